@@ -1,0 +1,109 @@
+#include "assembler.h"
+
+#include <ostream>
+
+namespace tavika {
+
+namespace {
+
+// The spaced operators; there is no spaced "*".
+bool is_operator(const Token& token)
+{
+    return !token.bare && token.text.size() == 1 && std::string_view("+|<>&^%/-").find(token.text[0]) != std::string_view::npos;
+}
+
+// Chains of these print the token list after each later step.
+bool shows_chain_step(char op)
+{
+    return op == '&' || op == '^' || op == '/' || op == '-';
+}
+
+}  // namespace
+
+TokenList Assembler::split_ops(const Statement& statement) const
+{
+    TokenList tokens;
+    const std::string& text = statement.text;
+    std::size_t start = 0;
+    while ((start = text.find_first_not_of(" \t,", start)) != std::string::npos) {
+        const auto end = std::min(text.find_first_of(" \t,", start), text.size());
+        tokens.push_back({text.substr(start, end - start), false});
+        start = end;
+    }
+    return tokens;
+}
+
+// No precedence: the first operator takes the number before it, every later one the
+// running result, and each its literal after it. What stands between is dropped.
+void Assembler::evaluate_operators(TokenList& tokens) const
+{
+    std::optional<Value> running;
+    TokenList result;
+    for (std::size_t i = 1; i < tokens.size(); ++i) {
+        if (!is_operator(tokens[i]))
+            continue;
+        const char op = tokens[i].text[0];
+        if (i + 1 >= tokens.size())
+            throw OperandFailure();
+        Value right = 0;
+        try {
+            right = parse_literal(tokens[i + 1].text);
+            if (!running) {
+                const auto left = read_decimal(tokens[i - 1].text);
+                if (!left)
+                    throw OperandFailure();
+                running = apply_operator(op, *left, right);
+                result.assign(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(i - 1));
+                result.push_back({std::to_string(*running), false});
+            } else {
+                running = apply_operator(op, *running, right);
+                result.back() = {std::to_string(*running), false};
+                if (shows_chain_step(op))
+                    out_ << list_form(result) << '\n';
+            }
+        } catch (const LiteralError&) {
+            throw OperandFailure();
+        }
+        ++i;
+    }
+    if (running)
+        tokens = std::move(result);
+}
+
+Substituted Assembler::substitute_symbols(TokenList tokens, const SymbolTable& sym_table) const
+{
+    Substituted result;
+    result.written = tokens;
+    if (tokens.empty())
+        return result;
+    if (!find_op(tokens.front().text))
+        out_ << "Can't understand opcode: " << tokens.front().text << '\n';
+
+    // Symbols first, so a label or equate named like a register hides the register.
+    for (std::size_t i = 1; i < tokens.size(); ++i)
+        if (const auto symbol = sym_table.find(tokens[i].text); symbol != sym_table.end())
+            tokens[i].text = std::to_string(symbol->second);
+    for (Token& token : tokens)
+        if (const auto reg = reg_table_.find(token.text); reg != reg_table_.end())
+            token.text = std::to_string(reg->second);
+
+    evaluate_operators(tokens);
+
+    Token& last = tokens.back();
+    if (last.text.find('$') != std::string::npos) {
+        const auto digits = last.text.find_first_not_of('$');
+        std::optional<Value> value;
+        try {
+            value = read_hex(digits == std::string::npos ? std::string_view{} : std::string_view(last.text).substr(digits));
+        } catch (const LiteralError&) {
+            throw OperandFailure();
+        }
+        if (!value)
+            throw OperandFailure();
+        last = {std::to_string(*value), true};
+    }
+    result.tokens = std::move(tokens);
+    return result;
+}
+
+}  // namespace tavika
