@@ -1,0 +1,57 @@
+#include "machine/canvasText.h"
+
+#include <QBrush>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
+#include <QTextDocument>
+#include <QTextOption>
+
+void anchorText(QGraphicsItem* item, TextAnchor anchor, QPointF at)
+{
+    const QRectF box = item->boundingRect();
+    switch (anchor) {
+    case TextAnchor::TopLeft:
+        item->setPos(at - box.topLeft());
+        break;
+    case TextAnchor::Centre:
+        item->setPos(at - box.center());
+        break;
+    case TextAnchor::TopCentre:
+        item->setPos(at - QPointF(box.center().x(), box.top()));
+        break;
+    case TextAnchor::BottomCentre:
+        item->setPos(at - QPointF(box.center().x(), box.bottom()));
+        break;
+    }
+}
+
+QGraphicsSimpleTextItem* addAnchoredText(QGraphicsScene* scene, const QString& text, const QFont& font,
+                                         const QColor& colour, TextAnchor anchor, QPointF at)
+{
+    auto* item = scene->addSimpleText(text, font);
+    item->setBrush(colour);
+    anchorText(item, anchor, at);
+    return item;
+}
+
+QGraphicsTextItem* addWrappedText(QGraphicsScene* scene, const QString& text, const QFont& font,
+                                  const QColor& colour, int width, TextAnchor anchor, QPointF at)
+{
+    auto* item = scene->addText(QString(), font);
+    item->document()->setDocumentMargin(0);
+    QTextOption option = item->document()->defaultTextOption();
+    option.setAlignment(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    item->document()->setDefaultTextOption(option);
+    item->setDefaultTextColor(colour);
+    item->setTextWidth(width);
+    setWrappedText(item, text, anchor, at);
+    return item;
+}
+
+void setWrappedText(QGraphicsTextItem* item, const QString& text, TextAnchor anchor, QPointF at)
+{
+    item->setPlainText(text);
+    anchorText(item, anchor, at);
+}

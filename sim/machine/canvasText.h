@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPointF>
+#include <QString>
+
+class QGraphicsScene;
+class QGraphicsSimpleTextItem;
+class QGraphicsTextItem;
+class QGraphicsItem;
+
+// Canvas texts are placed by an anchor point, as the panel layouts give them.
+enum class TextAnchor { TopLeft, Centre, TopCentre, BottomCentre };
+
+// Moves the item so that its anchor point lies at `at`; call again after the text changes.
+void anchorText(QGraphicsItem* item, TextAnchor anchor, QPointF at);
+
+// A one-line text item placed by its anchor.
+QGraphicsSimpleTextItem* addAnchoredText(QGraphicsScene* scene, const QString& text, const QFont& font,
+                                         const QColor& colour, TextAnchor anchor, QPointF at);
+
+// A text that wraps at `width` pixels, each line centred, placed by its anchor.
+QGraphicsTextItem* addWrappedText(QGraphicsScene* scene, const QString& text, const QFont& font,
+                                  const QColor& colour, int width, TextAnchor anchor, QPointF at);
+
+// Replaces a wrapped text's contents and keeps its anchor.
+void setWrappedText(QGraphicsTextItem* item, const QString& text, TextAnchor anchor, QPointF at);

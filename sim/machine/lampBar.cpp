@@ -1,0 +1,137 @@
+#include "machine/lampBar.h"
+
+#include "machine/canvasText.h"
+#include "machine/namedColour.h"
+
+#include <QGraphicsLineItem>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QPen>
+
+#include <bit>
+
+lampBar::lampBar(int x_, int y_, int gap_, int bits_, const QString& label_, bool markers_, int color_,
+                 QGraphicsScene* canvas_, const PanelImages& images, const PanelStyle& style)
+    : x(x_), y(y_), gap(gap_), bits(bits_), label(label_), markers(markers_), color(color_), canvas(canvas_)
+{
+    const QFont font = courier(8 + style.fs);
+    const QPen linePen(namedColour(QStringLiteral("grey40")));
+    const QColor textColour = namedColour(QStringLiteral("grey70"));
+
+    bank.reserve(bits);
+    for (int i = 0; i < bits; ++i)
+        bank.emplace_back(x + i * gap + gap / 2 - 4, y + 5, 0, color, canvas, images);
+
+    if (markers) {
+        for (int k = 0; k <= bits / 4; ++k)
+            nibbles.push_back(canvas->addLine(x + k * 4 * gap, y + 15, x + k * 4 * gap, y + 25, linePen));
+        for (int k = 0; k <= bits / 8; ++k)
+            bytes.push_back(canvas->addLine(x + k * 8 * gap, y + 10, x + k * 8 * gap, y + 25, linePen));
+    }
+
+    if (!label.isEmpty()) {
+        const int labelLength = 8 * static_cast<int>(label.size());
+        const int lineLength = bits * gap - labelLength;
+        canvas->addLine(x + 5, y, x + lineLength / 2, y, linePen);
+        addAnchoredText(canvas, label, font, textColour, TextAnchor::Centre, QPointF(x + bits * gap / 2.0, y - 2));
+        canvas->addLine(x + bits * gap - 5, y, x + lineLength / 2 + labelLength, y, linePen);
+        for (int b = 0; b < bits / 8; ++b)
+            for (int j = 0; j < 8; ++j)
+                numbers.push_back(addAnchoredText(canvas, QString::number(j), font, linePen.color(), TextAnchor::Centre,
+                                                  QPointF(x + b * 8 * gap + j * gap + gap / 2, y + 18)));
+    }
+
+    const QPixmap& breakImage = images.lampOn[1];
+    breaklamp = canvas->addPixmap(breakImage);
+    breaklamp->setPos(x + 8 - breakImage.width() / 2.0, y + 20 - breakImage.height() / 2.0);
+    breaklamp->setVisible(false);
+
+    nonbin = addAnchoredText(canvas, QStringLiteral("Hex:%1  Dec:%2").arg(hex, decimal), font, textColour,
+                             TextAnchor::Centre, QPointF(x + 10 * gap, y + 20));
+    nonbin->setVisible(false);
+}
+
+bool lampBar::set_bits(int value)
+{
+    if (value < 0)
+        value += 65536;
+    if (value < 0) // below the documented range: keep the low sixteen bits
+        value = ((value % 65536) + 65536) % 65536;
+
+    // The binary form is cut to the bar's width from the right: the most significant
+    // digits stay, as on a bar that is too short to show the whole number.
+    const int length = std::bit_width(static_cast<unsigned>(value));
+    const int shown = length > bits ? value >> (length - bits) : value;
+    for (int i = 0; i < bits; ++i) {
+        if ((shown >> (bits - 1 - i)) & 1)
+            bank[i].switch_on();
+        else
+            bank[i].switch_off();
+    }
+
+    const int v = get_bits();
+    updateReadout(v);
+    if (v == breakvalue) {
+        breaklamp->setVisible(true);
+        return false;
+    }
+    return true;
+}
+
+int lampBar::get_bits() const
+{
+    int value = 0;
+    for (const lamp& l : bank)
+        value = (value << 1) | l.state;
+    return value;
+}
+
+void lampBar::updateReadout(int value)
+{
+    if (value == readoutValue)
+        return;
+    readoutValue = value;
+    decimal = QString::number(value >= 32768 ? value - 65536 : value);
+    hex = QString::number(value, 16).toUpper();
+    nonbin->setText(QStringLiteral("Hex:%1  Dec:%2").arg(hex, decimal));
+    anchorText(nonbin, TextAnchor::Centre, QPointF(x + 10 * gap, y + 20));
+}
+
+void lampBar::set_break(int value) { breakvalue = value; }
+
+void lampBar::clear_break()
+{
+    breakvalue = noBreak;
+    breaklamp->setVisible(false);
+}
+
+void lampBar::clear_break_lamp() { breaklamp->setVisible(false); }
+
+void lampBar::switch_on(int index) { bank.at(index).switch_on(); }
+
+void lampBar::switch_off(int index) { bank.at(index).switch_off(); }
+
+void lampBar::dechex_on()
+{
+    for (auto* n : numbers)
+        n->setVisible(false);
+    for (auto* n : nibbles)
+        n->setVisible(false);
+    nonbin->setVisible(true);
+}
+
+void lampBar::dechex_off()
+{
+    for (auto* n : numbers)
+        n->setVisible(true);
+    for (auto* n : nibbles)
+        n->setVisible(true);
+    nonbin->setVisible(false);
+}
+
+QString lampBar::readout() const { return nonbin->text(); }
+
+bool lampBar::breakLampShown() const { return breaklamp->isVisible(); }
+
+bool lampBar::readoutShown() const { return nonbin->isVisible(); }

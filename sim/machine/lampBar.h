@@ -1,0 +1,67 @@
+#pragma once
+
+#include "machine/lamp.h"
+
+#include <QString>
+
+#include <vector>
+
+class QGraphicsLineItem;
+class QGraphicsPixmapItem;
+class QGraphicsScene;
+class QGraphicsSimpleTextItem;
+
+// A row of lamps that is both the store and the display of a value: the value is what the
+// lamps spell, leftmost lamp most significant. Registers, the program counter, the
+// instruction register, the break lamp rows and the tape deck's head lamps are all bars.
+class lampBar {
+public:
+    static constexpr int noBreak = 65536; // no bar can ever hold it
+
+    lampBar(int x, int y, int gap, int bits, const QString& label, bool markers, int color,
+            QGraphicsScene* canvas, const PanelImages& images, const PanelStyle& style);
+
+    // Shows a value (negative ones in two's complement); false when it equals the armed
+    // break value, which also lights the break lamp.
+    bool set_bits(int value);
+    int get_bits() const;
+
+    void set_break(int value);
+    void clear_break();
+    void clear_break_lamp();
+
+    void switch_on(int index);
+    void switch_off(int index);
+
+    void dechex_on();
+    void dechex_off();
+
+    // What the Hex/Dec read-out says, shown or not, and whether the break lamp is lit.
+    QString readout() const;
+    bool breakLampShown() const;
+    bool readoutShown() const;
+
+    int x;
+    int y;
+    int gap;
+    int bits;
+    QString label;
+    bool markers;
+    int color;
+    QGraphicsScene* canvas;
+
+    std::vector<lamp> bank;
+    std::vector<QGraphicsLineItem*> nibbles;
+    std::vector<QGraphicsLineItem*> bytes;
+    std::vector<QGraphicsSimpleTextItem*> numbers;
+    QString decimal = QStringLiteral("0");
+    QString hex = QStringLiteral("0000");
+    int breakvalue = noBreak;
+    QGraphicsPixmapItem* breaklamp = nullptr;
+    QGraphicsSimpleTextItem* nonbin = nullptr;
+
+private:
+    void updateReadout(int value);
+
+    int readoutValue = -1; // the value the read-out texts were last made from
+};

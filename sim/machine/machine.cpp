@@ -1,0 +1,138 @@
+#include "machine/machine.h"
+
+#include "panel/actionTable.h"
+#include "panel/key.h"
+#include "panel/keyBar.h"
+
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
+
+namespace {
+
+// Where the eighteen bars stand on the lamp panel: two columns, rows 35 pixels apart.
+constexpr int lampColumnX[2] = {11, 278};
+constexpr int lampTopY = 15;
+constexpr int lampRowStep = 35;
+
+// The memory map grid: cell n's text at (35 + 40 j, 39 + 22 r) for row r, column j.
+constexpr int cellLeft = 35, cellTop = 39, cellStepX = 40, cellStepY = 22;
+
+// The break lamp rows lie on top of the DATA/BREAK and SEL REG keys.
+constexpr qreal breakLampLayer = 1.0;
+
+void raise(lampBar& bar)
+{
+    for (lamp& l : bar.bank)
+        l.image->setZValue(breakLampLayer);
+    bar.breaklamp->setZValue(breakLampLayer);
+}
+
+bool isFourHexDigits(const QString& text)
+{
+    if (text.size() != 4)
+        return false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool hex = (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'F') || (u >= u'a' && u <= u'f');
+        if (!hex)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+Machine::Machine(QGraphicsScene* lampPanel, QGraphicsScene* keyPanel, QGraphicsScene* memoryMap,
+                 const PanelImages& images, const PanelStyle& style, MachineHost& host_, const QString& workingDir_)
+    : message(memoryMap, 25, 390, style, &running), host(host_), workingDir(workingDir_)
+{
+    for (int n = 0; n < memorySize; ++n)
+        memory[n] = std::make_unique<ramLocation>(cellLeft + cellStepX * (n % 16), cellTop + cellStepY * (n / 16),
+                                                  QStringLiteral("0000"), memoryMap, images, style);
+
+    const int lampRed = 0, lampBlue = 2;
+    for (int n = 0; n < 16; ++n) {
+        const QString label = QStringLiteral("REG-") + QString::number(n, 16).toUpper();
+        r[n] = std::make_unique<lampBar>(lampColumnX[n % 2], lampTopY + lampRowStep * (n / 2), 16, 16, label, true,
+                                         lampRed, lampPanel, images, style);
+    }
+    const int lastRow = lampTopY + lampRowStep * 8;
+    pc = std::make_unique<lampBar>(lampColumnX[0], lastRow, 16, 16, QStringLiteral("PROGRAM COUNTER"), true, lampRed,
+                                   lampPanel, images, style);
+    ir = std::make_unique<lampBar>(lampColumnX[1], lastRow, 16, 16, QStringLiteral("INSTRUCTION"), true, lampRed,
+                                   lampPanel, images, style);
+    for (auto& bar : r)
+        lampBars.push_back(bar.get());
+    lampBars.push_back(pc.get());
+    lampBars.push_back(ir.get());
+
+    databreaklamps = std::make_unique<lampBar>(89, 35, 23, 16, QString(), false, lampBlue, keyPanel, images, style);
+    regbreaklamps = std::make_unique<lampBar>(185, 175, 23, 4, QString(), false, lampBlue, keyPanel, images, style);
+    raise(*databreaklamps);
+    raise(*regbreaklamps);
+
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &timer, [this] { run(); });
+}
+
+Machine::~Machine() { timer.stop(); }
+
+void Machine::setSwitches(const PanelSwitches& s) { switches = s; }
+
+void Machine::bindActions(ActionTable& actions)
+{
+    actions.bind(QStringLiteral("stub"), [this](const QString& label) { stub(label); });
+    actions.bind(QStringLiteral("set_break"), [this](const QString& label) { set_break(label); });
+    actions.bind(QStringLiteral("clr_memory"), [this](const QString& label) { clr_memory(label); });
+    actions.bind(QStringLiteral("clr_registers"), [this](const QString& label) { clr_registers(label); });
+    actions.bind(QStringLiteral("load_program"), [this](const QString& label) { load_program(label); });
+}
+
+QString Machine::address_name(int address) const
+{
+    QString name = QString::number(address, 16).toUpper();
+    if (const auto it = labels.find(address); it != labels.end())
+        name += QStringLiteral(" [") + it->second + QLatin1Char(']');
+    return name;
+}
+
+std::optional<int> Machine::cellWord(int address) const
+{
+    const QString& text = memory[address]->data;
+    if (!isFourHexDigits(text))
+        return std::nullopt;
+    return text.toInt(nullptr, 16);
+}
+
+int Machine::cell_value(int address) const { return cellWord(address).value_or(0); }
+
+void Machine::read_ram_location(int address, lampBar& destination) { destination.set_bits(cell_value(address)); }
+
+int Machine::dataSwitches() const { return switches.datakeys ? switches.datakeys->get_keys() : 0; }
+
+int Machine::addressSwitches() const { return switches.addresskeys ? switches.addresskeys->get_keys() : 0; }
+
+int Machine::selectedRegister() const { return switches.controlkeys ? switches.controlkeys->get_keys() : 0; }
+
+int Machine::brkSlowState() const { return switches.brkSlowKey ? switches.brkSlowKey->state : key::middle; }
+
+int Machine::runStepState() const { return switches.runStepKey ? switches.runStepKey->state : key::middle; }
+
+void Machine::stopRunStepKey()
+{
+    if (switches.runStepKey)
+        switches.runStepKey->return_to_middle();
+}
+
+void Machine::stopBrkSlowKey()
+{
+    if (switches.brkSlowKey)
+        switches.brkSlowKey->return_to_middle();
+}
+
+void Machine::move_underline(int to)
+{
+    memory[memoryLocation]->clear_underline();
+    memory[to]->set_underline();
+    memoryLocation = to;
+}

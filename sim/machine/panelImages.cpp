@@ -1,0 +1,88 @@
+#include "machine/panelImages.h"
+
+#include <QDir>
+#include <QImageReader>
+#include <QPainter>
+
+namespace {
+
+const char* const keyColourNames[5] = {"Black", "Red", "Grey", "White", "Green"};
+
+bool readImage(const QDir& dir, const QString& name, QPixmap& into, QString* error)
+{
+    const QString path = dir.filePath(name);
+    QImageReader reader(path);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        if (error)
+            *error = QStringLiteral("Cannot read image %1: %2").arg(path, reader.errorString());
+        return false;
+    }
+    into = QPixmap::fromImage(image);
+    return true;
+}
+
+QPixmap plain(int width, int height, const QColor& fill, const QColor& edge)
+{
+    QPixmap pixmap(width, height);
+    pixmap.fill(fill);
+    QPainter painter(&pixmap);
+    painter.setPen(edge);
+    painter.drawRect(0, 0, width - 1, height - 1);
+    return pixmap;
+}
+
+} // namespace
+
+std::optional<PanelImages> PanelImages::load(const QString& workingDir, QString* error)
+{
+    const QDir dir(QDir(workingDir).filePath(QStringLiteral("images")));
+    PanelImages images;
+    for (int c = 0; c < 5; ++c) {
+        const QString colour = QString::fromLatin1(keyColourNames[c]);
+        if (!readImage(dir, colour + QStringLiteral("KeyOffS.gif"), images.keyOff[c], error)
+            || !readImage(dir, colour + QStringLiteral("KeyDownS.gif"), images.keyDown[c], error)
+            || !readImage(dir, colour + QStringLiteral("KeyUpS.gif"), images.keyUp[c], error))
+            return std::nullopt;
+    }
+    const struct {
+        QPixmap* into;
+        const char* file;
+    } singles[] = {
+        {&images.lampOn[0], "RedLampOnS.gif"},   {&images.lampOn[1], "YellowLampOnS.gif"},
+        {&images.lampOn[2], "TinyblueOn.gif"},   {&images.lampOff[0], "RedLampOffS.gif"},
+        {&images.lampOff[2], "TinyblueOff.gif"}, {&images.logo, "tavik.gif"},
+        {&images.grill, "grill.gif"},            {&images.tapehead, "tapehead.gif"},
+    };
+    for (const auto& single : singles)
+        if (!readImage(dir, QString::fromLatin1(single.file), *single.into, error))
+            return std::nullopt;
+    images.lampOff[1] = images.lampOff[0]; // the yellow lamp is dark red when off
+    for (int f = 0; f < 15; ++f)
+        if (!readImage(dir, QStringLiteral("tapedeck%1.gif").arg(f), images.tapedeck[f], error))
+            return std::nullopt;
+    return images;
+}
+
+PanelImages PanelImages::blank()
+{
+    PanelImages images;
+    const QColor keyColours[5] = {Qt::black, Qt::red, Qt::gray, Qt::white, Qt::green};
+    for (int c = 0; c < 5; ++c) {
+        images.keyOff[c] = plain(keyWidth, keyHeight, keyColours[c], Qt::darkGray);
+        images.keyDown[c] = plain(keyWidth, keyHeight, keyColours[c], Qt::blue);
+        images.keyUp[c] = plain(keyWidth, keyHeight, keyColours[c], Qt::magenta);
+    }
+    images.lampOn[0] = plain(lampSize, lampSize, Qt::red, Qt::red);
+    images.lampOn[1] = plain(lampSize, lampSize, Qt::yellow, Qt::yellow);
+    images.lampOn[2] = plain(lampSize, lampSize, Qt::cyan, Qt::cyan);
+    images.lampOff[0] = plain(lampSize, lampSize, Qt::darkRed, Qt::darkRed);
+    images.lampOff[1] = images.lampOff[0];
+    images.lampOff[2] = plain(lampSize, lampSize, Qt::darkBlue, Qt::darkBlue);
+    images.logo = plain(120, 60, Qt::darkGray, Qt::black);
+    images.grill = plain(120, 80, Qt::gray, Qt::black);
+    images.tapehead = plain(40, 20, Qt::lightGray, Qt::black);
+    for (auto& frame : images.tapedeck)
+        frame = plain(120, 120, Qt::darkGray, Qt::white);
+    return images;
+}
