@@ -1,0 +1,190 @@
+#include "reader_window.h"
+
+#include "colours.h"
+#include "window_geometry.h"
+
+#include <QCloseEvent>
+#include <QFont>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsView>
+#include <QMouseEvent>
+
+#include <utility>
+
+namespace tapeunit {
+
+namespace {
+
+// Sets up a view as a plain canvas: scene coordinates are the view's own pixels.
+void make_canvas(QGraphicsView& view, int width, int height, const QColor& background)
+{
+    auto* scene = new QGraphicsScene(0, 0, width, height, &view);
+    // A few hundred small items: walking them all is cheaper than keeping an index up to date
+    // while the tape moves.
+    scene->setItemIndexMethod(QGraphicsScene::NoIndex);
+    scene->setBackgroundBrush(background);
+    view.setScene(scene);
+    view.setFrameShape(QFrame::NoFrame);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    view.setSceneRect(0, 0, width, height);
+    view.setInteractive(false);
+    view.setFocusPolicy(Qt::NoFocus);
+    view.setFixedSize(width, height);
+}
+
+struct ButtonLook {
+    int y;
+    const char* name;
+    const char* fault;  // the image shown on a fault, when it differs from the on image
+};
+
+constexpr ButtonLook button_looks[] = {
+    {40, "pty", "ptybuttonFault"},
+    {90, "load", nullptr},
+    {140, "alloc", nullptr},
+    {190, "run", nullptr},
+};
+
+}  // namespace
+
+// The panel canvas: passes presses of the first pointer button to the window.
+class PanelCanvas : public QGraphicsView {
+public:
+    PanelCanvas(QWidget* parent, std::function<void(double, double)> key1_down)
+        : QGraphicsView(parent), key1_down_(std::move(key1_down))
+    {
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            key1_down_(event->position().x(), event->position().y());
+        event->accept();
+    }
+
+private:
+    std::function<void(double, double)> key1_down_;
+};
+
+ReaderWindow::ReaderWindow(std::function<void(const QString&)> run_command, std::function<void()> close_requested)
+    : run_command_(std::move(run_command)), close_requested_(std::move(close_requested)),
+      tapebed_(new QGraphicsView(this)), papertape_(nullptr),
+      panel_(new PanelCanvas(this, [this](double x, double y) { PanelKey1Down(x, y); }))
+{
+    setWindowTitle(QString());
+    const QRect geometry = window_geometry_here();
+    setFixedSize(geometry.size());
+    move(geometry.topLeft());
+
+    make_canvas(*tapebed_, 90, 330, colours::grey10);
+    tapebed_->move(0, 0);
+    // The reading light sits behind the paper tape and shows as a white rim around its head.
+    tapebed_->scene()->addRect(19, 19, 53, 10, QPen(colours::white, 0), QBrush(colours::white));
+
+    papertape_ = new QGraphicsView(tapebed_->viewport());
+    make_canvas(*papertape_, 48, 300, colours::khaki);
+    papertape_->move(22, 20);
+    QGraphicsScene& paper = *papertape_->scene();
+    paper.addRect(-2, 1, 52, 7, QPen(colours::black, 0), Qt::NoBrush);
+    tapereader_ = std::make_unique<tape>(paper, 0, 3, ReaderWindowSlots{});
+    ident_ = std::make_unique<tapename>(paper, 25, 30);
+
+    make_canvas(*panel_, 90, 290, colours::grey83);
+    panel_->move(0, 330);
+    QGraphicsScene& panel = *panel_->scene();
+    QFont caption_font("Courier", 9);
+    auto* caption = panel.addSimpleText(QStringLiteral("TAPEUNIT"), caption_font);
+    caption->setBrush(colours::black);
+    caption->setPos(28, 250);
+    for (const ButtonLook& look : button_looks) {
+        const QString name = QString::fromLatin1(look.name);
+        const QString off = QStringLiteral("images/%1buttonOff.gif").arg(name);
+        const QString on = QStringLiteral("images/%1buttonOn.gif").arg(name);
+        const QString fault = look.fault ? QStringLiteral("images/%1.gif").arg(QLatin1String(look.fault)) : on;
+        panelkeys_.push_back(std::make_unique<panelbutton>(panel, 21, look.y, off, on, fault, name));
+    }
+}
+
+ReaderWindow::~ReaderWindow() = default;
+
+QGraphicsView& ReaderWindow::Panel() const
+{
+    return *panel_;
+}
+
+void ReaderWindow::PanelKey1Down(double x, double y)
+{
+    for (const auto& button : panelkeys_) {
+        if (std::optional<QString> command = button->check_key_press(x, y)) {
+            run_command_(*command);
+            return;
+        }
+    }
+}
+
+void ReaderWindow::show_rows(const ReaderWindowSlots& window)
+{
+    tapereader_->show(window);
+}
+
+void ReaderWindow::show_name(const std::string& text)
+{
+    ident_->set_name(QString::fromStdString(text));
+}
+
+void ReaderWindow::clear_name()
+{
+    ident_->clear_name();
+}
+
+void ReaderWindow::move_name(int pixels)
+{
+    ident_->move(pixels);
+}
+
+void ReaderWindow::set_lamp(Lamp lamp, LampState state)
+{
+    panelbutton& button = *panelkeys_[static_cast<int>(lamp)];
+    switch (state) {
+    case LampState::off:
+        button.switch_off();
+        break;
+    case LampState::on:
+        button.switch_on();
+        break;
+    case LampState::fault:
+        button.show_error();
+        break;
+    }
+}
+
+LampState ReaderWindow::lamp(Lamp lamp) const
+{
+    return panelkeys_[static_cast<int>(lamp)]->state();
+}
+
+void ReaderWindow::bring_up_to_date()
+{
+    // Paint now rather than when the event loop next runs, so each advance of a burst is seen.
+    if (isVisible())
+        repaint();
+}
+
+void ReaderWindow::take_focus()
+{
+    raise();
+    activateWindow();
+}
+
+void ReaderWindow::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    if (close_requested_)
+        close_requested_();
+}
+
+}  // namespace tapeunit
