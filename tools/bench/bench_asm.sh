@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Assembles generated sources of growing size with tavika and reports statements per
+# second and peak memory for each, so that the growth can be seen to be linear.
+# Usage: bench_asm.sh <tavika> <bench_asm_generate> [largest statement count]
+set -euo pipefail
+tavika=$1
+generate=$2
+largest=${3:-1000000}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+printf '%12s %10s %14s %12s\n' statements seconds statements/s "peak MiB"
+for count in $((largest / 10)) $((largest / 2)) "$largest"; do
+  "$generate" "$count" "$work/bench.vxs"
+  /usr/bin/time -v "$tavika" -i "$work/bench.vxs" -t 8 > "$work/out.txt" 2> "$work/time.txt"
+  if [ "$(tail -n 1 "$work/out.txt")" != "Seems OK" ]; then
+    echo "assembly of $count statements failed:" >&2
+    tail -n 3 "$work/out.txt" >&2
+    exit 1
+  fi
+  elapsed=$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$work/time.txt")
+  peak_kib=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/time.txt")
+  seconds=$(awk -v t="$elapsed" 'BEGIN { n = split(t, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; print s }')
+  awk -v c="$count" -v s="$seconds" -v k="$peak_kib" \
+    'BEGIN { printf "%12d %10.2f %14.0f %12.1f\n", c, s, (s > 0 ? c / s : 0), k / 1024 }'
+done
