@@ -1,0 +1,98 @@
+#include "panel/canvasView.h"
+
+#include <QGraphicsProxyWidget>
+#include <QMouseEvent>
+
+#include <cmath>
+
+CanvasView::CanvasView(QGraphicsScene* scene, int width, int height, QWidget* parent)
+    : QGraphicsView(scene, parent)
+{
+    scene->setSceneRect(0, 0, width, height);
+    setFrameShape(QFrame::NoFrame);
+    setLineWidth(0);
+    setContentsMargins(0, 0, 0, 0);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setTransformationAnchor(QGraphicsView::NoAnchor);
+    setResizeAnchor(QGraphicsView::NoAnchor);
+    setInteractive(true);
+    setFocusPolicy(Qt::NoFocus);
+    setFixedSize(width, height);
+    setSceneRect(0, 0, width, height);
+}
+
+int CanvasView::buttonNumber(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::MiddleButton:
+        return 2;
+    case Qt::RightButton:
+        return 3;
+    case Qt::BackButton:
+        return 8;
+    case Qt::ForwardButton:
+        return 9;
+    default:
+        return 0;
+    }
+}
+
+bool CanvasView::overEmbeddedWidget(QMouseEvent* event) const
+{
+    const QGraphicsItem* top = itemAt(event->position().toPoint());
+    return top && top->isWidget() && qgraphicsitem_cast<const QGraphicsProxyWidget*>(top) != nullptr;
+}
+
+void CanvasView::deliver(const PointerHandler& handler, QMouseEvent* event)
+{
+    // The pixel under the pointer, even where the platform reports fractions of one.
+    const QPointF pos = event->position();
+    const QPointF at = mapToScene(QPoint(static_cast<int>(std::floor(pos.x())), static_cast<int>(std::floor(pos.y()))));
+    if (handler)
+        handler(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())),
+                buttonNumber(event->button()));
+    event->accept();
+}
+
+void CanvasView::mousePressEvent(QMouseEvent* event)
+{
+    pressWentToEmbedded = overEmbeddedWidget(event);
+    if (pressWentToEmbedded) {
+        QGraphicsView::mousePressEvent(event);
+        return;
+    }
+    deliver(onPress, event);
+}
+
+void CanvasView::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool embedded = pressWentToEmbedded || overEmbeddedWidget(event);
+    pressWentToEmbedded = false;
+    if (embedded) {
+        QGraphicsView::mouseReleaseEvent(event);
+        return;
+    }
+    deliver(onRelease, event);
+}
+
+// The second press of a double click has already arrived as a press of its own.
+void CanvasView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void CanvasView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (overEmbeddedWidget(event))
+        QGraphicsView::mouseMoveEvent(event);
+}
+
+// The canvas never scrolls.
+void CanvasView::wheelEvent(QWheelEvent* event)
+{
+    event->ignore();
+}

@@ -1,0 +1,114 @@
+#include "panel/panelActions.h"
+
+#include "machine/machine.h"
+#include "panel/actionTable.h"
+#include "panel/keyPanel.h"
+
+#include <algorithm>
+
+namespace {
+
+QString hex4(int value)
+{
+    return QStringLiteral("%1").arg(value & 0xFFFF, 4, 16, QLatin1Char('0')).toUpper();
+}
+
+} // namespace
+
+PanelActions::PanelActions(Machine& machine_, KeyPanel& panel_) : machine(machine_), panel(panel_) {}
+
+void PanelActions::bind(ActionTable& actions)
+{
+    using Member = void (PanelActions::*)(const QString&);
+    const struct {
+        const char* name;
+        Member action;
+    } table[] = {
+        {"store_data", &PanelActions::store_data},   {"switch_dec", &PanelActions::switch_dec},
+        {"switch_bin", &PanelActions::switch_bin},   {"clr_Addkeys", &PanelActions::clr_Addkeys},
+        {"inc_Addkeys", &PanelActions::inc_Addkeys}, {"clr_Datakeys", &PanelActions::clr_Datakeys},
+        {"set_Datakeys", &PanelActions::set_Datakeys},
+    };
+    for (const auto& entry : table)
+        actions.bind(QString::fromLatin1(entry.name),
+                     [this, action = entry.action](const QString& text) { (this->*action)(text); });
+}
+
+void PanelActions::store_data(const QString& text)
+{
+    const struct {
+        const char* label;
+        void (PanelActions::*store)();
+    } targets[] = {
+        {"MEM", &PanelActions::store_mem},
+        {"REG", &PanelActions::store_reg},
+        {"PC", &PanelActions::store_pc},
+        {"IR", &PanelActions::store_ir},
+    };
+    for (const auto& target : targets)
+        if (text == QLatin1String(target.label))
+            (this->*target.store)();
+}
+
+void PanelActions::store_mem()
+{
+    const int address = panel.addresskeys->get_keys();
+    machine.memory[address]->set_data(hex4(panel.datakeys->get_keys()));
+    machine.decode_ram(address); // its memory break mark is of no interest here
+}
+
+void PanelActions::store_reg()
+{
+    // A value equal to the register's break value only lights its break lamp.
+    machine.reg(panel.controlkeys->get_keys()).set_bits(panel.datakeys->get_keys());
+}
+
+void PanelActions::store_pc()
+{
+    const int address = panel.datakeys->get_keys() & 0xFF;
+    machine.pc->set_bits(address);
+    machine.memory[machine.memoryLocation]->clear_underline();
+    machine.memory[address]->set_underline();
+    machine.memoryLocation = address;
+    // currentpc catches up at the next step that advances or jumps.
+    machine.read_ram_location(address, *machine.ir);
+    machine.decode_ram(address);
+}
+
+void PanelActions::store_ir()
+{
+    machine.ir->set_bits(panel.datakeys->get_keys());
+    machine.decode_ir(); // executed at once; the program counter does not advance
+}
+
+void PanelActions::switch_dec(const QString&)
+{
+    for (lampBar* bar : machine.lampBars)
+        bar->dechex_on();
+}
+
+void PanelActions::switch_bin(const QString&)
+{
+    for (lampBar* bar : machine.lampBars)
+        bar->dechex_off();
+}
+
+void PanelActions::clr_Addkeys(const QString&)
+{
+    panel.addresskeys->set_keys(0);
+}
+
+void PanelActions::inc_Addkeys(const QString&)
+{
+    panel.addresskeys->set_keys(std::min(panel.addresskeys->get_keys() + 1, 255));
+}
+
+void PanelActions::clr_Datakeys(const QString&)
+{
+    panel.datakeys->set_keys(0);
+}
+
+void PanelActions::set_Datakeys(const QString&)
+{
+    panel.datakeys->set_keys(0xFFFF);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+class ActionTable;
+class KeyPanel;
+class Machine;
+
+// The key actions of the front panel itself: loading a register, memory, the program counter
+// or the instruction register from the DATA/BREAK row; the read-out switch; and clearing,
+// filling and counting the switch rows.
+class PanelActions {
+public:
+    PanelActions(Machine& machine, KeyPanel& panel);
+
+    void bind(ActionTable& actions);
+
+    void store_data(const QString& text);
+    void switch_dec(const QString& text);
+    void switch_bin(const QString& text);
+    void clr_Addkeys(const QString& text);
+    void inc_Addkeys(const QString& text);
+    void clr_Datakeys(const QString& text);
+    void set_Datakeys(const QString& text);
+
+private:
+    void store_mem();
+    void store_reg();
+    void store_pc();
+    void store_ir();
+
+    Machine& machine;
+    KeyPanel& panel;
+};

@@ -1,0 +1,202 @@
+#include "panel/simulator.h"
+
+#include "machine/namedColour.h"
+#include "panel/canvasView.h"
+
+#include <QCoreApplication>
+#include <QIcon>
+
+namespace {
+
+const QString closeAdvice = QStringLiteral("Use Main Tavik Window to Close Application");
+
+QString mainTitle()
+{
+    return QStringLiteral("TAVIK-B v%1.%2").arg(Simulator::vmaj).arg(Simulator::vmin);
+}
+
+} // namespace
+
+std::unique_ptr<Simulator> Simulator::create(const Platform& platform, const QString& workingDir, Dialogs& dialogs,
+                                             QString* error)
+{
+    std::optional<PanelImages> images = PanelImages::load(workingDir, error);
+    if (!images)
+        return nullptr;
+    return std::make_unique<Simulator>(platform, workingDir, dialogs, std::move(*images));
+}
+
+Simulator::Simulator(const Platform& platform_, const QString& workingDir_, Dialogs& dialogs_, PanelImages images_)
+    : platform(platform_), layout(layoutFor(platform_)), style{layout.fs, layout.fo}, workingDir(workingDir_),
+      dialogs(dialogs_), images(std::move(images_))
+{
+    create_windows();
+    install_close_handling();
+    editorWindow->setWindowIcon(QIcon(images.logo));
+    build_canvases();
+}
+
+Simulator::~Simulator()
+{
+    if (machine)
+        machine->stopTicking();
+}
+
+void Simulator::create_windows()
+{
+    mainWindow = std::make_unique<PanelWindow>(mainTitle(), layout.mainGeometry);
+    mainWindow->setAutoFillBackground(true);
+    QPalette panelColour = mainWindow->palette();
+    panelColour.setColor(QPalette::Window, namedColour(QStringLiteral("grey83")));
+    mainWindow->setPalette(panelColour);
+    mainWindow->setFocusPolicy(Qt::StrongFocus);
+
+    editorWindow = new PanelWindow(editorStartName, layout.editorGeometry, mainWindow.get());
+    memoryMapWindow = new PanelWindow(QStringLiteral("MEMORY MAP"), layout.memoryMapGeometry, mainWindow.get());
+    operWindow = new PanelWindow(QStringLiteral("OPER"), layout.operGeometry, mainWindow.get());
+}
+
+void Simulator::install_close_handling()
+{
+    mainWindow->onCloseRequest = [this] {
+        tidy_up();
+        return true;
+    };
+    for (PanelWindow* window : {editorWindow, memoryMapWindow, operWindow})
+        window->onCloseRequest = [this, window] {
+            parentfunction(window);
+            return false;
+        };
+}
+
+void Simulator::build_canvases()
+{
+    // The memory map: deck and headers first, the machine's message line and cells after.
+    memoryViewScene.setBackgroundBrush(namedColour(QStringLiteral("Black")));
+    memoryView = new CanvasView(&memoryViewScene, MemoryMap::width, MemoryMap::height, memoryMapWindow);
+    memoryMap = std::make_unique<MemoryMap>(&memoryViewScene, images, style);
+
+    lampPanelScene.setBackgroundBrush(namedColour(QStringLiteral("Black")));
+    lampView = new CanvasView(&lampPanelScene, KeyPanel::width, 330, mainWindow.get());
+    keyPanelScene.setBackgroundBrush(namedColour(QStringLiteral("grey83")));
+    keyView = new CanvasView(&keyPanelScene, KeyPanel::width, KeyPanel::height, mainWindow.get());
+    keyView->move(0, 330);
+
+    machine = std::make_unique<Machine>(&lampPanelScene, &keyPanelScene, &memoryViewScene, images, style, *this,
+                                        workingDir);
+    memoryMap->attach(*machine);
+
+    keyView->onPress = [this](int px, int py, int button) {
+        if (button == 1)
+            keyPanel->MasterKey1Down(px, py);
+    };
+    keyView->onRelease = [this](int px, int py, int button) {
+        if (button == 1)
+            keyPanel->MasterKey1Up(px, py);
+    };
+    memoryView->onPress = [this](int px, int py, int button) { memoryMap->MemoryKeyDown(px, py, button); };
+    memoryView->onRelease = [this](int px, int py, int button) { memoryMap->MemoryKey1Up(px, py, button); };
+
+    keyPanel = std::make_unique<KeyPanel>(&keyPanelScene, images, style, actions);
+    machine->setSwitches(keyPanel->switches());
+    machine->bindActions(actions);
+    panelActions = std::make_unique<PanelActions>(*machine, *keyPanel);
+    panelActions->bind(actions);
+}
+
+void Simulator::start()
+{
+    mainWindow->show();
+    for (PanelWindow* window : {editorWindow, memoryMapWindow, operWindow})
+        window->show();
+    mainWindow->raise();
+    mainWindow->activateWindow();
+    mainWindow->setFocus();
+    machine->boot();
+}
+
+void Simulator::tidy_up()
+{
+    if (devices.beforeShutdown)
+        devices.beforeShutdown();
+    // A run in progress ends with the program.
+    machine->stopTicking();
+    machine->running = false;
+    for (PanelWindow* window : {editorWindow, memoryMapWindow, operWindow})
+        window->hide();
+    ended = true;
+    QCoreApplication::quit();
+}
+
+void Simulator::parentfunction(QWidget* window)
+{
+    dialogs.showInfo(window, QStringLiteral("Information"), closeAdvice);
+}
+
+void Simulator::setMemoryMapTitle(const QString& title)
+{
+    memoryMapWindow->setWindowTitle(title);
+}
+
+void Simulator::setOperTitle(const QString& title)
+{
+    operWindow->setWindowTitle(title);
+}
+
+void Simulator::hideTapeDeck()
+{
+    memoryMap->tapedeck.hide();
+}
+
+void Simulator::iconiseEditor()
+{
+    editorWindow->showMinimized();
+    // On desktop Linux the iconified editor is also put beneath the other windows.
+    if (platform.sysname == QLatin1String("Linux") && !platform.machine.startsWith(QLatin1String("arm")))
+        editorWindow->lower();
+}
+
+void Simulator::clearConsole()
+{
+    if (devices.clearConsole)
+        devices.clearConsole();
+}
+
+void Simulator::checkClock()
+{
+    if (devices.checkClock)
+        devices.checkClock();
+}
+
+void Simulator::setTimerRunning(bool running)
+{
+    if (devices.setTimerRunning)
+        devices.setTimerRunning(running);
+}
+
+void Simulator::initTime()
+{
+    if (devices.initTime)
+        devices.initTime();
+}
+
+std::optional<QString> Simulator::openFileDialog(const QString& title, const QString& dir, const QString& filterText,
+                                                 const QString& extension)
+{
+    return dialogs.openFile(mainWindow.get(), title, dir, filterText, extension);
+}
+
+bool Simulator::askOkCancel(const QString& title, const QString& text)
+{
+    return dialogs.askOkCancel(mainWindow.get(), title, text);
+}
+
+void Simulator::showInfo(const QString& title, const QString& text)
+{
+    dialogs.showInfo(mainWindow.get(), title, text);
+}
+
+void Simulator::processEvents()
+{
+    QCoreApplication::processEvents();
+}

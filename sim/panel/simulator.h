@@ -1,0 +1,105 @@
+#pragma once
+
+#include "machine/machine.h"
+#include "machine/machineHost.h"
+#include "machine/panelImages.h"
+#include "machine/style.h"
+#include "panel/actionTable.h"
+#include "panel/dialogs.h"
+#include "panel/keyPanel.h"
+#include "panel/memoryMap.h"
+#include "panel/panelActions.h"
+#include "panel/panelWindow.h"
+#include "panel/platform.h"
+
+#include <QGraphicsScene>
+
+#include <functional>
+#include <memory>
+
+class CanvasView;
+
+// The whole simulator: its four windows, the panels on them and the machine. Everything the
+// program holds lives here, built in start-up order by the constructor.
+class Simulator : public MachineHost {
+public:
+    static constexpr int vmaj = 3;
+    static constexpr int vmin = 5;
+    static inline const QString editorStartName = QStringLiteral("untitled.vxs");
+
+    // Loads the images of the working directory and builds the simulator; on an unreadable
+    // image it builds nothing and says why in *error.
+    static std::unique_ptr<Simulator> create(const Platform& platform, const QString& workingDir, Dialogs& dialogs,
+                                             QString* error);
+
+    Simulator(const Platform& platform, const QString& workingDir, Dialogs& dialogs, PanelImages images);
+    ~Simulator() override;
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
+
+    // Shows the windows and starts the boot program when there is one.
+    void start();
+
+    // The main window's close request: ends the program.
+    void tidy_up();
+    // Any other window's close request: refused with a word of advice.
+    void parentfunction(QWidget* window);
+    bool finished() const { return ended; }
+
+    // Filled in by the devices once they exist; until then each does nothing.
+    struct DeviceHooks {
+        std::function<void()> clearConsole;
+        std::function<void()> checkClock;
+        std::function<void(bool)> setTimerRunning;
+        std::function<void()> initTime;
+        std::function<void()> beforeShutdown; // tell the tape reader to quit
+    } devices;
+
+    // MachineHost
+    void setMemoryMapTitle(const QString& title) override;
+    void setOperTitle(const QString& title) override;
+    void hideTapeDeck() override;
+    void iconiseEditor() override;
+    void clearConsole() override;
+    void checkClock() override;
+    void setTimerRunning(bool running) override;
+    void initTime() override;
+    std::optional<QString> openFileDialog(const QString& title, const QString& dir, const QString& filterText,
+                                          const QString& extension) override;
+    bool askOkCancel(const QString& title, const QString& text) override;
+    void showInfo(const QString& title, const QString& text) override;
+    void processEvents() override;
+
+    const Platform platform;
+    const PlatformLayout layout;
+    const PanelStyle style;
+    const QString workingDir;
+    Dialogs& dialogs;
+    const PanelImages images;
+
+    ActionTable actions;
+    QGraphicsScene lampPanelScene; // LampPanel0
+    QGraphicsScene keyPanelScene;  // KeyPanel
+    QGraphicsScene memoryViewScene;
+
+    // Windows: the main window owns the other three.
+    std::unique_ptr<PanelWindow> mainWindow;
+    PanelWindow* editorWindow;
+    PanelWindow* memoryMapWindow;
+    PanelWindow* operWindow;
+    CanvasView* lampView;
+    CanvasView* keyView;
+    CanvasView* memoryView;
+
+    std::unique_ptr<MemoryMap> memoryMap;
+    std::unique_ptr<Machine> machine;
+    std::unique_ptr<KeyPanel> keyPanel;
+    std::unique_ptr<PanelActions> panelActions;
+
+private:
+    void create_windows();
+    void install_close_handling();
+    void build_canvases();
+
+    bool ended = false;
+};

@@ -1,0 +1,255 @@
+#include "simulatorRig.h"
+
+#include <QGraphicsProxyWidget>
+#include <QGraphicsRectItem>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MemoryMapTest : public ::testing::Test {
+protected:
+    SimulatorRig rig;
+    Machine& m = rig.machine();
+    MemoryMap& map = *rig.sim->memoryMap;
+
+    // Canvas pixel inside a cell's pointer zone.
+    static QPoint inside(const ramLocation& cell) { return {cell.x + 15, cell.y + 6}; }
+    void pressCell(const ramLocation& cell, Qt::MouseButton button = Qt::LeftButton)
+    {
+        rig.press(rig.sim->memoryView, inside(cell).x(), inside(cell).y(), button);
+    }
+    void releaseCell(const ramLocation& cell)
+    {
+        rig.release(rig.sim->memoryView, inside(cell).x(), inside(cell).y());
+    }
+};
+
+TEST_F(MemoryMapTest, CellsAndHeadersStandOnTheirGrid)
+{
+    EXPECT_EQ(QPoint(m.memory[0]->x, m.memory[0]->y), QPoint(35, 39));
+    EXPECT_EQ(QPoint(m.memory[0xFF]->x, m.memory[0xFF]->y), QPoint(635, 369));
+    ASSERT_EQ(map.columnHeaders.size(), 16u);
+    ASSERT_EQ(map.rowHeaders.size(), 16u);
+    EXPECT_EQ(map.columnHeaders[10]->text(), QStringLiteral("A"));
+    EXPECT_EQ(map.columnHeaders[10]->box()->pos(), QPointF(434, 15));
+    EXPECT_EQ(map.rowHeaders[15]->text(), QStringLiteral("F"));
+    EXPECT_EQ(map.rowHeaders[15]->box()->pos(), QPointF(5, 367));
+}
+
+TEST_F(MemoryMapTest, TheFirstButtonSetsAndClearsAMark)
+{
+    ramLocation& cell = *m.memory[0xFF]; // the last cell behaves like every other
+    cell.set_data(QStringLiteral("1201"));
+    m.memory[0]->set_data(QStringLiteral("2345"));
+
+    pressCell(cell);
+    EXPECT_TRUE(cell.breakset);
+    EXPECT_EQ(cell.textColour(), QStringLiteral("pink"));
+    EXPECT_EQ(m.message.colour(), QStringLiteral("pink"));
+    EXPECT_EQ(m.message.text(), m.show_hint(QStringLiteral("1201")));
+    releaseCell(cell);
+    EXPECT_EQ(m.message.colour(), m.message.msgcolor);
+    EXPECT_EQ(m.message.text(), m.show_hint(QStringLiteral("2345"))) << "the word under the PC underline";
+
+    m.message.prompt(QStringLiteral("untouched"));
+    pressCell(cell);
+    EXPECT_FALSE(cell.breakset);
+    EXPECT_EQ(cell.textColour(), QStringLiteral("limegreen"));
+    releaseCell(cell);
+    EXPECT_EQ(m.message.text(), QStringLiteral("untouched"));
+}
+
+TEST_F(MemoryMapTest, AMarkDraggedOffItsCellLeavesTheLinePink)
+{
+    ramLocation& cell = *m.memory[0x12];
+    cell.set_data(QStringLiteral("1201"));
+    pressCell(cell);
+    rig.release(rig.sim->memoryView, 5, 405);
+    EXPECT_TRUE(cell.breakset);
+    EXPECT_EQ(m.message.colour(), QStringLiteral("pink"));
+    EXPECT_EQ(m.message.text(), m.show_hint(QStringLiteral("1201")));
+}
+
+TEST_F(MemoryMapTest, EmptyCellsTakeNoMarkAndNoReplacement)
+{
+    ramLocation& cell = *m.memory[0x40];
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+        pressCell(cell, button);
+    EXPECT_FALSE(cell.breakset);
+    EXPECT_EQ(cell.data, QStringLiteral("0000"));
+    EXPECT_TRUE(rig.dialogs.asked.empty());
+    EXPECT_EQ(m.message.text(), QString());
+}
+
+TEST_F(MemoryMapTest, APressReachesACellOnlyInsideItsZone)
+{
+    ramLocation& cell = *m.memory[0x11];
+    cell.set_data(QStringLiteral("1201"));
+    const struct {
+        int dx, dy;
+        bool reaches;
+    } cases[] = {{0, 6, false},  {1, 6, true},   {29, 6, true}, {30, 6, false},
+                 {15, 0, false}, {15, 1, true}, {15, 12, true}, {15, 13, false}};
+    for (const auto& c : cases) {
+        cell.clear_break();
+        rig.press(rig.sim->memoryView, cell.x + c.dx, cell.y + c.dy, Qt::LeftButton);
+        EXPECT_EQ(cell.breakset, c.reaches) << "at +" << c.dx << ",+" << c.dy;
+    }
+}
+
+struct ReplaceCase {
+    Qt::MouseButton button;
+    bool ok;
+    bool marked;
+};
+
+class Replacement : public MemoryMapTest, public ::testing::WithParamInterface<ReplaceCase> {};
+
+TEST_P(Replacement, OfferedByOtherButtonsAndDoneOnlyOnOk)
+{
+    const ReplaceCase& c = GetParam();
+    ramLocation& cell = *m.memory[0x21];
+    cell.set_data(QStringLiteral("1201"));
+    cell.breakset = c.marked;
+    cell.setTextColour(c.marked ? QStringLiteral("pink") : QStringLiteral("limegreen"));
+    m.memory[0]->set_data(QStringLiteral("2345"));
+    rig.panel().datakeys->set_keys(0x00FF);
+    rig.dialogs.okAnswers = {c.ok};
+    const QString change = m.show_hint(QStringLiteral("00FF"));
+
+    pressCell(cell, c.button);
+
+    ASSERT_EQ(rig.dialogs.asked.size(), 1u);
+    EXPECT_EQ(rig.dialogs.asked[0].title, QStringLiteral("About to"));
+    EXPECT_EQ(rig.dialogs.asked[0].text, QStringLiteral("Replace 1201 with 00FF\n(Decodes to:-\n%1)").arg(change));
+    EXPECT_EQ(cell.data, c.ok ? QStringLiteral("00FF") : QStringLiteral("1201"));
+    EXPECT_EQ(cell.breakset, c.marked) << "a replacement keeps the mark";
+    EXPECT_EQ(cell.textColour(), c.marked ? QStringLiteral("pink") : QStringLiteral("limegreen"));
+    EXPECT_EQ(m.message.colour(), m.message.msgcolor);
+    EXPECT_EQ(m.message.text(), m.show_hint(QStringLiteral("2345")));
+    rig.release(rig.sim->memoryView, inside(cell).x(), inside(cell).y(), c.button);
+    EXPECT_EQ(rig.dialogs.asked.size(), 1u) << "no release handling for other buttons";
+}
+
+INSTANTIATE_TEST_SUITE_P(OkAndCancel, Replacement,
+                         ::testing::Values(ReplaceCase{Qt::RightButton, true, false},
+                                           ReplaceCase{Qt::RightButton, false, false},
+                                           ReplaceCase{Qt::MiddleButton, true, true},
+                                           ReplaceCase{Qt::MiddleButton, false, true}));
+
+TEST_F(MemoryMapTest, TheCellIsYellowWhileTheBoxIsOpen)
+{
+    struct Watching : ScriptedDialogs {
+        ramLocation* cell = nullptr;
+        MessageLine* line = nullptr;
+        QString cellColour, lineColour;
+        bool askOkCancel(QWidget* parent, const QString& title, const QString& text) override
+        {
+            cellColour = cell->textColour();
+            lineColour = line->colour();
+            return ScriptedDialogs::askOkCancel(parent, title, text);
+        }
+    } watching;
+    Simulator sim({QStringLiteral("Linux"), QStringLiteral("x86")}, rig.dir.path(), watching, PanelImages::blank());
+    watching.cell = sim.machine->memory[3].get();
+    watching.line = &sim.machine->message;
+    watching.cell->set_data(QStringLiteral("1201"));
+    rig.press(sim.memoryView, watching.cell->x + 5, watching.cell->y + 5, Qt::RightButton);
+    EXPECT_EQ(watching.cellColour, QStringLiteral("yellow"));
+    EXPECT_EQ(watching.lineColour, QStringLiteral("yellow"));
+}
+
+TEST_F(MemoryMapTest, ReplacingWithZeroLeavesAnEmptyCellThatStillLosesItsMark)
+{
+    ramLocation& cell = *m.memory[0x30];
+    cell.set_data(QStringLiteral("1201"));
+    pressCell(cell); // marked
+    releaseCell(cell);
+    rig.panel().datakeys->set_keys(0);
+    rig.panel().runStepKey().switch_down(); // describing 0000 returns RUN/STEP to the middle
+    m.stopTicking();
+    m.running = false;
+    pressCell(cell, Qt::RightButton);
+    EXPECT_EQ(cell.data, QStringLiteral("0000"));
+    EXPECT_TRUE(cell.textShown());
+    EXPECT_EQ(rig.panel().runStepKey().state, key::middle);
+
+    rig.dialogs.asked.clear();
+    pressCell(cell, Qt::RightButton);
+    EXPECT_TRUE(rig.dialogs.asked.empty()) << "an empty cell gets no replacement";
+    pressCell(cell);
+    EXPECT_FALSE(cell.breakset) << "but its mark can still be cleared";
+    pressCell(cell);
+    EXPECT_FALSE(cell.breakset) << "and it takes no new one";
+}
+
+// ---- the tape deck ---------------------------------------------------------------------
+
+TEST_F(MemoryMapTest, FramesFollowTheLowestSetBitAboveBitZero)
+{
+    const struct {
+        int pos, frame;
+    } cases[] = {{0, 0},       {0x8000, 0},  {0x4000, 1},  {0x0100, 7}, {0x0C00, 5},
+                 {0x0002, 14}, {0x0003, 14}, {0x0006, 14}, {0xFFFF, 14}, {0x0001, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TapeDeck::frameFor(c.pos), c.frame) << std::hex << c.pos;
+}
+
+TEST_F(MemoryMapTest, MoveTapeShowsTheDeckAndTurnsOneReelOrLightsOneHead)
+{
+    TapeDeck& deck = map.tapedeck;
+    EXPECT_FALSE(deck.isShown());
+    EXPECT_EQ(deck.window()->pos(), QPointF(30, 230));
+    EXPECT_EQ(deck.window()->size(), QSizeF(640, 180));
+
+    const struct {
+        int reel, reelChanged;
+    } reels[] = {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {5, 2}, {6, 2}, {7, 3}, {8, 3}};
+    for (const auto& r : reels) {
+        for (int i = 0; i < 4; ++i)
+            deck.move_tape(i < 2 ? i * 2 : i * 2 + 1, 0); // every reel back to frame 0
+        map.move_tape(r.reel, 0x0100);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(deck.reelFrame(i), i == r.reelChanged ? 7 : 0) << "reel number " << r.reel;
+    }
+    EXPECT_TRUE(deck.isShown());
+
+    const struct {
+        int pos, lamps;
+    } heads[] = {{0x000F, 15}, {16, 8}, {0x8000, 8}, {20, 10}, {0xFFFF, 15}, {5, 5}};
+    for (const auto& h : heads) {
+        map.move_tape(4, h.pos);
+        EXPECT_EQ(deck.lamps0->get_bits(), h.lamps) << h.pos;
+        map.move_tape(9, h.pos);
+        EXPECT_EQ(deck.lamps1->get_bits(), h.lamps) << h.pos;
+    }
+
+    deck.move_tape(4, 0);
+    deck.move_tape(0, 0);
+    m.clr_memory(QString());
+    EXPECT_FALSE(deck.isShown()) << "a memory reset hides it";
+    map.move_tape(12, 0x0100);
+    EXPECT_TRUE(deck.isShown()) << "reels 10 to 15 only show the deck";
+    EXPECT_EQ(deck.reelFrame(0), 0);
+    EXPECT_EQ(deck.lamps0->get_bits(), 0);
+}
+
+TEST_F(MemoryMapTest, TheShownDeckTakesThePressesOverTheRowsItCovers)
+{
+    ramLocation& covered = *m.memory[0xA3];
+    ramLocation& open = *m.memory[0x83];
+    covered.set_data(QStringLiteral("1201"));
+    open.set_data(QStringLiteral("1201"));
+    rig.sim->mainWindow->show();
+    rig.sim->memoryMapWindow->show();
+    map.move_tape(12, 0);
+    pressCell(covered);
+    pressCell(covered, Qt::RightButton);
+    EXPECT_FALSE(covered.breakset);
+    EXPECT_TRUE(rig.dialogs.asked.empty());
+    pressCell(open);
+    EXPECT_TRUE(open.breakset);
+}
+
+} // namespace

@@ -1,0 +1,180 @@
+#include "simulatorRig.h"
+
+#include <QFile>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct PlatformCase {
+    const char* sysname;
+    const char* machine;
+    int fs, fo;
+    QRect main, editor, oper;
+};
+
+const PlatformCase platformCases[] = {
+    {"Darwin", "arm", 2, 2, {706, 30, 545, 624}, {21, 30, 680, 624}, {21, 474, 680, 180}},
+    {"Linux", "arm", 0, -2, {706, 30, 545, 624}, {21, 30, 680, 590}, {21, 474, 680, 180}},
+    {"Linux", "x86", 0, -2, {750, 30, 545, 640}, {21, 30, 680, 606}, {21, 490, 680, 180}},
+    {"Linux", "aar", 0, -2, {750, 30, 545, 640}, {21, 30, 680, 606}, {21, 490, 680, 180}},
+    {"Windows", "AMD", 0, -2, {706, 30, 545, 624}, {21, 30, 680, 604}, {21, 474, 680, 180}},
+};
+
+class PlatformRows : public ::testing::TestWithParam<PlatformCase> {};
+
+TEST_P(PlatformRows, WindowsTakeTheirTitlesAndPlaces)
+{
+    const PlatformCase& c = GetParam();
+    SimulatorRig rig({QString::fromLatin1(c.sysname), QString::fromLatin1(c.machine)});
+    Simulator& sim = *rig.sim;
+    EXPECT_EQ(sim.style.fs, c.fs);
+    EXPECT_EQ(sim.style.fo, c.fo);
+
+    const struct {
+        QWidget* window;
+        QString title;
+        QRect place;
+    } expected[] = {
+        {sim.mainWindow.get(), QStringLiteral("TAVIK-B v3.5"), c.main},
+        {sim.editorWindow, QStringLiteral("untitled.vxs"), c.editor},
+        {sim.memoryMapWindow, QStringLiteral("MEMORY MAP"), QRect(21, 30, 680, 420)},
+        {sim.operWindow, QStringLiteral("OPER"), c.oper},
+    };
+    for (const auto& w : expected) {
+        SCOPED_TRACE(w.title.toStdString());
+        EXPECT_EQ(w.window->windowTitle(), w.title);
+        EXPECT_EQ(w.window->pos(), w.place.topLeft());
+        EXPECT_EQ(w.window->size(), w.place.size());
+        EXPECT_EQ(w.window->minimumSize(), w.window->maximumSize()) << "not resizable";
+        EXPECT_TRUE(w.window->isWindow());
+    }
+    for (QWidget* side : {static_cast<QWidget*>(sim.editorWindow), static_cast<QWidget*>(sim.memoryMapWindow),
+                          static_cast<QWidget*>(sim.operWindow)})
+        EXPECT_EQ(side->parentWidget(), sim.mainWindow.get()) << "owned by the main window";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRow, PlatformRows, ::testing::ValuesIn(platformCases));
+
+TEST(Platform, HostNamesAreReadAndTheMachineNameIsCut)
+{
+    const Platform host = Platform::fromHost();
+    EXPECT_FALSE(host.sysname.isEmpty());
+    EXPECT_LE(host.machine.size(), 3);
+#if defined(Q_OS_LINUX)
+    EXPECT_EQ(host.sysname, QStringLiteral("Linux"));
+#endif
+}
+
+TEST(Platform, GeometryTextsAreRead)
+{
+    EXPECT_EQ(geometryRect(QStringLiteral("680x420+21+30")), QRect(21, 30, 680, 420));
+    EXPECT_TRUE(geometryRect(QStringLiteral("680x420")).isNull());
+}
+
+TEST(Windows, CanvasesFillTheirWindowsAtCanvasSize)
+{
+    SimulatorRig rig;
+    Simulator& sim = *rig.sim;
+    EXPECT_EQ(sim.lampView->geometry(), QRect(0, 0, 545, 330));
+    EXPECT_EQ(sim.keyView->geometry(), QRect(0, 330, 545, 290));
+    EXPECT_EQ(sim.memoryView->geometry(), QRect(0, 0, 670, 420));
+    EXPECT_EQ(sim.lampPanelScene.backgroundBrush().color(), QColor(Qt::black));
+    EXPECT_EQ(sim.keyPanelScene.backgroundBrush().color(), QColor(212, 212, 212)); // grey83
+    EXPECT_EQ(sim.memoryViewScene.backgroundBrush().color(), QColor(Qt::black));
+}
+
+TEST(Windows, SideWindowsRefuseToCloseAndSayWhyEachTime)
+{
+    SimulatorRig rig;
+    rig.sim->start();
+    for (PanelWindow* side : {rig.sim->editorWindow, rig.sim->memoryMapWindow, rig.sim->operWindow}) {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            rig.dialogs.asked.clear();
+            EXPECT_FALSE(side->close());
+            EXPECT_TRUE(side->isVisible() || side->isMinimized());
+            ASSERT_EQ(rig.dialogs.asked.size(), 1u);
+            EXPECT_EQ(rig.dialogs.asked[0].kind, QStringLiteral("info"));
+            EXPECT_EQ(rig.dialogs.asked[0].title, QStringLiteral("Information"));
+            EXPECT_EQ(rig.dialogs.asked[0].text, QStringLiteral("Use Main Tavik Window to Close Application"));
+        }
+    }
+    EXPECT_FALSE(rig.sim->finished());
+}
+
+TEST(Windows, ClosingTheMainWindowTellsTheReaderAndEndsEverything)
+{
+    SimulatorRig rig;
+    rig.sim->start();
+    int readerTold = 0;
+    rig.sim->devices.beforeShutdown = [&] { ++readerTold; };
+    // A run in progress (a jump to itself) ends with the program.
+    rig.machine().memory[0]->set_data(QStringLiteral("5000"));
+    rig.machine().read_ram_location(0, *rig.machine().ir);
+    rig.panel().runStepKey().switch_down();
+    ASSERT_TRUE(rig.machine().running);
+
+    EXPECT_TRUE(rig.sim->mainWindow->close());
+    EXPECT_EQ(readerTold, 1);
+    EXPECT_TRUE(rig.sim->finished());
+    EXPECT_FALSE(rig.machine().tickPending());
+    for (QWidget* w : {static_cast<QWidget*>(rig.sim->mainWindow.get()), static_cast<QWidget*>(rig.sim->editorWindow),
+                       static_cast<QWidget*>(rig.sim->memoryMapWindow), static_cast<QWidget*>(rig.sim->operWindow)})
+        EXPECT_FALSE(w->isVisible()) << w->windowTitle().toStdString();
+    EXPECT_TRUE(rig.dialogs.asked.empty());
+}
+
+TEST(StartUp, WithoutABootProgramEverythingStandsStill)
+{
+    SimulatorRig rig;
+    rig.sim->start();
+    Machine& m = rig.machine();
+    EXPECT_FALSE(m.running);
+    EXPECT_FALSE(rig.sim->editorWindow->isMinimized());
+    for (const keyBar* row : rig.panel().keygroups)
+        for (const auto& k : row->bank)
+            EXPECT_EQ(k->state, key::middle);
+    for (const lampBar* bar : m.lampBars)
+        EXPECT_EQ(bar->get_bits(), 0);
+    for (const auto& cell : m.memory) {
+        EXPECT_FALSE(cell->textShown());
+        EXPECT_FALSE(cell->underlineShown());
+    }
+    EXPECT_EQ(m.message.text(), QString());
+    EXPECT_FALSE(rig.sim->memoryMap->tapedeck.isShown());
+    for (const auto& label : rig.panel().clockdata)
+        EXPECT_EQ(label->text(), QString());
+}
+
+TEST(StartUp, TheBootProgramIsLoadedAndRunsWithTheEditorIconified)
+{
+    SimulatorRig rig;
+    {
+        QFile boot(rig.dir.filePath(QStringLiteral("programb.vxh")));
+        ASSERT_TRUE(boot.open(QIODevice::WriteOnly | QIODevice::Text));
+        QTextStream(&boot) << "1201\n1202\n0000\n"; // REG-2 <- REG-0 + REG-1, twice, then halt
+    }
+    rig.sim->start();
+    Machine& m = rig.machine();
+    EXPECT_TRUE(rig.sim->editorWindow->isMinimized());
+    EXPECT_EQ(rig.panel().runStepKey().state, key::down);
+    EXPECT_TRUE(m.running);
+    EXPECT_EQ(rig.sim->memoryMapWindow->windowTitle(), QStringLiteral("programb.vxh"));
+    EXPECT_EQ(m.memory[0]->data, QStringLiteral("1201"));
+    EXPECT_EQ(m.memory[2]->data, QStringLiteral("0000"));
+    m.stopTicking();
+    m.running = false;
+}
+
+TEST(StartUp, AnUnreadableImageStopsStartUpAndNamesTheFile)
+{
+    QTemporaryDir empty;
+    ScriptedDialogs dialogs;
+    QString error;
+    const auto sim = Simulator::create({QStringLiteral("Linux"), QStringLiteral("x86")}, empty.path(), dialogs, &error);
+    EXPECT_EQ(sim, nullptr);
+    EXPECT_TRUE(error.contains(QStringLiteral("images/"))) << error.toStdString();
+}
+
+} // namespace
