@@ -17,6 +17,7 @@ MessageLine::MessageLine(QGraphicsScene* canvas, int x, int y, const PanelStyle&
     background = canvas->addRect(0, 0, metrics.horizontalAdvance(QLatin1Char('0')) * widthInCharacters,
                                  metrics.height(), Qt::NoPen, QBrush(Qt::black));
     background->setPos(x, y);
+    background->setZValue(layer);
     // A text longer than the line is cut at its right end, as on a fixed-width label.
     background->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
     label = new QGraphicsSimpleTextItem(background); // owned by its parent item
@@ -46,3 +47,5 @@ void MessageLine::setColour(const QString& colourName)
 void MessageLine::restoreColour() { setColour(msgcolor); }
 
 QString MessageLine::colour() const { return shownColour; }
+
+QGraphicsItem* MessageLine::item() const { return background; }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QGraphicsItem;
 class QGraphicsRectItem;
 class QGraphicsScene;
 class QGraphicsSimpleTextItem;
@@ -24,6 +25,11 @@ public:
     void setColour(const QString& colourName);
     void restoreColour();
     QString colour() const;
+    // The canvas item that holds the line (for stacking it among the map's items).
+    QGraphicsItem* item() const;
+
+    // In front of the memory map's cells and of the tape deck that covers the lower rows.
+    static constexpr qreal layer = 2.0;
 
     QString promptstring;
     QString msgcolor = QStringLiteral("limegreen");
