@@ -132,16 +132,16 @@ void drawMiddle(QPainter &painter, const KeyPaint &paint)
 
 void drawUp(QPainter &painter, const KeyPaint &paint)
 {
-    // Tilted up and out: the underside faces the viewer and lies in its own
-    // shade, widening towards the tip, which is nearer; the end catches the
-    // light from above. The lower part of the hole shows under the paddle.
+    // Tilted up and out: the underside faces the viewer, widening towards
+    // the tip, which is nearer and catches the light; the end shows as a
+    // thin lit edge, and the lower part of the hole shows under the paddle.
     const double root = pivotY + 2.0;
     const double tipTop = 10.6;
-    const double tipBottom = 14.2;
+    const double tipBottom = 13.0;
     drawSoftShadow(painter, QRectF(5.5, 13.5, 11.0, 15.0), 45);
 
-    drawFace(painter, root, 3.8, tipBottom, 7.2, paint.dark, paint.base, 55);
-    drawTip(painter, QRectF(2.8, tipTop, 14.4, tipBottom - tipTop + 0.4), paint.light, paint.base, 150);
+    drawFace(painter, root, 3.8, tipBottom, 7.2, paint.dark, paint.light, 110);
+    drawTip(painter, QRectF(2.8, tipTop, 14.4, tipBottom - tipTop + 0.4), paint.light, paint.base, 90);
 
     QPainterPath shape;
     shape.moveTo(6.2, root);
