@@ -1,0 +1,73 @@
+#include "socket_client.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+constexpr quint16 reader_port = 5000;
+
+// Whether something already listens on 127.0.0.1:5000 (or holds it otherwise).
+bool port_taken(quint16 port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool taken = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0;
+    ::close(fd);
+    return taken;
+}
+
+TEST(TapeunitProgram, DieEndsTheProgramAboutASecondLater)
+{
+    if (port_taken(reader_port))
+        GTEST_SKIP() << "port 5000 is already taken by another program, so tapeunit could not serve on it";
+
+    QProcess program;
+    program.setWorkingDirectory(TAVIK_RUN_DIR);
+    program.setReadChannel(QProcess::StandardError);
+    program.start(TAPEUNIT_BINARY, {});
+    ASSERT_TRUE(program.waitForStarted(5000));
+
+    // Wait until it listens (a connection that sends nothing is simply dropped).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    bool listening = false;
+    while (!listening && std::chrono::steady_clock::now() < deadline) {
+        program.waitForReadyRead(50);
+        const QByteArray errors = program.readAllStandardError();
+        if (errors.contains("cannot listen")) {
+            program.kill();
+            program.waitForFinished(5000);
+            GTEST_SKIP() << "port 5000 was taken by another program while tapeunit started: " << errors.toStdString();
+        }
+        listening = tapeunit::testing::exchange_blocking(reader_port, "", std::chrono::milliseconds(1)).connected;
+        ASSERT_EQ(program.state(), QProcess::Running) << "tapeunit ended before it listened";
+    }
+    ASSERT_TRUE(listening);
+
+    const tapeunit::testing::Answer answer = tapeunit::testing::exchange_blocking(reader_port, "die");
+    EXPECT_EQ(answer.bytes, std::string(1, '\0'));  // the status of a fresh reader
+    EXPECT_TRUE(answer.closed);
+    EXPECT_EQ(program.state(), QProcess::Running);  // it ends a second later, not at once
+    const bool finished = program.waitForFinished(5000);
+    if (!finished)
+        program.kill();
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+}  // namespace
