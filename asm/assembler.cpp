@@ -38,7 +38,7 @@ std::vector<Encoded> Assembler::assemble(const std::filesystem::path& filename,
             throw AssemblyStop("Error: cannot create the tape image \"" + ptr->string() + "\"");
     }
 
-    std::vector<SourceLine> lines = read_and_clean_asm(filename);
+    SourceLines lines = read_and_clean_asm(filename);
     section_ = 'c';
     names_ = &names_file;
     FirstPass first;
@@ -54,7 +54,7 @@ std::vector<Encoded> Assembler::assemble(const std::filesystem::path& filename,
     std::ofstream hex_file(outputfilename, std::ios::binary | std::ios::trunc);
     if (!hex_file)
         throw AssemblyStop("Error: cannot create the hex program file \"" + outputfilename.string() + "\"");
-    std::vector<Encoded> encoded = translate_asm(placed.statements, placed.symbols, hex_file, ptr ? &tape_file : nullptr);
+    std::vector<Encoded> encoded = translate_asm(std::move(placed.statements), placed.symbols, hex_file, ptr ? &tape_file : nullptr);
 
     check_written(hex_file, outputfilename);
     check_written(names_file, names);

@@ -46,12 +46,12 @@ struct SymbolDefinition {
 
 struct FirstPass {
     SymbolTable symbols;
-    std::vector<Statement> statements;
+    Statements statements;
     std::vector<SymbolDefinition> definitions;
 };
 
 struct Placement {
-    std::vector<Statement> statements;
+    Statements statements;
     SymbolTable symbols;
 };
 
@@ -68,15 +68,15 @@ public:
                                   const std::filesystem::path& names,
                                   const std::optional<std::filesystem::path>& ptr);
 
-    std::vector<SourceLine> read_and_clean_asm(const std::filesystem::path& filename);
+    SourceLines read_and_clean_asm(const std::filesystem::path& filename);
     std::optional<SymbolLine> tokenize_symbol_line(const SourceLine& l);
-    FirstPass build_sym_table(std::vector<SourceLine> lines);
+    FirstPass build_sym_table(SourceLines lines);
     Value parse_literal(std::string_view num) const;
     Placement add_pat_codes(FirstPass contents);
     std::vector<Statement> get_string(std::string_view text, int line);
     TokenList split_ops(const Statement& statement) const;
     Substituted substitute_symbols(TokenList tokens, const SymbolTable& sym_table) const;
-    std::vector<Encoded> translate_asm(const std::vector<Statement>& contents, const SymbolTable& sym_table,
+    std::vector<Encoded> translate_asm(Statements contents, const SymbolTable& sym_table,
                                        std::ostream& hex, std::ostream* tape);
     static std::string convert_to_bits(std::string_view byte);
     static RegTable build_reg_table();

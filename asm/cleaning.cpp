@@ -34,7 +34,7 @@ std::string clean(std::string_view raw)
 
 }  // namespace
 
-std::vector<SourceLine> Assembler::read_and_clean_asm(const std::filesystem::path& filename)
+SourceLines Assembler::read_and_clean_asm(const std::filesystem::path& filename)
 {
     source_ = filename;
     std::ifstream file(filename, std::ios::binary);
@@ -45,7 +45,7 @@ std::vector<SourceLine> Assembler::read_and_clean_asm(const std::filesystem::pat
     if (file.bad())
         throw AssemblyStop("Error: cannot read the source file \"" + filename.string() + "\"");
 
-    std::vector<SourceLine> lines;
+    SourceLines lines;
     bool in_comment = false;
     int number = 0;
     std::size_t start = 0;

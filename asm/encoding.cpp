@@ -95,13 +95,14 @@ unsigned Assembler::encode(const Substituted& statement) const
     return static_cast<unsigned>(word);
 }
 
-std::vector<Encoded> Assembler::translate_asm(const std::vector<Statement>& contents, const SymbolTable& sym_table,
+std::vector<Encoded> Assembler::translate_asm(Statements contents, const SymbolTable& sym_table,
                                               std::ostream& hex, std::ostream* tape)
 {
     std::vector<Encoded> encoded;
     encoded.reserve(contents.size());
     long long previous = -1;
-    for (const Statement& statement : contents) {
+    for (; !contents.empty(); contents.pop_front()) {
+        const Statement& statement = contents.front();
         TokenList tokens = split_ops(statement);
         std::string report;
         unsigned word = 0;

@@ -144,38 +144,32 @@ std::optional<SymbolLine> Assembler::tokenize_symbol_line(const SourceLine& l)
     return result;
 }
 
-FirstPass Assembler::build_sym_table(std::vector<SourceLine> lines)
+FirstPass Assembler::build_sym_table(SourceLines lines)
 {
-    // Every line is classified before anything is written, so an unreadable value
-    // stops the run with an empty names file.
-    std::vector<SymbolLine> classified;
-    classified.reserve(lines.size());
-    for (SourceLine& line : lines) {
-        if (auto kind = tokenize_symbol_line(line))
-            classified.push_back(std::move(*kind));
-        line.text = std::string();
-    }
-    lines = {};
-
+    // The names file lines are held back until every line has been classified, so that
+    // an unreadable value stops the run with an empty names file.
+    std::string names_lines;
     FirstPass pass;
     long long counter = 0;
-    for (SymbolLine& line : classified) {
+    for (; !lines.empty(); lines.pop_front()) {
+        std::optional<SymbolLine> classified = tokenize_symbol_line(lines.front());
+        if (!classified)
+            continue;
+        SymbolLine& line = *classified;
         switch (line.kind) {
         case LineKind::equate:
             pass.symbols[line.name] = line.value;
-            pass.definitions.push_back({line.name, false, line.value, std::nullopt});
-            if (names_)
-                *names_ << '#' << line.name << "   " << upper_hex(line.value, 4) << '\n';
+            names_lines += '#' + line.name + "   " + upper_hex(line.value, 4) + '\n';
+            pass.definitions.push_back({std::move(line.name), false, line.value, std::nullopt});
             break;
         case LineKind::origin:
             counter = line.value;
             break;
         case LineKind::label:
             pass.symbols[line.name] = counter;
+            names_lines += '.' + line.name + "   " + upper_hex(counter, 2) + '\n';
             // Placement gives the label the final address of the next statement.
-            pass.definitions.push_back({line.name, true, counter, pass.statements.size()});
-            if (names_)
-                *names_ << '.' << line.name << "   " << upper_hex(counter, 2) << '\n';
+            pass.definitions.push_back({std::move(line.name), true, counter, pass.statements.size()});
             if (!line.text.empty())
                 pass.statements.push_back({counter++, std::move(line.text), line.line});
             break;
@@ -186,6 +180,8 @@ FirstPass Assembler::build_sym_table(std::vector<SourceLine> lines)
             break;
         }
     }
+    if (names_)
+        *names_ << names_lines;
     return pass;
 }
 

@@ -49,12 +49,13 @@ std::vector<Statement> Assembler::get_string(std::string_view text, int line)
 Placement Assembler::add_pat_codes(FirstPass contents)
 {
     pc_ = 0;
+    contents.symbols = {};  // rebuilt below from the definitions, labels relocated
     Placement placed;
-    placed.statements.reserve(contents.statements.size());
-    std::vector<long long> final_address(contents.statements.size());
-    for (std::size_t i = 0; i < contents.statements.size(); ++i) {
-        Statement& statement = contents.statements[i];
-        final_address[i] = pc_;
+    std::vector<long long> final_address;
+    final_address.reserve(contents.statements.size());
+    for (; !contents.statements.empty(); contents.statements.pop_front()) {
+        Statement& statement = contents.statements.front();
+        final_address.push_back(pc_);
         if (is_text_statement(statement.text)) {
             for (Statement& word : get_string(text_string(statement.text), statement.line))
                 placed.statements.push_back(std::move(word));
@@ -62,9 +63,7 @@ Placement Assembler::add_pat_codes(FirstPass contents)
             statement.address = pc_++;
             placed.statements.push_back(std::move(statement));
         }
-        statement.text = std::string();
     }
-    contents.statements = {};
 
     // The later definition of a name wins. A label that no statement follows marks
     // the end of the program: the address after the last word.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,11 @@ struct Statement {
     std::string text;
     int line = 0;
 };
+
+// Lines and statements are kept in deques: each pass takes them from the front as it
+// hands them on, so two whole copies of a large program never live at once.
+using SourceLines = std::deque<SourceLine>;
+using Statements = std::deque<Statement>;
 
 // One token of a statement. A "$" operand turned into a number is bare: it is shown
 // without quotes and cannot be read as hex digits any more.

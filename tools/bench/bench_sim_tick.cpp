@@ -1,0 +1,145 @@
+// CPU time of one RUN tick of the simulator -- execute, advance, fetch, describe and the redraw
+// of what changed -- averaged over many ticks run back to back without the 16 ms wait, and
+// the peak memory of the process. The machine runs a looping program on the real panels,
+// shown in views on whatever platform Qt was started with (offscreen when headless).
+//
+// Usage: bench_sim_tick [ticks] [working directory with images/]
+
+#include "machine/machine.h"
+#include "panel/actionTable.h"
+#include "panel/keyBar.h"
+
+#include <QApplication>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QWidget>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+class BenchHost : public MachineHost {
+public:
+    explicit BenchHost(QWidget& operWindow) : oper(operWindow) {}
+    void setMemoryMapTitle(const QString&) override {}
+    void setOperTitle(const QString& title) override { oper.setWindowTitle(title); }
+    void hideTapeDeck() override {}
+    void iconiseEditor() override {}
+    void clearConsole() override {}
+    void checkClock() override {}
+    void setTimerRunning(bool) override {}
+    std::optional<QString> openFileDialog(const QString&, const QString&, const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
+    bool askOkCancel(const QString&, const QString&) override { return false; }
+    void showInfo(const QString&, const QString&) override {}
+    void processEvents() override { QCoreApplication::processEvents(); }
+
+private:
+    QWidget& oper;
+};
+
+double cpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+QGraphicsView* viewOf(QGraphicsScene& scene, int width, int height, const char* background)
+{
+    scene.setSceneRect(0, 0, width, height);
+    scene.setBackgroundBrush(QColor(QString::fromLatin1(background)));
+    auto* view = new QGraphicsView(&scene); // the caller owns it
+    view->setFixedSize(width, height);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setFrameShape(QFrame::NoFrame);
+    if (qEnvironmentVariableIsSet("BENCH_MODE"))
+        view->setViewportUpdateMode(static_cast<QGraphicsView::ViewportUpdateMode>(qEnvironmentVariableIntValue("BENCH_MODE")));
+    if (qEnvironmentVariableIsSet("BENCH_NOINDEX"))
+        scene.setItemIndexMethod(QGraphicsScene::NoIndex);
+    view->show();
+    return view;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const long ticks = argc > 1 ? std::atol(argv[1]) : 100000;
+    const QString workingDir = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(".");
+
+    QString error;
+    std::optional<PanelImages> loaded = PanelImages::load(workingDir, &error);
+    const bool realImages = loaded.has_value();
+    const PanelImages images = realImages ? *loaded : PanelImages::blank();
+    const PanelStyle style;
+
+    QGraphicsScene lampPanel, keyPanel, memoryMap;
+    std::unique_ptr<QGraphicsView> views[] = {
+        std::unique_ptr<QGraphicsView>(viewOf(lampPanel, 545, 330, "black")),
+        std::unique_ptr<QGraphicsView>(viewOf(keyPanel, 545, 290, "lightgrey")),
+        std::unique_ptr<QGraphicsView>(viewOf(memoryMap, 670, 420, "black")),
+    };
+    QWidget operWindow;
+    operWindow.show();
+    BenchHost host(operWindow);
+    ActionTable actions;
+    keyBar prog(380, 175, 30, 4, 3, QStringLiteral("PROG"), &keyPanel, images, style, actions);
+    key& runStep = *prog.bank[3];
+    runStep.ways = 2;
+    runStep.pulse = 2;
+
+    Machine machine(&lampPanel, &keyPanel, &memoryMap, images, style, host, workingDir);
+    machine.setSwitches({nullptr, nullptr, nullptr, prog.bank[0].get(), &runStep});
+    machine.bindActions(actions);
+
+    // add REG-2 = REG-2 + REG-3 ; st REG-2 -> 80 ; djnz REG-3 -> 0 ; jmp 0: loops for ever,
+    // touching registers, memory, the program counter and the instruction register.
+    const char* program[] = {"1223", "A280", "7300", "5000"};
+    for (int a = 0; a < 4; ++a)
+        machine.memory[a]->set_data(QString::fromLatin1(program[a]));
+    machine.reg(3).set_bits(1000);
+    machine.clr_registers(QString());
+    machine.reg(3).set_bits(1000);
+    QCoreApplication::processEvents();
+
+    runStep.switch_down(); // RUN: the first tick runs at once
+    machine.stopTicking(); // the benchmark drives the ticks itself
+    QCoreApplication::processEvents();
+
+    const double start = cpuSeconds();
+    for (long i = 0; i < ticks; ++i) {
+        if (!machine.tick()) {
+            std::fprintf(stderr, "the run stopped after %ld ticks\n", i);
+            return 1;
+        }
+        QCoreApplication::processEvents(); // redraw what the tick changed
+    }
+    const double perTick = (cpuSeconds() - start) / static_cast<double>(ticks);
+
+    // The same ticks without letting the views repaint, to show what the redraw costs.
+    const double startBare = cpuSeconds();
+    for (long i = 0; i < ticks; ++i)
+        machine.tick();
+    const double perBareTick = (cpuSeconds() - startBare) / static_cast<double>(ticks);
+    QCoreApplication::processEvents();
+
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("images:                 %s\n", realImages ? "from images/" : "stand-ins (images/ not found)");
+    std::printf("ticks:                  %ld\n", ticks);
+    std::printf("CPU per tick (redrawn): %.1f us = %.3f%% of the 16 ms tick\n", perTick * 1e6, perTick / 0.016 * 100);
+    std::printf("CPU per tick (no draw): %.1f us\n", perBareTick * 1e6);
+    std::printf("peak memory (RSS):      %ld KiB\n", usage.ru_maxrss);
+    std::printf("instructions counted:   %d, jumps: %d\n", machine.runcount, machine.jumpcount);
+    return 0;
+}
