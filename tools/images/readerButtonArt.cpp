@@ -63,8 +63,8 @@ void drawReaderButton(QPainter &painter, const QString &legend, const QColor &le
         painter.setBrush(glow);
     } else {
         QLinearGradient smoke(0, cap.top(), 0, cap.bottom());
-        smoke.setColorAt(0.0, mix(lensColour, QColor(60, 60, 60), 0.5));
-        smoke.setColorAt(1.0, mix(lensColour, QColor(16, 16, 16), 0.7));
+        smoke.setColorAt(0.0, mix(lensColour, QColor(50, 50, 50), 0.6));
+        smoke.setColorAt(1.0, mix(lensColour, QColor(12, 12, 12), 0.78));
         painter.setBrush(smoke);
     }
     painter.drawRoundedRect(cap, 2.0, 2.0);
