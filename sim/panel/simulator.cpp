@@ -15,6 +15,14 @@ QString mainTitle()
     return QStringLiteral("TAVIK-B v%1.%2").arg(Simulator::vmaj).arg(Simulator::vmin);
 }
 
+void paintBackground(QWidget* window, const QString& colourName)
+{
+    window->setAutoFillBackground(true);
+    QPalette colours = window->palette();
+    colours.setColor(QPalette::Window, namedColour(colourName));
+    window->setPalette(colours);
+}
+
 } // namespace
 
 std::unique_ptr<Simulator> Simulator::create(const Platform& platform, const QString& workingDir, Dialogs& dialogs,
@@ -45,15 +53,15 @@ Simulator::~Simulator()
 void Simulator::create_windows()
 {
     mainWindow = std::make_unique<PanelWindow>(mainTitle(), layout.mainGeometry);
-    mainWindow->setAutoFillBackground(true);
-    QPalette panelColour = mainWindow->palette();
-    panelColour.setColor(QPalette::Window, namedColour(QStringLiteral("grey83")));
-    mainWindow->setPalette(panelColour);
+    paintBackground(mainWindow.get(), QStringLiteral("grey83"));
     mainWindow->setFocusPolicy(Qt::StrongFocus);
 
     editorWindow = new PanelWindow(editorStartName, layout.editorGeometry, mainWindow.get());
     memoryMapWindow = new PanelWindow(QStringLiteral("MEMORY MAP"), layout.memoryMapGeometry, mainWindow.get());
     operWindow = new PanelWindow(QStringLiteral("OPER"), layout.operGeometry, mainWindow.get());
+
+    // The map's canvas is a little narrower than its window: the rest stays black too.
+    paintBackground(memoryMapWindow, QStringLiteral("Black"));
 }
 
 void Simulator::install_close_handling()

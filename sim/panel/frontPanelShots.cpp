@@ -1,0 +1,100 @@
+// Renders the simulator's windows offscreen to PNG files for the front panel guide:
+//   taviksim_shots RUN_DIR OUT_DIR
+// It builds the real simulator on the run directory's images, toggles a small program in
+// through the panel's own key actions, runs it to its halt and photographs the windows.
+
+#include "panel/simulator.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+
+#include <cstdio>
+
+namespace {
+
+// Nobody is there to answer: every box is taken as OK, every dialog as cancelled.
+class QuietDialogs : public Dialogs {
+public:
+    std::optional<QString> openFile(QWidget*, const QString&, const QString&, const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
+    bool askOkCancel(QWidget*, const QString&, const QString&) override { return true; }
+    void showInfo(QWidget*, const QString&, const QString&) override {}
+    void showError(QWidget*, const QString&, const QString&) override {}
+};
+
+bool save(QWidget* window, const QString& path)
+{
+    const bool saved = window->grab().save(path, "PNG");
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+    return saved;
+}
+
+// What an operator would do with the keys to put a word into the next cell.
+void toggleIn(Simulator& sim, int word)
+{
+    KeyPanel& panel = *sim.keyPanel;
+    panel.datakeys->set_keys(word);
+    sim.actions.call(QStringLiteral("store_data"), QStringLiteral("MEM"));
+    sim.actions.call(QStringLiteral("inc_Addkeys"), QStringLiteral("INC"));
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: taviksim_shots RUN_DIR OUT_DIR\n");
+        return 2;
+    }
+    const QString runDir = QString::fromLocal8Bit(argv[1]);
+    const QDir out(QString::fromLocal8Bit(argv[2]));
+    QDir().mkpath(out.path());
+
+    QuietDialogs dialogs;
+    QString error;
+    auto sim = Simulator::create({QStringLiteral("Linux"), QStringLiteral("x86")}, runDir, dialogs, &error);
+    if (!sim) {
+        std::fprintf(stderr, "taviksim_shots: %s\n", qPrintable(error));
+        return 1;
+    }
+    sim->start();
+    Machine& m = *sim->machine;
+
+    // Sum 3 five times into REG-2, store it at 20 and halt: lda, lda, add, djnz, st, hlt.
+    for (int word : {0xB105, 0xB303, 0x1223, 0x7102, 0xA220, 0x0000})
+        toggleIn(*sim, word);
+    m.labels[2] = QStringLiteral(".loop");
+    sim->keyPanel->datakeys->set_keys(0);
+    sim->actions.call(QStringLiteral("store_data"), QStringLiteral("PC"));
+    sim->keyPanel->runStepKey().switch_down();
+    while (m.running)
+        m.tick();
+    m.stopTicking();
+    sim->keyPanel->datakeys->set_keys(0x1234);
+    sim->keyPanel->clockdata[2]->setText(QStringLiteral("12"));
+    sim->keyPanel->clockdata[1]->setText(QStringLiteral("34"));
+    sim->keyPanel->clockdata[0]->setText(QStringLiteral("56"));
+
+    bool ok = save(sim->mainWindow.get(), out.filePath(QStringLiteral("frontpanel-main.png")));
+    sim->actions.call(QStringLiteral("switch_dec"), QStringLiteral("DEC"));
+    ok &= save(sim->mainWindow.get(), out.filePath(QStringLiteral("frontpanel-dec.png")));
+
+    // A memory break mark on the loop's add, as a press of the first button sets it.
+    sim->memoryMap->MemoryKeyDown(m.memory[2]->x + 5, m.memory[2]->y + 5, 1);
+    sim->memoryMap->MemoryKey1Up(m.memory[2]->x + 5, m.memory[2]->y + 5, 1);
+    ok &= save(sim->memoryMapWindow, out.filePath(QStringLiteral("frontpanel-memorymap.png")));
+
+    sim->memoryMap->move_tape(0, 0x0100);
+    sim->memoryMap->move_tape(2, 0x0020);
+    sim->memoryMap->move_tape(5, 0x2000);
+    sim->memoryMap->move_tape(4, 0x000A);
+    sim->memoryMap->move_tape(9, 0x0005);
+    ok &= save(sim->memoryMapWindow, out.filePath(QStringLiteral("frontpanel-tapedeck.png")));
+    return ok ? 0 : 1;
+}
