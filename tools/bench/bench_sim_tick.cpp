@@ -50,6 +50,8 @@ double cpuSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+// A canvas as the panels show it: fixed size, no scroll bars, scene pixels = canvas pixels,
+// the view's default (minimal) update mode.
 QGraphicsView* viewOf(QGraphicsScene& scene, int width, int height, const char* background)
 {
     scene.setSceneRect(0, 0, width, height);
@@ -59,10 +61,8 @@ QGraphicsView* viewOf(QGraphicsScene& scene, int width, int height, const char* 
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setFrameShape(QFrame::NoFrame);
-    if (qEnvironmentVariableIsSet("BENCH_MODE"))
-        view->setViewportUpdateMode(static_cast<QGraphicsView::ViewportUpdateMode>(qEnvironmentVariableIntValue("BENCH_MODE")));
-    if (qEnvironmentVariableIsSet("BENCH_NOINDEX"))
-        scene.setItemIndexMethod(QGraphicsScene::NoIndex);
+    view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    view->setSceneRect(0, 0, width, height);
     view->show();
     return view;
 }
