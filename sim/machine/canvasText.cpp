@@ -31,6 +31,9 @@ QGraphicsSimpleTextItem* addAnchoredText(QGraphicsScene* scene, const QString& t
 {
     auto* item = scene->addSimpleText(text, font);
     item->setBrush(colour);
+    // Panel texts rarely change while lamps beside them change at every tick: painting them
+    // from a cached pixmap spares laying out the text again at each redraw.
+    item->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
     anchorText(item, anchor, at);
     return item;
 }
@@ -39,6 +42,7 @@ QGraphicsTextItem* addWrappedText(QGraphicsScene* scene, const QString& text, co
                                   const QColor& colour, int width, TextAnchor anchor, QPointF at)
 {
     auto* item = scene->addText(QString(), font);
+    item->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
     item->document()->setDocumentMargin(0);
     QTextOption option = item->document()->defaultTextOption();
     option.setAlignment(Qt::AlignHCenter);

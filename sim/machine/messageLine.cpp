@@ -22,6 +22,7 @@ MessageLine::MessageLine(QGraphicsScene* canvas, int x, int y, const PanelStyle&
     background->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
     label = new QGraphicsSimpleTextItem(background); // owned by its parent item
     label->setFont(font);
+    label->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
     setColour(msgcolor);
 }
 

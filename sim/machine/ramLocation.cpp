@@ -13,6 +13,7 @@ ramLocation::ramLocation(int x_, int y_, const QString& data_, QGraphicsScene* c
 {
     text = canvas->addSimpleText(data, courier(10 + style.fs));
     text->setPos(x, y);
+    text->setCacheMode(QGraphicsItem::DeviceCoordinateCache); // see canvasText
     text->setVisible(false);
     setTextColour(QStringLiteral("limegreen"));
     underline = canvas->addRect(x - 2, y - 1, 34, 14, QPen(namedColour(QStringLiteral("limegreen"))));
