@@ -40,16 +40,7 @@ std::vector<Encoded> Assembler::assemble(const std::filesystem::path& filename,
 
     SourceLines lines = read_and_clean_asm(filename);
     section_ = 'c';
-    names_ = &names_file;
-    FirstPass first;
-    try {
-        first = build_sym_table(std::move(lines));
-    } catch (...) {
-        names_ = nullptr;
-        throw;
-    }
-    names_ = nullptr;
-    Placement placed = add_pat_codes(std::move(first));
+    Placement placed = add_pat_codes(build_sym_table(std::move(lines), &names_file));
 
     std::ofstream hex_file(outputfilename, std::ios::binary | std::ios::trunc);
     if (!hex_file)

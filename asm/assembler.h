@@ -70,7 +70,8 @@ public:
 
     SourceLines read_and_clean_asm(const std::filesystem::path& filename);
     std::optional<SymbolLine> tokenize_symbol_line(const SourceLine& l);
-    FirstPass build_sym_table(SourceLines lines);
+    // Writes the names file's lines to `names` when given, once every line has been classified.
+    FirstPass build_sym_table(SourceLines lines, std::ostream* names = nullptr);
     Value parse_literal(std::string_view num) const;
     Placement add_pat_codes(FirstPass contents);
     std::vector<Statement> get_string(std::string_view text, int line);
@@ -102,7 +103,6 @@ private:
     char section_ = 'c';
     long long pc_ = 0;
     std::filesystem::path source_;
-    std::ostream* names_ = nullptr;
 };
 
 }  // namespace tavika

@@ -48,7 +48,8 @@ SourceLines Assembler::read_and_clean_asm(const std::filesystem::path& filename)
     SourceLines lines;
     bool in_comment = false;
     int number = 0;
-    std::size_t start = 0;
+    // A byte order mark that some editors put at the start is not part of the first line.
+    std::size_t start = source.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     while (start < source.size()) {
         // A line ends at a line feed, a carriage return and line feed, or a carriage return.
         std::size_t end = source.find_first_of("\r\n", start);

@@ -4,7 +4,11 @@ namespace tavika {
 
 std::string replace_extension(const std::string& name, const std::string& extension)
 {
+#ifdef _WIN32
+    const auto component = name.find_last_of("/\\");
+#else
     const auto component = name.find_last_of('/');
+#endif
     const auto dot = name.find_last_of('.');
     if (dot == std::string::npos || (component != std::string::npos && dot < component))
         return name + extension;

@@ -144,7 +144,7 @@ std::optional<SymbolLine> Assembler::tokenize_symbol_line(const SourceLine& l)
     return result;
 }
 
-FirstPass Assembler::build_sym_table(SourceLines lines)
+FirstPass Assembler::build_sym_table(SourceLines lines, std::ostream* names)
 {
     // The names file lines are held back until every line has been classified, so that
     // an unreadable value stops the run with an empty names file.
@@ -180,8 +180,8 @@ FirstPass Assembler::build_sym_table(SourceLines lines)
             break;
         }
     }
-    if (names_)
-        *names_ << names_lines;
+    if (names)
+        *names << names_lines;
     return pass;
 }
 
