@@ -149,6 +149,7 @@ void ReaderWindow::move_name(int pixels)
 void ReaderWindow::set_lamp(Lamp lamp, LampState state)
 {
     panelbutton& button = *panelkeys_[static_cast<int>(lamp)];
+    panel_changed_ = panel_changed_ || button.state() != state;
     switch (state) {
     case LampState::off:
         button.switch_off();
@@ -170,8 +171,15 @@ LampState ReaderWindow::lamp(Lamp lamp) const
 void ReaderWindow::bring_up_to_date()
 {
     // Paint now rather than when the event loop next runs, so each advance of a burst is seen.
-    if (isVisible())
-        repaint();
+    // Only the canvases that change are painted: the tape on every head update, the panel
+    // when a lamp has changed.
+    if (!isVisible())
+        return;
+    papertape_->viewport()->repaint();
+    if (panel_changed_) {
+        panel_->viewport()->repaint();
+        panel_changed_ = false;
+    }
 }
 
 void ReaderWindow::take_focus()

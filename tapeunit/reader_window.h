@@ -56,6 +56,7 @@ private:
     std::unique_ptr<tape> tapereader_;
     std::unique_ptr<tapename> ident_;
     std::vector<std::unique_ptr<panelbutton>> panelkeys_;  // pty, load, alloc, run
+    bool panel_changed_ = false;  // a lamp changed since the window was last brought up to date
 };
 
 }  // namespace tapeunit
