@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <string>
 #include <thread>
 
 namespace {
@@ -29,6 +31,15 @@ bool port_taken(quint16 port)
     const bool taken = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0;
     ::close(fd);
     return taken;
+}
+
+// Whether the process still runs (a process that has ended but not been waited for does not).
+bool alive(qint64 pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string skip, state;
+    stat >> skip >> skip >> state;
+    return stat && state != "Z" && state != "X";
 }
 
 TEST(TapeunitProgram, DieEndsTheProgramAboutASecondLater)
@@ -61,7 +72,7 @@ TEST(TapeunitProgram, DieEndsTheProgramAboutASecondLater)
     const tapeunit::testing::Answer answer = tapeunit::testing::exchange_blocking(reader_port, "die");
     EXPECT_EQ(answer.bytes, std::string(1, '\0'));  // the status of a fresh reader
     EXPECT_TRUE(answer.closed);
-    EXPECT_EQ(program.state(), QProcess::Running);  // it ends a second later, not at once
+    EXPECT_TRUE(alive(program.processId()));  // it ends a second later, not at once
     const bool finished = program.waitForFinished(5000);
     if (!finished)
         program.kill();

@@ -209,8 +209,11 @@ TEST_F(PanelTest, ButtonShowsTheImageOfItsState)
 TEST_F(PanelTest, ClosingTheWindowEndsTheProgramASecondLater)
 {
     unit.window().close();
+    EXPECT_FALSE(unit.window().isVisible());
     EXPECT_EQ(ended, 0);
-    testing::pump_for(std::chrono::milliseconds(1500));
+    const auto closed = std::chrono::steady_clock::now();
+    EXPECT_TRUE(testing::pump_until([&] { return ended > 0; }));
+    EXPECT_GE(std::chrono::steady_clock::now() - closed, std::chrono::milliseconds(500));
     EXPECT_EQ(ended, 1);
 }
 

@@ -91,11 +91,11 @@ TEST_F(ServiceTest, DieRepliesTheStatusAndEndsTheProgramASecondLater)
     const Answer answer = exchange("die");
     EXPECT_EQ(answer.bytes, "\x01");
     EXPECT_TRUE(answer.closed);
-    EXPECT_EQ(ended, 0);
-    testing::pump_for(300ms);
     EXPECT_EQ(ended, 0);  // not at once ...
-    testing::pump_for(1500ms);
-    EXPECT_EQ(ended, 1);  // ... but about a second later
+    const auto replied = std::chrono::steady_clock::now();
+    EXPECT_TRUE(testing::pump_until([&] { return ended > 0; }));  // ... but about a second later
+    EXPECT_GE(std::chrono::steady_clock::now() - replied, 500ms);
+    EXPECT_EQ(ended, 1);
 }
 
 TEST_F(ServiceTest, RequestWaitsWhileTheLoadDialogIsOpen)
