@@ -263,7 +263,7 @@ TEST_F(Loader, DialogCancelledChangesNothing)
 TEST_F(Loader, DialogChoiceIsLoaded)
 {
     rig.writeFile(QStringLiteral("programs/chosen.vxh"), "B1CC\n");
-    rig.host.dialogAnswers.push_back(QDir(rig.dir.path()).filePath(QStringLiteral("programs/chosen.vxh")));
+    rig.host.dialogAnswers.append(QDir(rig.dir.path()).filePath(QStringLiteral("programs/chosen.vxh")));
     m.load_program(QStringLiteral("LOAD PRG"));
     EXPECT_EQ(m.memory[0]->data, QStringLiteral("B1CC"));
     EXPECT_EQ(rig.host.memoryMapTitle, QStringLiteral("chosen.vxh"));
@@ -272,7 +272,7 @@ TEST_F(Loader, DialogChoiceIsLoaded)
 TEST_F(Loader, ChosenFileMissingAtReadingLeavesMachineCleared)
 {
     fillMachine();
-    rig.host.dialogAnswers.push_back(QStringLiteral("programs/gone.vxh"));
+    rig.host.dialogAnswers.append(QStringLiteral("programs/gone.vxh"));
     m.load_program(QStringLiteral("LOAD PRG"));
     EXPECT_EQ(m.message.text(), QStringLiteral("Filename programs/gone.vxh not found"));
     EXPECT_FALSE(m.memory[0]->textShown());

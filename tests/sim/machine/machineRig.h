@@ -13,7 +13,6 @@
 #include <QGraphicsScene>
 #include <QTemporaryDir>
 
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -31,11 +30,9 @@ public:
                                           const QString& extension) override
     {
         dialogs.push_back({title, dir, filterText, extension});
-        if (dialogAnswers.empty())
-            return std::nullopt;
-        auto answer = dialogAnswers.front();
-        dialogAnswers.pop_front();
-        return answer;
+        if (dialogAnswers.isEmpty())
+            return std::nullopt; // cancelled
+        return dialogAnswers.takeFirst();
     }
     bool askOkCancel(const QString& title, const QString& text) override
     {
@@ -49,7 +46,7 @@ public:
     QString operTitle = QStringLiteral("OPER");
     int tapeDeckHidden = 0, editorIconised = 0, consoleCleared = 0, clockChecks = 0, timeInits = 0;
     std::optional<bool> timerRunning;
-    std::deque<std::optional<QString>> dialogAnswers;
+    QStringList dialogAnswers; // chosen paths, in order; none left means the dialog is cancelled
     std::vector<QStringList> dialogs;
     std::vector<QStringList> boxes;
     bool okCancelAnswer = true;

@@ -1,0 +1,86 @@
+// Where the machine puts its bars, cells and message line, and the images it needs.
+
+#include "machineRig.h"
+
+#include <QGraphicsPixmapItem>
+#include <QGraphicsSimpleTextItem>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MachineLayout, BarsCellsAndMessageLineStandWhereThePanelsPutThem)
+{
+    MachineRig rig;
+    Machine& m = *rig.machine;
+    ASSERT_EQ(m.lampBars.size(), 18u);
+    for (int n = 0; n < 16; ++n) {
+        EXPECT_EQ(m.lampBars[n], &m.reg(n));
+        EXPECT_EQ(m.reg(n).x, n % 2 ? 278 : 11) << n;
+        EXPECT_EQ(m.reg(n).y, 15 + 35 * (n / 2)) << n;
+        EXPECT_EQ(m.reg(n).label, QStringLiteral("REG-") + QString::number(n, 16).toUpper());
+        EXPECT_EQ(m.reg(n).canvas, &rig.lampPanel);
+    }
+    EXPECT_EQ(m.lampBars[16], m.pc.get());
+    EXPECT_EQ(m.lampBars[17], m.ir.get());
+    EXPECT_EQ(QPoint(m.pc->x, m.pc->y), QPoint(11, 295));
+    EXPECT_EQ(QPoint(m.ir->x, m.ir->y), QPoint(278, 295));
+    EXPECT_EQ(m.pc->label, QStringLiteral("PROGRAM COUNTER"));
+    EXPECT_EQ(m.ir->label, QStringLiteral("INSTRUCTION"));
+
+    // The break lamp rows lie on the tops of the DATA/BREAK and SEL REG keys, in front of them.
+    ASSERT_EQ(m.databreaklamps->bank.size(), 16u);
+    ASSERT_EQ(m.regbreaklamps->bank.size(), 4u);
+    EXPECT_EQ(m.databreaklamps->bank[15].image->pos(), QPointF(96 + 23 * 15, 40));
+    EXPECT_EQ(m.regbreaklamps->bank[3].image->pos(), QPointF(192 + 23 * 3, 180));
+    EXPECT_EQ(m.databreaklamps->canvas, &rig.keyPanel);
+    EXPECT_GT(m.databreaklamps->bank[0].image->zValue(), rig.datakeys->bank[0]->image->zValue());
+
+    EXPECT_EQ(QPoint(m.memory[0]->x, m.memory[0]->y), QPoint(35, 39));
+    EXPECT_EQ(QPoint(m.memory[0x1F]->x, m.memory[0x1F]->y), QPoint(35 + 40 * 15, 39 + 22));
+    EXPECT_EQ(QPoint(m.memory[0xFF]->x, m.memory[0xFF]->y), QPoint(635, 39 + 22 * 15));
+    EXPECT_EQ(m.memory[0xFF]->text->pos(), QPointF(635, 369));
+    EXPECT_EQ(m.message.item()->pos(), QPointF(25, 390));
+    EXPECT_GT(m.message.item()->zValue(), m.memory[0xFF]->text->zValue());
+    EXPECT_EQ(m.message.text(), QString());
+    EXPECT_EQ(m.message.colour(), QStringLiteral("limegreen"));
+    for (const auto& cell : m.memory)
+        EXPECT_FALSE(cell->underlineShown());
+}
+
+TEST(PanelImages, LoadNamesTheFirstMissingFile)
+{
+    QTemporaryDir empty;
+    QString error;
+    EXPECT_FALSE(PanelImages::load(empty.path(), &error).has_value());
+    EXPECT_TRUE(error.contains(QStringLiteral("BlackKeyOffS.gif"))) << error.toStdString();
+}
+
+TEST(PanelImages, LoadReadsEveryImageOfTheTable)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("images"));
+    const QPixmap sample = PanelImages::blank().lampOn[0];
+    QStringList files;
+    for (const char* colour : {"Black", "Red", "Grey", "White", "Green"})
+        for (const char* position : {"Off", "Down", "Up"})
+            files << QStringLiteral("%1Key%2S.gif").arg(QLatin1String(colour), QLatin1String(position));
+    files << QStringLiteral("RedLampOnS.gif") << QStringLiteral("YellowLampOnS.gif") << QStringLiteral("TinyblueOn.gif")
+          << QStringLiteral("RedLampOffS.gif") << QStringLiteral("TinyblueOff.gif") << QStringLiteral("tavik.gif")
+          << QStringLiteral("grill.gif") << QStringLiteral("tapehead.gif");
+    for (int f = 0; f < 15; ++f)
+        files << QStringLiteral("tapedeck%1.gif").arg(f);
+    // Qt writes no GIF, so PNG data stands in under the GIF names: the reader goes by content.
+    for (const QString& file : files)
+        ASSERT_TRUE(sample.save(QDir(dir.path()).filePath(QStringLiteral("images/") + file), "PNG"));
+    QString error;
+    const auto images = PanelImages::load(dir.path(), &error);
+    ASSERT_TRUE(images.has_value()) << error.toStdString();
+    EXPECT_EQ(images->keyUp[4].size(), sample.size());
+    EXPECT_EQ(images->tapedeck[14].size(), sample.size());
+    QFile::remove(QDir(dir.path()).filePath(QStringLiteral("images/tapedeck14.gif")));
+    EXPECT_FALSE(PanelImages::load(dir.path(), &error).has_value());
+    EXPECT_TRUE(error.contains(QStringLiteral("tapedeck14.gif")));
+}
+
+} // namespace
