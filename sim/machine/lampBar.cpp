@@ -1,10 +1,13 @@
 #include "machine/lampBar.h"
 
 #include "machine/canvasText.h"
+#include "machine/clipFrame.h"
 #include "machine/namedColour.h"
 
 #include <QGraphicsLineItem>
+#include <QFontMetricsF>
 #include <QGraphicsPixmapItem>
+#include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QPen>
@@ -16,40 +19,54 @@ lampBar::lampBar(int x_, int y_, int gap_, int bits_, const QString& label_, boo
     : x(x_), y(y_), gap(gap_), bits(bits_), label(label_), markers(markers_), color(color_), canvas(canvas_)
 {
     const QFont font = courier(8 + style.fs);
+    group = addClipFrame(canvas);
+    const auto own = [this](auto* item) {
+        item->setParentItem(group); // the frame stands at (0, 0): positions stay canvas pixels
+        return item;
+    };
     const QPen linePen(namedColour(QStringLiteral("grey40")));
     const QColor textColour = namedColour(QStringLiteral("grey70"));
 
     bank.reserve(bits);
-    for (int i = 0; i < bits; ++i)
+    for (int i = 0; i < bits; ++i) {
         bank.emplace_back(x + i * gap + gap / 2 - 4, y + 5, 0, color, canvas, images);
+        own(bank.back().image);
+    }
 
     if (markers) {
         for (int k = 0; k <= bits / 4; ++k)
-            nibbles.push_back(canvas->addLine(x + k * 4 * gap, y + 15, x + k * 4 * gap, y + 25, linePen));
+            nibbles.push_back(own(canvas->addLine(x + k * 4 * gap, y + 15, x + k * 4 * gap, y + 25, linePen)));
         for (int k = 0; k <= bits / 8; ++k)
-            bytes.push_back(canvas->addLine(x + k * 8 * gap, y + 10, x + k * 8 * gap, y + 25, linePen));
+            bytes.push_back(own(canvas->addLine(x + k * 8 * gap, y + 10, x + k * 8 * gap, y + 25, linePen)));
     }
 
     if (!label.isEmpty()) {
         const int labelLength = 8 * static_cast<int>(label.size());
         const int lineLength = bits * gap - labelLength;
-        canvas->addLine(x + 5, y, x + lineLength / 2, y, linePen);
-        addAnchoredText(canvas, label, font, textColour, TextAnchor::Centre, QPointF(x + bits * gap / 2.0, y - 2));
-        canvas->addLine(x + bits * gap - 5, y, x + lineLength / 2 + labelLength, y, linePen);
+        own(canvas->addLine(x + 5, y, x + lineLength / 2, y, linePen));
+        own(addAnchoredText(canvas, label, font, textColour, TextAnchor::Centre, QPointF(x + bits * gap / 2.0, y - 2)));
+        own(canvas->addLine(x + bits * gap - 5, y, x + lineLength / 2 + labelLength, y, linePen));
         for (int b = 0; b < bits / 8; ++b)
             for (int j = 0; j < 8; ++j)
-                numbers.push_back(addAnchoredText(canvas, QString::number(j), font, linePen.color(), TextAnchor::Centre,
-                                                  QPointF(x + b * 8 * gap + j * gap + gap / 2, y + 18)));
+                numbers.push_back(own(addAnchoredText(canvas, QString::number(j), font, linePen.color(),
+                                                      TextAnchor::Centre,
+                                                      QPointF(x + b * 8 * gap + j * gap + gap / 2, y + 18))));
     }
 
     const QPixmap& breakImage = images.lampOn[1];
-    breaklamp = canvas->addPixmap(breakImage);
+    breaklamp = own(canvas->addPixmap(breakImage));
     breaklamp->setPos(x + 8 - breakImage.width() / 2.0, y + 20 - breakImage.height() / 2.0);
     breaklamp->setVisible(false);
 
-    nonbin = addAnchoredText(canvas, QStringLiteral("Hex:%1  Dec:%2").arg(hex, decimal), font, textColour,
-                             TextAnchor::Centre, QPointF(x + 10 * gap, y + 20));
+    nonbin = own(addAnchoredText(canvas, QStringLiteral("Hex:%1  Dec:%2").arg(hex, decimal), font, textColour,
+                                 TextAnchor::Centre, QPointF(x + 10 * gap, y + 20)));
     nonbin->setVisible(false);
+
+    // The frame covers everything drawn, and the widest read-out the bar can show.
+    const QFontMetricsF metrics(font);
+    const QSizeF widest(metrics.horizontalAdvance(QStringLiteral("Hex:FFFF  Dec:-32768")) + 4, metrics.height() + 4);
+    const QRectF readoutArea(QPointF(x + 10 * gap - widest.width() / 2, y + 20 - widest.height() / 2), widest);
+    fitClipFrame(group, readoutArea);
 }
 
 bool lampBar::set_bits(int value)
@@ -129,6 +146,10 @@ void lampBar::dechex_off()
         n->setVisible(true);
     nonbin->setVisible(false);
 }
+
+QGraphicsItem* lampBar::item() const { return group; }
+
+void lampBar::setZValue(qreal z) { group->setZValue(z); }
 
 QString lampBar::readout() const { return nonbin->text(); }
 

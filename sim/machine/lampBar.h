@@ -6,7 +6,9 @@
 
 #include <vector>
 
+class QGraphicsItem;
 class QGraphicsLineItem;
+class QGraphicsRectItem;
 class QGraphicsPixmapItem;
 class QGraphicsScene;
 class QGraphicsSimpleTextItem;
@@ -36,6 +38,10 @@ public:
     void dechex_on();
     void dechex_off();
 
+    // The item that holds everything the bar draws, for stacking the bar among other items.
+    QGraphicsItem* item() const;
+    void setZValue(qreal z);
+
     // What the Hex/Dec read-out says, shown or not, and whether the break lamp is lit.
     QString readout() const;
     bool breakLampShown() const;
@@ -62,6 +68,9 @@ public:
 
 private:
     void updateReadout(int value);
+
+    // Everything the bar draws hangs under this frame (see clipFrame.h).
+    QGraphicsRectItem* group = nullptr;
 
     int readoutValue = -1; // the value the read-out texts were last made from
 };

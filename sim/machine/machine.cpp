@@ -1,10 +1,12 @@
 #include "machine/machine.h"
 
+#include "machine/clipFrame.h"
 #include "panel/actionTable.h"
 #include "panel/key.h"
 #include "panel/keyBar.h"
 
 #include <QGraphicsPixmapItem>
+#include <QGraphicsRectItem>
 #include <QGraphicsScene>
 
 namespace {
@@ -19,13 +21,6 @@ constexpr int cellLeft = 35, cellTop = 39, cellStepX = 40, cellStepY = 22;
 
 // The break lamp rows lie on top of the DATA/BREAK and SEL REG keys.
 constexpr qreal breakLampLayer = 1.0;
-
-void raise(lampBar& bar)
-{
-    for (lamp& l : bar.bank)
-        l.image->setZValue(breakLampLayer);
-    bar.breaklamp->setZValue(breakLampLayer);
-}
 
 bool isFourHexDigits(const QString& text)
 {
@@ -46,9 +41,17 @@ Machine::Machine(QGraphicsScene* lampPanel, QGraphicsScene* keyPanel, QGraphicsS
                  const PanelImages& images, const PanelStyle& style, MachineHost& host_, const QString& workingDir_)
     : message(memoryMap, 25, 390, style, &running), host(host_), workingDir(workingDir_)
 {
-    for (int n = 0; n < memorySize; ++n)
-        memory[n] = std::make_unique<ramLocation>(cellLeft + cellStepX * (n % 16), cellTop + cellStepY * (n / 16),
-                                                  QStringLiteral("0000"), memoryMap, images, style);
+    for (int row = 0; row < 16; ++row) {
+        QGraphicsRectItem* frame = addClipFrame(memoryMap); // one per grid row, see clipFrame.h
+        for (int column = 0; column < 16; ++column) {
+            auto& cell = memory[row * 16 + column];
+            cell = std::make_unique<ramLocation>(cellLeft + cellStepX * column, cellTop + cellStepY * row,
+                                                 QStringLiteral("0000"), memoryMap, images, style);
+            cell->text->setParentItem(frame); // the frame stands at (0, 0): positions stay canvas pixels
+            cell->underline->setParentItem(frame);
+        }
+        fitClipFrame(frame);
+    }
 
     const int lampRed = 0, lampBlue = 2;
     for (int n = 0; n < 16; ++n) {
@@ -68,8 +71,8 @@ Machine::Machine(QGraphicsScene* lampPanel, QGraphicsScene* keyPanel, QGraphicsS
 
     databreaklamps = std::make_unique<lampBar>(89, 35, 23, 16, QString(), false, lampBlue, keyPanel, images, style);
     regbreaklamps = std::make_unique<lampBar>(185, 175, 23, 4, QString(), false, lampBlue, keyPanel, images, style);
-    raise(*databreaklamps);
-    raise(*regbreaklamps);
+    databreaklamps->setZValue(breakLampLayer);
+    regbreaklamps->setZValue(breakLampLayer);
 
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, &timer, [this] { run(); });

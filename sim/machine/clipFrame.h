@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QRectF>
+
+class QGraphicsRectItem;
+class QGraphicsScene;
+
+// An invisible frame that holds a group of canvas items and clips them. A redraw of another
+// part of the canvas then passes over the whole group at once instead of visiting each item,
+// which keeps a tick's redraw small when lamps change on rows far apart.
+QGraphicsRectItem* addClipFrame(QGraphicsScene* scene);
+
+// Sizes the frame to cover its items, hidden ones included, and `extra`.
+void fitClipFrame(QGraphicsRectItem* frame, const QRectF& extra = QRectF());
