@@ -221,7 +221,8 @@ TEST(WindowGeometry, DependsOnSystemAndMachine)
 {
     EXPECT_EQ(window_geometry("linux", "x86_64"), QRect(1286, 30, 90, 640));
     EXPECT_EQ(window_geometry("linux", "arm"), QRect(1256, 30, 90, 624));
-    EXPECT_EQ(window_geometry("linux", "arm64"), QRect(1256, 30, 90, 624));
+    EXPECT_EQ(window_geometry("linux", "armv7l"), QRect(1256, 30, 90, 624));
+    EXPECT_EQ(window_geometry("linux", "aarch64"), QRect(1286, 30, 90, 640));
     EXPECT_EQ(window_geometry("darwin", "arm64"), QRect(1256, 30, 90, 624));
     EXPECT_EQ(window_geometry("darwin", "x86_64"), QRect(1256, 30, 90, 624));
     EXPECT_EQ(window_geometry("winnt", "x86_64"), QRect(1256, 30, 90, 624));
