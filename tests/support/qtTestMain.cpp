@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+// The entry point of every test program that needs a widget application.
 int main(int argc, char** argv)
 {
     // Test discovery runs the binary outside ctest's environment: stay headless there too.
