@@ -73,6 +73,12 @@ QString Machine::indexed_suffix(int nib0, int nib1, int nib2) const
     return QStringLiteral(" (%1 + %2)").arg(regName(nib1), regName(nib2));
 }
 
+Machine::Addressed Machine::addressed(int nib0, int nib1, int nib2) const
+{
+    const int a = indexed_or_direct(nib0, nib1, nib2);
+    return {destination(nib0), a, address_name(a) + indexed_suffix(nib0, nib1, nib2)};
+}
+
 std::optional<bool> Machine::writeRegister(int n, int value) { return r[n]->set_bits(value); }
 
 void Machine::jump(int address)
@@ -124,8 +130,8 @@ std::optional<bool> Machine::sys_call(int nib0, int nib1, int nib2, bool hint)
 
 std::optional<bool> Machine::jmp(int nib0, int s, int t, bool hint)
 {
-    const int a = indexed_or_direct(nib0, s, t);
-    message.prompt(QStringLiteral("Jump to address %1%2").arg(address_name(a), indexed_suffix(nib0, s, t)));
+    const auto [d, a, where] = addressed(nib0, s, t);
+    message.prompt(QStringLiteral("Jump to address %1").arg(where));
     if (!hint)
         jump(a);
     return std::nullopt;
@@ -133,10 +139,8 @@ std::optional<bool> Machine::jmp(int nib0, int s, int t, bool hint)
 
 std::optional<bool> Machine::jp(int nib0, int s, int t, bool hint)
 {
-    const int d = destination(nib0);
-    const int a = indexed_or_direct(nib0, s, t);
-    message.prompt(QStringLiteral("Jump to address %1%2 if %3 is greater than zero")
-                       .arg(address_name(a), indexed_suffix(nib0, s, t), regName(d)));
+    const auto [d, a, where] = addressed(nib0, s, t);
+    message.prompt(QStringLiteral("Jump to address %1 if %2 is greater than zero").arg(where, regName(d)));
     if (hint)
         return std::nullopt;
     const int value = r[d]->get_bits();
@@ -147,10 +151,8 @@ std::optional<bool> Machine::jp(int nib0, int s, int t, bool hint)
 
 std::optional<bool> Machine::djnz(int nib0, int s, int t, bool hint)
 {
-    const int d = destination(nib0);
-    const int a = indexed_or_direct(nib0, s, t);
-    message.prompt(QStringLiteral("Subtract 1 from %1 : if not zero, Jump to address %2%3")
-                       .arg(regName(d), address_name(a), indexed_suffix(nib0, s, t)));
+    const auto [d, a, where] = addressed(nib0, s, t);
+    message.prompt(QStringLiteral("Subtract 1 from %1 : if not zero, Jump to address %2").arg(regName(d), where));
     if (hint)
         return std::nullopt;
     const bool result = r[d]->set_bits((r[d]->get_bits() - 1) & 0xFFFF);
@@ -161,10 +163,8 @@ std::optional<bool> Machine::djnz(int nib0, int s, int t, bool hint)
 
 std::optional<bool> Machine::jlk(int nib0, int s, int t, bool hint)
 {
-    const int d = destination(nib0);
-    const int a = indexed_or_direct(nib0, s, t);
-    message.prompt(QStringLiteral("Store next address in %1 : Jump to address %2%3")
-                       .arg(regName(d), address_name(a), indexed_suffix(nib0, s, t)));
+    const auto [d, a, where] = addressed(nib0, s, t);
+    message.prompt(QStringLiteral("Store next address in %1 : Jump to address %2").arg(regName(d), where));
     if (hint)
         return std::nullopt;
     const bool result = r[d]->set_bits(pc->get_bits() + 1);
@@ -174,10 +174,8 @@ std::optional<bool> Machine::jlk(int nib0, int s, int t, bool hint)
 
 std::optional<bool> Machine::ld(int nib0, int s, int t, bool hint)
 {
-    const int d = destination(nib0);
-    const int a = indexed_or_direct(nib0, s, t);
-    message.prompt(QStringLiteral("Load %1 with contents of address %2%3")
-                       .arg(regName(d), address_name(a), indexed_suffix(nib0, s, t)));
+    const auto [d, a, where] = addressed(nib0, s, t);
+    message.prompt(QStringLiteral("Load %1 with contents of address %2").arg(regName(d), where));
     if (hint)
         return std::nullopt;
     return writeRegister(d, cell_value(a));
@@ -185,10 +183,8 @@ std::optional<bool> Machine::ld(int nib0, int s, int t, bool hint)
 
 std::optional<bool> Machine::st(int nib0, int s, int t, bool hint)
 {
-    const int d = destination(nib0);
-    const int a = indexed_or_direct(nib0, s, t);
-    message.prompt(QStringLiteral("Store %1 to memory location %2%3")
-                       .arg(regName(d), address_name(a), indexed_suffix(nib0, s, t)));
+    const auto [d, a, where] = addressed(nib0, s, t);
+    message.prompt(QStringLiteral("Store %1 to memory location %2").arg(regName(d), where));
     if (!hint)
         memory[a]->set_data(QStringLiteral("%1").arg(r[d]->get_bits(), 4, 16, QLatin1Char('0')).toUpper());
     return std::nullopt;
@@ -196,13 +192,10 @@ std::optional<bool> Machine::st(int nib0, int s, int t, bool hint)
 
 std::optional<bool> Machine::lda(int nib0, int s, int t, bool hint)
 {
-    const int d = destination(nib0);
-    const int a = indexed_or_direct(nib0, s, t);
-    if (isIndexed(nib0))
-        message.prompt(QStringLiteral("Load %1 with address %2%3")
-                           .arg(regName(d), address_name(a), indexed_suffix(nib0, s, t)));
-    else
-        message.prompt(QStringLiteral("Load %1 with %2").arg(regName(d), address_name(a)));
+    const auto [d, a, where] = addressed(nib0, s, t);
+    // Only the indexed form says "address".
+    message.prompt((isIndexed(nib0) ? QStringLiteral("Load %1 with address %2") : QStringLiteral("Load %1 with %2"))
+                       .arg(regName(d), where));
     if (hint)
         return std::nullopt;
     return writeRegister(d, a);
@@ -232,9 +225,8 @@ std::optional<bool> Machine::_and(int d, int s, int t, bool hint)
 
 std::optional<bool> Machine::shr(int nib0, int s, int t, bool hint)
 {
-    const int d = destination(nib0);
-    const int a = indexed_or_direct(nib0, s, t);
-    message.prompt(QStringLiteral("Shift %1 right by %2%3").arg(regName(d), address_name(a), indexed_suffix(nib0, s, t)));
+    const auto [d, a, where] = addressed(nib0, s, t);
+    message.prompt(QStringLiteral("Shift %1 right by %2").arg(regName(d), where));
     if (hint)
         return std::nullopt;
     const int count = std::min(a, 15);
@@ -247,9 +239,8 @@ std::optional<bool> Machine::shr(int nib0, int s, int t, bool hint)
 
 std::optional<bool> Machine::shl(int nib0, int s, int t, bool hint)
 {
-    const int d = destination(nib0);
-    const int a = indexed_or_direct(nib0, s, t);
-    message.prompt(QStringLiteral("Shift %1 left by %2%3").arg(regName(d), address_name(a), indexed_suffix(nib0, s, t)));
+    const auto [d, a, where] = addressed(nib0, s, t);
+    message.prompt(QStringLiteral("Shift %1 left by %2").arg(regName(d), where));
     if (hint)
         return std::nullopt;
     const int value = r[d]->get_bits();

@@ -144,6 +144,14 @@ private:
     void move_underline(int to);
     int indexed_or_direct(int nib0, int nib1, int nib2) const;
     QString indexed_suffix(int nib0, int nib1, int nib2) const;
+    // The destination register and address of an address-taking instruction, and the address
+    // as its description writes it (with the indexing registers in the indexed form).
+    struct Addressed {
+        int d;
+        int a;
+        QString where;
+    };
+    Addressed addressed(int nib0, int nib1, int nib2) const;
     std::optional<bool> writeRegister(int n, int value);
     void stopRunStepKey();
     void stopBrkSlowKey();
