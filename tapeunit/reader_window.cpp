@@ -65,6 +65,8 @@ protected:
             key1_down_(event->position().x(), event->position().y());
         event->accept();
     }
+    // The second of two quick presses comes as a double click; it is a press like any other.
+    void mouseDoubleClickEvent(QMouseEvent* event) override { mousePressEvent(event); }
 
 private:
     std::function<void(double, double)> key1_down_;

@@ -2,6 +2,7 @@
 #include "window_geometry.h"
 
 #include <QGraphicsPixmapItem>
+#include <QWindow>
 
 namespace tapeunit {
 namespace {
@@ -71,6 +72,19 @@ TEST_F(PanelTest, PressOnTheTapeBedDoesNothing)
     QTest::mousePress(unit.window().Papertape().viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 59));
     EXPECT_EQ(lamps(), std::vector<LampState>(4, LampState::off));
     EXPECT_EQ(dialogs, 0);
+}
+
+// Two quick presses arrive from the window system as a press and a double click: the second one
+// is a press of its own all the same.
+TEST_F(PanelTest, QuickSecondPressIsAPressToo)
+{
+    QWindow* window = unit.window().windowHandle();
+    ASSERT_NE(window, nullptr);
+    const QPoint on_run(42, 330 + 209);
+    QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, on_run);
+    EXPECT_FALSE(unit.state().running());
+    EXPECT_EQ(lamp(Lamp::run), LampState::off);
+    EXPECT_EQ(unit.state().status(), 2);  // switched on, then off again
 }
 
 TEST_F(PanelTest, OtherPointerButtonsDoNothing)
