@@ -79,10 +79,16 @@ void CanvasView::mouseReleaseEvent(QMouseEvent* event)
     deliver(onRelease, event);
 }
 
-// The second press of a double click has already arrived as a press of its own.
+// The window system hands a quick second press over as a double click instead of a press:
+// on a switch or a memory cell it is a press like any other.
 void CanvasView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    event->accept();
+    pressWentToEmbedded = overEmbeddedWidget(event);
+    if (pressWentToEmbedded) {
+        QGraphicsView::mouseDoubleClickEvent(event);
+        return;
+    }
+    deliver(onPress, event);
 }
 
 void CanvasView::mouseMoveEvent(QMouseEvent* event)

@@ -154,6 +154,28 @@ TEST_F(KeyPanelTest, OnlyTheFirstButtonWorksTheKeys)
     EXPECT_EQ(data.state, key::down);
 }
 
+// A quick second click reaches the widget as a double-click event in place of its press (as
+// the window system delivers it); it is a press all the same.
+TEST_F(KeyPanelTest, TheSecondPressOfADoubleClickMovesTheKeyAgain)
+{
+    key& clrInc = *panel.addresscontrolkeys->bank[0];
+    const QPoint at = SimulatorRig::downZone(clrInc);
+    rig.pressPanel(at);
+    rig.releasePanel(at);
+    SimulatorRig::send(rig.sim->keyView, QEvent::MouseButtonDblClick, at.x(), at.y(), Qt::LeftButton);
+    EXPECT_EQ(clrInc.state, key::down);
+    rig.releasePanel(at);
+    EXPECT_EQ(clrInc.state, key::middle);
+    EXPECT_EQ(panel.addresskeys->get_keys(), 2) << "INC twice";
+
+    key& data = *panel.datakeys->bank[0];
+    rig.pressPanel(SimulatorRig::downZone(data));
+    rig.releasePanel(SimulatorRig::downZone(data));
+    SimulatorRig::send(rig.sim->keyView, QEvent::MouseButtonDblClick, data.x + 10, data.y + 37, Qt::LeftButton);
+    rig.releasePanel(SimulatorRig::downZone(data));
+    EXPECT_EQ(data.state, key::middle) << "down and back";
+}
+
 TEST_F(KeyPanelTest, AMomentaryKeyReleasedElsewhereWaitsForItsNextPress)
 {
     key& clrMem = *panel.masterkeys->bank[1];

@@ -65,7 +65,8 @@ struct SimulatorRig {
     {
         QWidget* target = view->viewport();
         const QPointF local(x + 0.5, y + 0.5);
-        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
+        const bool pressing = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+        const Qt::MouseButtons held = pressing ? Qt::MouseButtons(button) : Qt::NoButton;
         QMouseEvent event(type, local, target->mapToGlobal(local), button, held, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &event);
     }
