@@ -70,7 +70,8 @@ void CanvasView::mousePressEvent(QMouseEvent* event)
 
 void CanvasView::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool embedded = pressWentToEmbedded || overEmbeddedWidget(event);
+    // The release goes where its press went, wherever the pointer now is.
+    const bool embedded = pressWentToEmbedded;
     pressWentToEmbedded = false;
     if (embedded) {
         QGraphicsView::mouseReleaseEvent(event);

@@ -6,8 +6,8 @@
 
 // A fixed-size view of a whole scene: no scroll bars, no frame, scene coordinates equal the
 // view's pixels. Pointer presses and releases go to the handlers with the canvas position
-// and the button number (1 left, 2 middle, 3 right), except over an embedded widget, which
-// gets them itself.
+// and the button number (1 left, 2 middle, 3 right), except a press over an embedded widget,
+// which it gets itself together with its release.
 class CanvasView : public QGraphicsView {
 public:
     using PointerHandler = std::function<void(int px, int py, int button)>;

@@ -252,4 +252,27 @@ TEST_F(MemoryMapTest, TheShownDeckTakesThePressesOverTheRowsItCovers)
     EXPECT_TRUE(open.breakset);
 }
 
+// The release belongs to the canvas that took the press, even over the deck: there the cells
+// beneath get it like any release (a marked one puts the line back).
+TEST_F(MemoryMapTest, AReleaseOverTheDeckAfterAPressOnACellReachesTheCells)
+{
+    ramLocation& covered = *m.memory[0xA3];
+    ramLocation& open = *m.memory[0x12];
+    covered.set_data(QStringLiteral("1201"));
+    open.set_data(QStringLiteral("2345"));
+    m.memory[0]->set_data(QStringLiteral("1100"));
+    pressCell(covered);
+    releaseCell(covered);
+    ASSERT_TRUE(covered.breakset);
+    rig.sim->mainWindow->show();
+    rig.sim->memoryMapWindow->show();
+    map.move_tape(12, 0);
+
+    pressCell(open);
+    ASSERT_EQ(m.message.colour(), QStringLiteral("pink"));
+    releaseCell(covered); // dragged from the open cell onto the deck over the marked one
+    EXPECT_EQ(m.message.colour(), m.message.msgcolor);
+    EXPECT_EQ(m.message.text(), m.show_hint(QStringLiteral("1100")));
+}
+
 } // namespace
