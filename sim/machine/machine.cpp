@@ -75,6 +75,7 @@ Machine::Machine(QGraphicsScene* lampPanel, QGraphicsScene* keyPanel, QGraphicsS
     regbreaklamps->setZValue(breakLampLayer);
 
     timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer); // never early: at most one tick per 16 ms (or 500 ms)
     QObject::connect(&timer, &QTimer::timeout, &timer, [this] { run(); });
 }
 

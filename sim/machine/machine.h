@@ -121,6 +121,7 @@ public:
     // Whether the next tick is waiting on the timer, and after how many milliseconds.
     bool tickPending() const { return timer.isActive(); }
     int tickInterval() const { return timer.interval(); }
+    Qt::TimerType tickTimerType() const { return timer.timerType(); }
     void stopTicking() { timer.stop(); }
 
     // --- loading ---------------------------------------------------------------------------

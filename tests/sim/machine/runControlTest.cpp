@@ -127,6 +127,8 @@ TEST_F(RunControl, TicksAreScheduledAtFullAndSlowSpeed)
     rig.runStep().switch_down();
     EXPECT_TRUE(m.tickPending());
     EXPECT_EQ(m.tickInterval(), Machine::fullSpeed);
+    // A coarse timer may fire up to 5 % early: more than 62 instructions a second.
+    EXPECT_EQ(m.tickTimerType(), Qt::PreciseTimer);
     rig.brkSlow().switch_down(); // SLOW
     m.run();
     EXPECT_EQ(m.tickInterval(), Machine::slowSpeed);
