@@ -129,22 +129,18 @@ void lampBar::switch_on(int index) { bank.at(index).switch_on(); }
 
 void lampBar::switch_off(int index) { bank.at(index).switch_off(); }
 
-void lampBar::dechex_on()
-{
-    for (auto* n : numbers)
-        n->setVisible(false);
-    for (auto* n : nibbles)
-        n->setVisible(false);
-    nonbin->setVisible(true);
-}
+void lampBar::dechex_on() { show_readout(true); }
 
-void lampBar::dechex_off()
+void lampBar::dechex_off() { show_readout(false); }
+
+// The Hex/Dec read-out takes the place of the bit numbers and nibble ticks; byte ticks stay.
+void lampBar::show_readout(bool readout)
 {
     for (auto* n : numbers)
-        n->setVisible(true);
+        n->setVisible(!readout);
     for (auto* n : nibbles)
-        n->setVisible(true);
-    nonbin->setVisible(false);
+        n->setVisible(!readout);
+    nonbin->setVisible(readout);
 }
 
 QGraphicsItem* lampBar::item() const { return group; }

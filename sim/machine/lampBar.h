@@ -67,6 +67,7 @@ public:
     QGraphicsSimpleTextItem* nonbin = nullptr;
 
 private:
+    void show_readout(bool readout);
     void updateReadout(int value);
 
     // Everything the bar draws hangs under this frame (see clipFrame.h).

@@ -58,14 +58,20 @@ void CanvasView::deliver(const PointerHandler& handler, QMouseEvent* event)
     event->accept();
 }
 
-void CanvasView::mousePressEvent(QMouseEvent* event)
+// Notes where a press goes; one on the canvas itself reaches the press handler here. True when
+// the press belongs to the embedded widget instead.
+bool CanvasView::startPress(QMouseEvent* event)
 {
     pressWentToEmbedded = overEmbeddedWidget(event);
-    if (pressWentToEmbedded) {
+    if (!pressWentToEmbedded)
+        deliver(onPress, event);
+    return pressWentToEmbedded;
+}
+
+void CanvasView::mousePressEvent(QMouseEvent* event)
+{
+    if (startPress(event))
         QGraphicsView::mousePressEvent(event);
-        return;
-    }
-    deliver(onPress, event);
 }
 
 void CanvasView::mouseReleaseEvent(QMouseEvent* event)
@@ -84,12 +90,8 @@ void CanvasView::mouseReleaseEvent(QMouseEvent* event)
 // on a switch or a memory cell it is a press like any other.
 void CanvasView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    pressWentToEmbedded = overEmbeddedWidget(event);
-    if (pressWentToEmbedded) {
+    if (startPress(event))
         QGraphicsView::mouseDoubleClickEvent(event);
-        return;
-    }
-    deliver(onPress, event);
 }
 
 void CanvasView::mouseMoveEvent(QMouseEvent* event)

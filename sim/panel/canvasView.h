@@ -30,4 +30,5 @@ private:
     bool overEmbeddedWidget(QMouseEvent* event) const;
     bool pressWentToEmbedded = false; // its release goes there too
     void deliver(const PointerHandler& handler, QMouseEvent* event);
+    bool startPress(QMouseEvent* event);
 };
