@@ -1,9 +1,9 @@
 // taviksim: the TAVIK-B front panel simulator. Runs in its working directory, which holds
 // the images, sounds and programs folders.
 
+#include "application.h"
 #include "panel/platform.h"
 #include "panel/qtDialogs.h"
-#include "panel/simulator.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,13 +17,13 @@ int main(int argc, char* argv[])
     const QString workingDir = QDir::currentPath();
 
     QString error;
-    std::unique_ptr<Simulator> simulator = Simulator::create(Platform::fromHost(), workingDir, dialogs, &error);
-    if (!simulator) {
+    std::unique_ptr<Application> application = Application::create(Platform::fromHost(), workingDir, dialogs, &error);
+    if (!application) {
         const QString report = QStringLiteral("taviksim cannot start: %1\n(working directory: %2)").arg(error, workingDir);
         std::fprintf(stderr, "%s\n", qPrintable(report));
         dialogs.showError(nullptr, QStringLiteral("TAVIK-B"), report);
         return 1;
     }
-    simulator->start();
+    application->start();
     return app.exec();
 }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "panel/simulator.h"
+
+#include <memory>
+
+class Dialogs;
+struct Platform;
+
+// The simulator put together: the front panel with its machine, the devices and the editor,
+// each wired to the others here and nowhere else. main() builds one; so do the tests that
+// drive the whole program.
+class Application {
+public:
+    // Loads the images of the working directory and builds everything; on an unreadable image
+    // it builds nothing and says why in *error.
+    static std::unique_ptr<Application> create(const Platform& platform, const QString& workingDir, Dialogs& dialogs,
+                                               QString* error);
+
+    explicit Application(std::unique_ptr<Simulator> simulator);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Shows the windows and starts the boot program when there is one.
+    void start();
+
+    Simulator& simulator() { return *sim; }
+
+private:
+    void build_devices();
+    void build_editor();
+
+    std::unique_ptr<Simulator> sim;
+};
