@@ -1,5 +1,6 @@
 #include "assembler.h"
 #include "assembly_stop.h"
+#include "source_reader.h"
 
 #include <fstream>
 
@@ -22,10 +23,8 @@ Assembler::Assembler(std::ostream& out) : out_(out), reg_table_(build_reg_table(
         op_index_.emplace(op_table_[i].instr, i);
 }
 
-std::vector<Encoded> Assembler::assemble(const std::filesystem::path& filename,
-                                         const std::filesystem::path& outputfilename,
-                                         const std::filesystem::path& names,
-                                         const std::optional<std::filesystem::path>& ptr)
+Outcome Assembler::assemble(const std::filesystem::path& filename, const std::filesystem::path& outputfilename,
+                            const std::filesystem::path& names, const std::optional<std::filesystem::path>& ptr)
 {
     source_ = filename;
     std::ofstream names_file(names, std::ios::binary | std::ios::trunc);
@@ -38,20 +37,28 @@ std::vector<Encoded> Assembler::assemble(const std::filesystem::path& filename,
             throw AssemblyStop("Error: cannot create the tape image \"" + ptr->string() + "\"");
     }
 
-    SourceLines lines = read_and_clean_asm(filename);
-    section_ = 'c';
-    Placement placed = add_pat_codes(build_sym_table(std::move(lines), &names_file));
+    SymbolTable symbols;
+    {
+        SourceReader source(filename);
+        SymbolPass pass = build_sym_table(source);
+        names_file << pass.names;
+        symbols = std::move(pass.symbols);
+    }
 
+    SourceReader source(filename);
     std::ofstream hex_file(outputfilename, std::ios::binary | std::ios::trunc);
     if (!hex_file)
         throw AssemblyStop("Error: cannot create the hex program file \"" + outputfilename.string() + "\"");
-    std::vector<Encoded> encoded = translate_asm(std::move(placed.statements), placed.symbols, hex_file, ptr ? &tape_file : nullptr);
+    const Outcome outcome = translate_asm(source, symbols, hex_file, ptr ? &tape_file : nullptr);
 
+    // Only a run whose every output is safely written is OK.
     check_written(hex_file, outputfilename);
     check_written(names_file, names);
     if (ptr)
         check_written(tape_file, *ptr);
-    return encoded;
+    if (outcome.complete)
+        out_ << "Seems OK\n";
+    return outcome;
 }
 
 }  // namespace tavika

@@ -35,25 +35,22 @@ struct SymbolLine {
     int line = 0;
 };
 
-// A label or equate definition in source order; a label remembers the statement it
-// labels so that placement can give it that statement's final address.
-struct SymbolDefinition {
-    std::string name;
-    bool label = false;
-    Value value = 0;
-    std::optional<std::size_t> statement;
+// What the first pass leaves for encoding: every symbol with its final value (a label the
+// final address of the statement it labels), the text of the names file, and how many
+// words the program takes.
+struct SymbolPass {
+    SymbolTable symbols;
+    std::string names;
+    long long words = 0;
 };
 
-struct FirstPass {
-    SymbolTable symbols;
-    Statements statements;
-    std::vector<SymbolDefinition> definitions;
+// How encoding ended: the words written, and whether every statement was encoded.
+struct Outcome {
+    long long words = 0;
+    bool complete = false;
 };
 
-struct Placement {
-    Statements statements;
-    SymbolTable symbols;
-};
+class SourceReader;
 
 // One run of the assembler: cleaning, first pass, placement, then statement by
 // statement splitting, substitution, encoding and writing. Messages go to `out`.
@@ -61,24 +58,28 @@ class Assembler {
 public:
     explicit Assembler(std::ostream& out);
 
-    // The whole run. `ptr` is the tape image to write, or nothing for none. Returns the
-    // words encoded (those before a failing statement). Throws AssemblyStop.
-    std::vector<Encoded> assemble(const std::filesystem::path& filename,
+    // The whole run. `ptr` is the tape image to write, or nothing for none. The source is
+    // read twice: once for the symbols and the names file, once to encode it. Prints "Seems
+    // OK" once every statement is encoded and every output written. Throws AssemblyStop.
+    Outcome assemble(const std::filesystem::path& filename,
                                   const std::filesystem::path& outputfilename,
                                   const std::filesystem::path& names,
                                   const std::optional<std::filesystem::path>& ptr);
 
     SourceLines read_and_clean_asm(const std::filesystem::path& filename);
     std::optional<SymbolLine> tokenize_symbol_line(const SourceLine& l);
-    // Writes the names file's lines to `names` when given, once every line has been classified.
-    FirstPass build_sym_table(SourceLines lines, std::ostream* names = nullptr);
+    // The first pass, placing as it goes: every label takes the final address of the
+    // statement it labels, and the names file's lines are made with those addresses.
+    SymbolPass build_sym_table(SourceReader& source);
     Value parse_literal(std::string_view num) const;
-    Placement add_pat_codes(FirstPass contents);
     std::vector<Statement> get_string(std::string_view text, int line);
+    // The words of a text string: two characters to a word, ending with a zero byte.
+    std::vector<unsigned> text_words(std::string_view text, int line) const;
     TokenList split_ops(const Statement& statement) const;
     Substituted substitute_symbols(TokenList tokens, const SymbolTable& sym_table) const;
-    std::vector<Encoded> translate_asm(Statements contents, const SymbolTable& sym_table,
-                                       std::ostream& hex, std::ostream* tape);
+    // Encodes the source statement by statement, writing each word as it goes.
+    Outcome translate_asm(SourceReader& source, const SymbolTable& sym_table, std::ostream& hex,
+                          std::ostream* tape);
     static std::string convert_to_bits(std::string_view byte);
     static RegTable build_reg_table();
     static OpTable build_op_table();
@@ -92,6 +93,11 @@ public:
 private:
     const OpEntry* find_op(const std::string& instr) const;
     unsigned encode(const Substituted& statement) const;
+    // Splits, substitutes and encodes one statement; on a failure prints the report and
+    // returns nothing.
+    std::optional<unsigned> encode_statement(const Statement& statement, const SymbolTable& sym_table) const;
+    // How many words a statement takes: those of its string for a text statement, else one.
+    long long statement_words(const std::string& text, int line) const;
     void evaluate_operators(TokenList& tokens) const;
     std::string where(int line) const;
     [[noreturn]] void stop_on_value(const LiteralError& error, int line, const std::string& what) const;

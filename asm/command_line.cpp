@@ -3,6 +3,7 @@
 #include "assembler.h"
 #include "assembly_stop.h"
 #include "file_names.h"
+#include "output_clash.h"
 
 #include <CLI/CLI.hpp>
 
@@ -76,6 +77,10 @@ int run_tavika(int argc, const char* const* argv, std::ostream& out, std::ostrea
         return 1;
     }
     const OutputNames names = output_names(input, output);
+    if (const auto clash = output_clash(input, names, *tape)) {
+        err << *clash << std::endl;
+        return 1;
+    }
     try {
         Assembler assembler(out);
         assembler.assemble(input, names.hex, names.names,

@@ -1,5 +1,7 @@
 #include "assembler.h"
 #include "hex_format.h"
+#include "source_reader.h"
+#include "text_statement.h"
 
 #include <ostream>
 
@@ -95,48 +97,66 @@ unsigned Assembler::encode(const Substituted& statement) const
     return static_cast<unsigned>(word);
 }
 
-std::vector<Encoded> Assembler::translate_asm(Statements contents, const SymbolTable& sym_table,
-                                              std::ostream& hex, std::ostream* tape)
+std::optional<unsigned> Assembler::encode_statement(const Statement& statement, const SymbolTable& sym_table) const
 {
-    std::vector<Encoded> encoded;
-    encoded.reserve(contents.size());
-    long long previous = -1;
-    for (; !contents.empty(); contents.pop_front()) {
-        const Statement& statement = contents.front();
-        TokenList tokens = split_ops(statement);
-        std::string report;
-        unsigned word = 0;
+    const TokenList tokens = split_ops(statement);
+    std::string report;
+    try {
+        Substituted substituted = substitute_symbols(tokens, sym_table);
         try {
-            Substituted substituted = substitute_symbols(tokens, sym_table);
-            try {
-                word = encode(substituted);
-            } catch (const EncodingFailure&) {
-                report = list_form(substituted.tokens, &substituted.written);
-            } catch (const LiteralError&) {
-                report = list_form(substituted.tokens, &substituted.written);
-            }
-        } catch (const OperandFailure&) {
-            report = list_form(tokens);
+            return encode(substituted);
+        } catch (const EncodingFailure&) {
+            report = list_form(substituted.tokens, &substituted.written);
+        } catch (const LiteralError&) {
+            report = list_form(substituted.tokens, &substituted.written);
         }
-        if (!report.empty()) {
-            out_ << "Assembly Failed at:- " << report << '\n';
-            out_ << "Error in line " << statement.line << '\n';
-            return encoded;
-        }
+    } catch (const OperandFailure&) {
+        report = list_form(tokens);
+    }
+    out_ << "Assembly Failed at:- " << report << '\n';
+    out_ << "Error in line " << statement.line << '\n';
+    return std::nullopt;
+}
 
+Outcome Assembler::translate_asm(SourceReader& source, const SymbolTable& sym_table, std::ostream& hex,
+                                 std::ostream* tape)
+{
+    Outcome outcome;
+    long long previous = -1;
+    const auto write = [&](long long address, unsigned word) {
         if (tape) {
             const std::string digits = upper_hex(word, 4);
             *tape << convert_to_bits(std::string_view(digits).substr(0, 2))
                   << convert_to_bits(std::string_view(digits).substr(2, 2));
         }
-        if (statement.address != previous + 1)
-            hex << 'm' << lower_hex(statement.address, 2) << '\n';
+        if (address != previous + 1)
+            hex << 'm' << lower_hex(address, 2) << '\n';
         hex << upper_hex(word, 4) << '\n';
-        previous = statement.address;
-        encoded.push_back({statement.address, word});
+        previous = address;
+        ++outcome.words;
+    };
+
+    section_ = 'c';
+    pc_ = 0;
+    for (SourceLine line; source.next(line);) {
+        std::optional<SymbolLine> classified = tokenize_symbol_line(line);
+        if (!classified || classified->text.empty()
+            || (classified->kind != LineKind::statement && classified->kind != LineKind::label))
+            continue;
+        const Statement statement{pc_, std::move(classified->text), classified->line};
+        if (is_text_statement(statement.text)) {
+            // A text statement's words are known: each is a "t" word of four hex digits.
+            for (const unsigned word : text_words(text_string(statement.text), statement.line))
+                write(pc_++, word);
+            continue;
+        }
+        const std::optional<unsigned> word = encode_statement(statement, sym_table);
+        if (!word)
+            return outcome;
+        write(pc_++, *word);
     }
-    out_ << "Seems OK\n";
-    return encoded;
+    outcome.complete = true;
+    return outcome;
 }
 
 }  // namespace tavika

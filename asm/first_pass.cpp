@@ -1,6 +1,9 @@
 #include "assembler.h"
 #include "assembly_stop.h"
 #include "hex_format.h"
+#include "source_reader.h"
+
+#include <climits>
 
 #include <ostream>
 
@@ -144,44 +147,84 @@ std::optional<SymbolLine> Assembler::tokenize_symbol_line(const SourceLine& l)
     return result;
 }
 
-FirstPass Assembler::build_sym_table(SourceLines lines, std::ostream* names)
+SymbolPass Assembler::build_sym_table(SourceReader& source)
 {
-    // The names file lines are held back until every line has been classified, so that
-    // an unreadable value stops the run with an empty names file.
-    std::string names_lines;
-    FirstPass pass;
+    // A label's address is known only when the statement it labels comes. Until then its
+    // names file line, and every line after it, waits here, so the file keeps source order.
+    struct Waiting {
+        std::string name;
+        bool label = false;
+        Value value = 0;
+        bool redefined = false;  // an equate of the same name came after the label
+    };
+    std::vector<Waiting> waiting;
+    const auto write_line = [](std::string& names, const Waiting& line) {
+        names += line.label ? '.' + line.name + "   " + upper_hex(line.value, 2)
+                            : '#' + line.name + "   " + upper_hex(line.value, 4);
+        names += '\n';
+    };
+
+    SymbolPass pass;
+    section_ = 'c';
+    pc_ = 0;
+    // The first-pass counter: where the statement would stand by the origins alone.
     long long counter = 0;
-    for (; !lines.empty(); lines.pop_front()) {
-        std::optional<SymbolLine> classified = tokenize_symbol_line(lines.front());
+    int origin_line = 0;
+    // The waiting labels take the placement counter as it stands.
+    const auto settle = [&] {
+        for (Waiting& name : waiting) {
+            if (name.label) {
+                name.value = pc_;
+                if (!name.redefined)
+                    pass.symbols[name.name] = pc_;
+            }
+            write_line(pass.names, name);
+        }
+        waiting.clear();
+    };
+    const auto place = [&](const std::string& text, int line) {
+        settle();
+        if (counter == LLONG_MAX)
+            throw AssemblyStop(where(origin_line) + "the value of the %m line is too large");
+        ++counter;
+        pc_ += statement_words(text, line);
+    };
+
+    for (SourceLine source_line; source.next(source_line);) {
+        std::optional<SymbolLine> classified = tokenize_symbol_line(source_line);
         if (!classified)
             continue;
         SymbolLine& line = *classified;
         switch (line.kind) {
         case LineKind::equate:
             pass.symbols[line.name] = line.value;
-            names_lines += '#' + line.name + "   " + upper_hex(line.value, 4) + '\n';
-            pass.definitions.push_back({std::move(line.name), false, line.value, std::nullopt});
+            for (Waiting& name : waiting)
+                name.redefined = name.redefined || name.name == line.name;
+            if (waiting.empty())
+                write_line(pass.names, {line.name, false, line.value});
+            else
+                waiting.push_back({std::move(line.name), false, line.value});
             break;
         case LineKind::origin:
             counter = line.value;
+            origin_line = line.line;
             break;
         case LineKind::label:
-            pass.symbols[line.name] = counter;
-            names_lines += '.' + line.name + "   " + upper_hex(counter, 2) + '\n';
-            // Placement gives the label the final address of the next statement.
-            pass.definitions.push_back({std::move(line.name), true, counter, pass.statements.size()});
+            waiting.push_back({std::move(line.name), true});
             if (!line.text.empty())
-                pass.statements.push_back({counter++, std::move(line.text), line.line});
+                place(line.text, line.line);
             break;
         case LineKind::statement:
-            pass.statements.push_back({counter++, std::move(line.text), line.line});
+            place(line.text, line.line);
             break;
         case LineKind::setting:
             break;
         }
     }
-    if (names)
-        *names << names_lines;
+    // A label that no statement follows marks the end of the program: the address after
+    // the last word.
+    settle();
+    pass.words = pc_;
     return pass;
 }
 

@@ -42,10 +42,4 @@ struct Substituted {
     TokenList written;
 };
 
-// An encoded word at its final address.
-struct Encoded {
-    long long address = 0;
-    unsigned word = 0;
-};
-
 }  // namespace tavika

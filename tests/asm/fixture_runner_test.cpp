@@ -3,7 +3,8 @@
 //
 // A case folder holds:
 //   args      the command line, one argument per line
-//   input/    files placed in the working folder before the run (sources, older outputs)
+//   input/    files placed in the working folder before the run (sources, older outputs);
+//             a symbolic link is placed as a link, so an output can lead to /dev/full
 //   expected/ every file the run must leave written or changed
 //   stdout    the expected standard output
 //   stderr    the expected error output (absent: none)
@@ -140,7 +141,7 @@ TEST_P(AssemblerCase, MatchesExpectedOutputs)
     const fs::path source = fs::path(CASES_DIR) / GetParam();
     const fs::path folder = scratch_folder(GetParam());
     if (fs::exists(source / "input"))
-        fs::copy(source / "input", folder, fs::copy_options::recursive);
+        fs::copy(source / "input", folder, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
     const auto before = files_below(folder);
 
     const RunResult result = run_tavika(folder, read_args(source / "args"));

@@ -1,0 +1,123 @@
+#include "source_reader.h"
+
+#include "assembly_stop.h"
+
+namespace tavika {
+
+namespace {
+
+constexpr std::size_t chunk = 1 << 16;
+
+bool is_blank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+[[noreturn]] void cannot_read(const std::filesystem::path& filename)
+{
+    throw AssemblyStop("Error: cannot read the source file \"" + filename.string() + "\"");
+}
+
+}  // namespace
+
+// Blanks off both ends, tabs inside turned into spaces, the ";" comment cut off (blanks
+// before it stay, a text can end in one).
+std::string clean_line(std::string_view raw)
+{
+    std::size_t first = 0;
+    std::size_t last = raw.size();
+    while (first < last && is_blank(raw[first]))
+        ++first;
+    while (last > first && is_blank(raw[last - 1]))
+        --last;
+    raw = raw.substr(first, last - first);
+    if (const auto comment = raw.find(';'); comment != std::string_view::npos)
+        raw = raw.substr(0, comment);
+    std::string line(raw);
+    for (char& c : line)
+        if (c == '\t')
+            c = ' ';
+    return line;
+}
+
+SourceReader::SourceReader(const std::filesystem::path& filename) : filename_(filename)
+{
+    std::error_code ignored;
+    if (std::filesystem::is_directory(filename, ignored))
+        cannot_read(filename);
+    file_.open(filename, std::ios::binary);
+    if (!file_)
+        cannot_read(filename);
+    read_more();
+    // A byte order mark that some editors put at the start is not part of the first line.
+    if (data_.starts_with("\xEF\xBB\xBF"))
+        position_ = 3;
+}
+
+bool SourceReader::read_more()
+{
+    if (end_of_file_)
+        return false;
+    data_.erase(0, position_);
+    position_ = 0;
+    const std::size_t had = data_.size();
+    data_.resize(had + chunk);
+    file_.read(data_.data() + had, static_cast<std::streamsize>(chunk));
+    data_.resize(had + static_cast<std::size_t>(file_.gcount()));
+    if (file_.bad())
+        cannot_read(filename_);
+    if (!file_)
+        end_of_file_ = true;
+    return data_.size() > had;
+}
+
+bool SourceReader::raw_line(std::string_view& raw, bool& has_break)
+{
+    // A line ends at a line feed, a carriage return and line feed, or a carriage return.
+    std::size_t end = data_.find_first_of("\r\n", position_);
+    // A carriage return last in the piece may be the first half of a pair.
+    while (end == std::string::npos || (data_[end] == '\r' && end + 1 == data_.size() && !end_of_file_)) {
+        const std::size_t offset = end == std::string::npos ? data_.size() - position_ : end - position_;
+        if (!read_more())
+            break;
+        end = data_.find_first_of("\r\n", offset);
+    }
+    if (position_ >= data_.size())
+        return false;
+    has_break = end != std::string::npos;
+    if (!has_break)
+        end = data_.size();
+    raw = std::string_view(data_).substr(position_, end - position_);
+    position_ = end;
+    if (has_break)
+        position_ += (data_[end] == '\r' && end + 1 < data_.size() && data_[end + 1] == '\n') ? 2 : 1;
+    ++number_;
+    return true;
+}
+
+bool SourceReader::next(SourceLine& line)
+{
+    std::string_view raw;
+    bool has_break = false;
+    while (raw_line(raw, has_break)) {
+        // Block comments run from a line that is exactly "{" to the next line that is
+        // exactly "}"; they do not nest.
+        if (in_comment_) {
+            if (raw == "}")
+                in_comment_ = false;
+            continue;
+        }
+        if (raw == "{" && has_break) {
+            in_comment_ = true;
+            continue;
+        }
+        line.text = clean_line(raw);
+        if (!line.text.empty()) {
+            line.line = number_;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace tavika

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "statement.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace tavika {
+
+// Reads a source file line by line and hands on its cleaned lines: block comments gone,
+// blanks off both ends, tabs made spaces, ";" comments cut, empty lines dropped. Only a
+// piece of the file is held at a time, so a run can read the source once per pass without
+// keeping it all.
+class SourceReader {
+public:
+    // Throws AssemblyStop when the file cannot be opened.
+    explicit SourceReader(const std::filesystem::path& filename);
+
+    // The next cleaned line into `line`; false at the end of the file. Throws AssemblyStop
+    // when reading fails.
+    bool next(SourceLine& line);
+
+private:
+    // The next line as it stands in the file, without its line break.
+    bool raw_line(std::string_view& raw, bool& has_break);
+    bool read_more();
+
+    std::filesystem::path filename_;
+    std::ifstream file_;
+    std::string data_;
+    std::size_t position_ = 0;
+    bool end_of_file_ = false;
+    bool in_comment_ = false;
+    int number_ = 0;
+};
+
+// The cleaned line of a raw source line (exposed for the whole-file reader).
+std::string clean_line(std::string_view raw);
+
+}  // namespace tavika
