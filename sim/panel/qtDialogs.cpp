@@ -1,6 +1,9 @@
 #include "panel/qtDialogs.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 std::optional<QString> QtDialogs::openFile(QWidget* parent, const QString& title, const QString& dir,
@@ -27,4 +30,26 @@ void QtDialogs::showInfo(QWidget* parent, const QString& title, const QString& t
 void QtDialogs::showError(QWidget* parent, const QString& title, const QString& text)
 {
     QMessageBox::critical(parent, title, text);
+}
+
+std::optional<QString> QtDialogs::askText(QWidget* parent, const QString& title, const QString& label)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent, title, label, QLineEdit::Normal, QString(), &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+std::optional<QString> QtDialogs::clipboardText()
+{
+    const QString text = QApplication::clipboard()->text();
+    if (text.isEmpty())
+        return std::nullopt;
+    return text;
+}
+
+void QtDialogs::setClipboardText(const QString& text)
+{
+    QApplication::clipboard()->setText(text);
 }

@@ -10,4 +10,7 @@ public:
     bool askOkCancel(QWidget* parent, const QString& title, const QString& text) override;
     void showInfo(QWidget* parent, const QString& title, const QString& text) override;
     void showError(QWidget* parent, const QString& title, const QString& text) override;
+    std::optional<QString> askText(QWidget* parent, const QString& title, const QString& label) override;
+    std::optional<QString> clipboardText() override;
+    void setClipboardText(const QString& text) override;
 };

@@ -16,13 +16,15 @@
 class ScriptedDialogs : public Dialogs {
 public:
     struct Asked {
-        QString kind; // "file", "okcancel", "info", "error"
+        QString kind; // "file", "okcancel", "info", "error", "text"
         QString title;
         QString text;
     };
 
     std::deque<bool> okAnswers;          // next answers to OK/Cancel boxes; OK when empty
     std::optional<QString> fileAnswer;   // the file-open dialog's answer
+    std::deque<std::optional<QString>> textAnswers; // next answers to input boxes; Cancel when empty
+    std::optional<QString> clipboard;    // what the clipboard holds
     std::vector<Asked> asked;
 
     std::optional<QString> openFile(QWidget*, const QString& title, const QString& dir, const QString&,
@@ -47,6 +49,23 @@ public:
     void showError(QWidget*, const QString& title, const QString& text) override
     {
         asked.push_back({QStringLiteral("error"), title, text});
+    }
+    std::optional<QString> askText(QWidget*, const QString& title, const QString& label) override
+    {
+        asked.push_back({QStringLiteral("text"), title, label});
+        if (textAnswers.empty())
+            return std::nullopt;
+        const std::optional<QString> answer = textAnswers.front();
+        textAnswers.pop_front();
+        return answer;
+    }
+    std::optional<QString> clipboardText() override { return clipboard; }
+    void setClipboardText(const QString& text) override
+    {
+        if (text.isEmpty())
+            clipboard.reset();
+        else
+            clipboard = text;
     }
 };
 
