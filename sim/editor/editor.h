@@ -1,0 +1,117 @@
+#pragma once
+
+#include "editor/assemblerCommand.h"
+#include "editor/typingHints.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class Dialogs;
+class MachineAccess;
+class ProcessRunner;
+class QAction;
+class QActionGroup;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QMenuBar;
+class QPlainTextEdit;
+class QWidget;
+
+// What the editor is given by the program around it.
+struct EditorContext {
+    Dialogs& dialogs;
+    ProcessRunner& processes;
+    MachineAccess& machine;
+    QString workingDir;
+    int fo = -2;              // the editor's font step
+    bool windowsHost = false; // programs are started without "./"
+    std::function<void()> iconise; // minimise the editor window as the loader does
+};
+
+// The program editor inside its window: the source text, the console, the menus, the hint
+// label and the label map, and every menu command. Sources live in the programs folder of
+// the working directory.
+class Editor : public QObject, private TypingView {
+public:
+    // Builds the editor's widgets inside `window`, which owns them.
+    Editor(QWidget* window, EditorContext context);
+    ~Editor() override;
+
+    // File menu.
+    void opn();
+    std::optional<bool> new_filename();
+    void new_file();
+    void save();
+    void saveas();
+    void assemble();
+    void load();
+    // Edit menu.
+    void copy();
+    void paste();
+    void clear();
+    void clearall();
+    void undo();
+    void redo();
+
+    void iconise();
+    void hinton() { hints.hinton(); }
+    void hintoff() { hints.hintoff(); }
+
+    // What the window shows, for the tests.
+    QPlainTextEdit* text() const { return textArea; }
+    QPlainTextEdit* console() const { return consoleArea; }
+    QListWidget* progmap() const { return labelMap; }
+    QLabel* hint() const { return hintLabel; }
+    QMenuBar* menus() const { return menuBar; }
+    QAction* loadEntry() const { return loadAction; }
+    const QString& currentFileName() const { return currentfilename; }
+    const QString& tapeType() const { return tapetype; }
+    AssemblerChoice assembler() const { return assmprog; }
+    // The source lines (from 1) that carry the "search" mark now.
+    std::vector<int> searchMarkedLines() const;
+    int textLines() const { return lines; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // TypingView
+    void showHint(const QString& hintText) override;
+    void hideHint() override;
+    bool labelMapHolds(const QString& entry) const override;
+    void appendToLabelMap(const QString& entry) override;
+    void consoleLine(const QString& line) override;
+
+    void build_widgets();
+    void build_menus();
+    QString programPath(const QString& fileName) const;
+    void setTitle(const QString& title);
+    void restoreWindow();
+    void fill_label_map();
+    void mark_lines(const std::vector<int>& sourceLines);
+    void appendRed(const QString& output);
+
+    QWidget* window;
+    EditorContext context;
+    TypingHints hints{*this};
+    const int lines; // the source area's height in lines
+
+    QMenuBar* menuBar = nullptr;
+    QFrame* sourceFrame = nullptr;
+    QPlainTextEdit* textArea = nullptr;
+    QPlainTextEdit* consoleArea = nullptr;
+    QLabel* hintLabel = nullptr;
+    QListWidget* labelMap = nullptr;
+    QAction* loadAction = nullptr;
+
+    const QString progdir = QStringLiteral("programs");
+    QString currentfilename = QStringLiteral("untitled.vxs");
+    QString savedfilename;
+    QString tapetype = QStringLiteral("0");
+    AssemblerChoice assmprog = AssemblerChoice::Tavika;
+};
