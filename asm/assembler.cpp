@@ -3,10 +3,21 @@
 #include "source_reader.h"
 
 #include <fstream>
+#include <vector>
 
 namespace tavika {
 
 namespace {
+
+// Outputs of a large program run to tens of megabytes: a larger buffer saves system calls.
+constexpr std::size_t output_buffer = 1 << 16;
+
+void open_output(std::ofstream& file, std::vector<char>& buffer, const std::filesystem::path& name)
+{
+    buffer.resize(output_buffer);
+    file.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    file.open(name, std::ios::binary | std::ios::trunc);
+}
 
 void check_written(std::ofstream& file, const std::filesystem::path& name)
 {
@@ -27,12 +38,16 @@ Outcome Assembler::assemble(const std::filesystem::path& filename, const std::fi
                             const std::filesystem::path& names, const std::optional<std::filesystem::path>& ptr)
 {
     source_ = filename;
-    std::ofstream names_file(names, std::ios::binary | std::ios::trunc);
+    std::vector<char> names_buffer;
+    std::vector<char> tape_buffer;
+    std::vector<char> hex_buffer;
+    std::ofstream names_file;
+    open_output(names_file, names_buffer, names);
     if (!names_file)
         throw AssemblyStop("Error: cannot create the names file \"" + names.string() + "\"");
     std::ofstream tape_file;
     if (ptr) {
-        tape_file.open(*ptr, std::ios::binary | std::ios::trunc);
+        open_output(tape_file, tape_buffer, *ptr);
         if (!tape_file)
             throw AssemblyStop("Error: cannot create the tape image \"" + ptr->string() + "\"");
     }
@@ -46,7 +61,8 @@ Outcome Assembler::assemble(const std::filesystem::path& filename, const std::fi
     }
 
     SourceReader source(filename);
-    std::ofstream hex_file(outputfilename, std::ios::binary | std::ios::trunc);
+    std::ofstream hex_file;
+    open_output(hex_file, hex_buffer, outputfilename);
     if (!hex_file)
         throw AssemblyStop("Error: cannot create the hex program file \"" + outputfilename.string() + "\"");
     const Outcome outcome = translate_asm(source, symbols, hex_file, ptr ? &tape_file : nullptr);

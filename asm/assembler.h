@@ -3,6 +3,7 @@
 #include "literal.h"
 #include "op_table.h"
 #include "statement.h"
+#include "symbol_table.h"
 
 #include <filesystem>
 #include <iosfwd>
@@ -15,7 +16,6 @@
 
 namespace tavika {
 
-using SymbolTable = std::unordered_map<std::string, Value>;
 using RegTable = std::map<std::string, int>;
 
 // A statement that fails while its operands are worked out: the report shows it as written.
@@ -76,7 +76,8 @@ public:
     // The words of a text string: two characters to a word, ending with a zero byte.
     std::vector<unsigned> text_words(std::string_view text, int line) const;
     TokenList split_ops(const Statement& statement) const;
-    Substituted substitute_symbols(TokenList tokens, const SymbolTable& sym_table) const;
+    // The tokens after substitution; the caller keeps the tokens as written for the report.
+    TokenList substitute_symbols(TokenList tokens, const SymbolTable& sym_table) const;
     // Encodes the source statement by statement, writing each word as it goes.
     Outcome translate_asm(SourceReader& source, const SymbolTable& sym_table, std::ostream& hex,
                           std::ostream* tape);
@@ -92,7 +93,7 @@ public:
 
 private:
     const OpEntry* find_op(const std::string& instr) const;
-    unsigned encode(const Substituted& statement) const;
+    unsigned encode(const TokenList& tokens) const;
     // Splits, substitutes and encodes one statement; on a failure prints the report and
     // returns nothing.
     std::optional<unsigned> encode_statement(const Statement& statement, const SymbolTable& sym_table) const;

@@ -35,6 +35,28 @@ Value read_operand(const Token& token, Reading reading)
     return *value;
 }
 
+// A word's line of the hex program file and its two tape rows, high byte first. Every word
+// of a program passes here, so they are made in place rather than from strings.
+void write_word(std::ostream& hex, std::ostream* tape, unsigned word)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    const char line[5] = {digits[(word >> 12) & 0xF], digits[(word >> 8) & 0xF], digits[(word >> 4) & 0xF],
+                          digits[word & 0xF], '\n'};
+    hex.write(line, sizeof line);
+    if (!tape)
+        return;
+    char rows[20];
+    char* row = rows;
+    for (int bit = 15; bit >= 0; --bit) {
+        *row++ = (word >> bit) & 1 ? 'O' : '-';
+        if (bit % 8 == 3)
+            *row++ = '.';  // the sprocket hole
+        if (bit % 8 == 0)
+            *row++ = '\n';
+    }
+    tape->write(rows, sizeof rows);
+}
+
 }  // namespace
 
 std::string Assembler::list_form(const TokenList& tokens, const TokenList* written)
@@ -66,15 +88,17 @@ std::string Assembler::convert_to_bits(std::string_view byte)
     return row + '\n';
 }
 
-unsigned Assembler::encode(const Substituted& statement) const
+unsigned Assembler::encode(const TokenList& tokens) const
 {
-    const OpEntry* op = statement.written.empty() ? nullptr : find_op(statement.written.front().text);
+    // The mnemonic is never substituted by a symbol; a register name in its place is no
+    // mnemonic either way.
+    const OpEntry* op = tokens.empty() ? nullptr : find_op(tokens.front().text);
     if (!op)
         throw EncodingFailure();
     const TypeRule& rule = type_rule(op->type);
-    const std::size_t operands = statement.tokens.size() - 1;
+    const std::size_t operands = tokens.size() - 1;
     if (rule.limit && operands > static_cast<std::size_t>(*rule.limit)) {
-        out_ << "Too many terms for " << statement.written.front().text << '\n';
+        out_ << "Too many terms for " << tokens.front().text << '\n';
         throw EncodingFailure();
     }
     // Fields are not range-checked: a value too large for its field spills into the
@@ -82,9 +106,9 @@ unsigned Assembler::encode(const Substituted& statement) const
     __int128 word = opcode_bits(op->opcode);
     for (const FieldUse& field : rule.fields) {
         const auto index = static_cast<std::size_t>(field.operand) + 1;
-        if (index >= statement.tokens.size())
+        if (index >= tokens.size())
             throw EncodingFailure();
-        Value value = read_operand(statement.tokens[index], field.reading);
+        Value value = read_operand(tokens[index], field.reading);
         if (field.low_three_bits)
             value &= 7;
         word += static_cast<__int128>(value) * field.place;
@@ -99,19 +123,19 @@ unsigned Assembler::encode(const Substituted& statement) const
 
 std::optional<unsigned> Assembler::encode_statement(const Statement& statement, const SymbolTable& sym_table) const
 {
-    const TokenList tokens = split_ops(statement);
+    const TokenList written = split_ops(statement);
     std::string report;
     try {
-        Substituted substituted = substitute_symbols(tokens, sym_table);
+        const TokenList tokens = substitute_symbols(written, sym_table);
         try {
-            return encode(substituted);
+            return encode(tokens);
         } catch (const EncodingFailure&) {
-            report = list_form(substituted.tokens, &substituted.written);
+            report = list_form(tokens, &written);
         } catch (const LiteralError&) {
-            report = list_form(substituted.tokens, &substituted.written);
+            report = list_form(tokens, &written);
         }
     } catch (const OperandFailure&) {
-        report = list_form(tokens);
+        report = list_form(written);
     }
     out_ << "Assembly Failed at:- " << report << '\n';
     out_ << "Error in line " << statement.line << '\n';
@@ -124,14 +148,9 @@ Outcome Assembler::translate_asm(SourceReader& source, const SymbolTable& sym_ta
     Outcome outcome;
     long long previous = -1;
     const auto write = [&](long long address, unsigned word) {
-        if (tape) {
-            const std::string digits = upper_hex(word, 4);
-            *tape << convert_to_bits(std::string_view(digits).substr(0, 2))
-                  << convert_to_bits(std::string_view(digits).substr(2, 2));
-        }
         if (address != previous + 1)
             hex << 'm' << lower_hex(address, 2) << '\n';
-        hex << upper_hex(word, 4) << '\n';
+        write_word(hex, tape, word);
         previous = address;
         ++outcome.words;
     };

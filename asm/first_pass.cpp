@@ -176,7 +176,7 @@ SymbolPass Assembler::build_sym_table(SourceReader& source)
             if (name.label) {
                 name.value = pc_;
                 if (!name.redefined)
-                    pass.symbols[name.name] = pc_;
+                    pass.symbols.define(name.name, pc_);
             }
             write_line(pass.names, name);
         }
@@ -197,7 +197,7 @@ SymbolPass Assembler::build_sym_table(SourceReader& source)
         SymbolLine& line = *classified;
         switch (line.kind) {
         case LineKind::equate:
-            pass.symbols[line.name] = line.value;
+            pass.symbols.define(line.name, line.value);
             for (Waiting& name : waiting)
                 name.redefined = name.redefined || name.name == line.name;
             if (waiting.empty())

@@ -70,22 +70,22 @@ void Assembler::evaluate_operators(TokenList& tokens) const
         tokens = std::move(result);
 }
 
-Substituted Assembler::substitute_symbols(TokenList tokens, const SymbolTable& sym_table) const
+TokenList Assembler::substitute_symbols(TokenList tokens, const SymbolTable& sym_table) const
 {
-    Substituted result;
-    result.written = tokens;
     if (tokens.empty())
-        return result;
+        return tokens;
     if (!find_op(tokens.front().text))
         out_ << "Can't understand opcode: " << tokens.front().text << '\n';
 
     // Symbols first, so a label or equate named like a register hides the register.
     for (std::size_t i = 1; i < tokens.size(); ++i)
-        if (const auto symbol = sym_table.find(tokens[i].text); symbol != sym_table.end())
-            tokens[i].text = std::to_string(symbol->second);
+        if (const auto value = sym_table.find(tokens[i].text))
+            tokens[i].text = std::to_string(*value);
+    // Register names are two characters beginning with "r"; only those are looked up.
     for (Token& token : tokens)
-        if (const auto reg = reg_table_.find(token.text); reg != reg_table_.end())
-            token.text = std::to_string(reg->second);
+        if (token.text.size() == 2 && token.text[0] == 'r')
+            if (const auto reg = reg_table_.find(token.text); reg != reg_table_.end())
+                token.text = std::to_string(reg->second);
 
     evaluate_operators(tokens);
 
@@ -102,8 +102,7 @@ Substituted Assembler::substitute_symbols(TokenList tokens, const SymbolTable& s
             throw OperandFailure();
         last = {std::to_string(*value), true};
     }
-    result.tokens = std::move(tokens);
-    return result;
+    return tokens;
 }
 
 }  // namespace tavika

@@ -6,6 +6,14 @@ namespace tavika {
 
 namespace {
 
+std::size_t find_line_break(const std::string& data, std::size_t from)
+{
+    for (std::size_t i = from; i < data.size(); ++i)
+        if (data[i] == '\n' || data[i] == '\r')
+            return i;
+    return std::string::npos;
+}
+
 constexpr std::size_t chunk = 1 << 16;
 
 bool is_blank(char c)
@@ -74,13 +82,13 @@ bool SourceReader::read_more()
 bool SourceReader::raw_line(std::string_view& raw, bool& has_break)
 {
     // A line ends at a line feed, a carriage return and line feed, or a carriage return.
-    std::size_t end = data_.find_first_of("\r\n", position_);
+    std::size_t end = find_line_break(data_, position_);
     // A carriage return last in the piece may be the first half of a pair.
     while (end == std::string::npos || (data_[end] == '\r' && end + 1 == data_.size() && !end_of_file_)) {
         const std::size_t offset = end == std::string::npos ? data_.size() - position_ : end - position_;
         if (!read_more())
             break;
-        end = data_.find_first_of("\r\n", offset);
+        end = find_line_break(data_, offset);
     }
     if (position_ >= data_.size())
         return false;

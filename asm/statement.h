@@ -36,10 +36,5 @@ struct Token {
 
 using TokenList = std::vector<Token>;
 
-// The tokens after substitution, with the tokens as written kept for the failure report.
-struct Substituted {
-    TokenList tokens;
-    TokenList written;
-};
 
 }  // namespace tavika
