@@ -1,0 +1,38 @@
+#include "devices/devices.h"
+
+#include "panel/actionTable.h"
+
+#include <QTimer>
+
+#include <cmath>
+
+Devices::Devices(const Parts& parts)
+    : machine(parts.machine), oper(parts.operWindow, parts.images, parts.style, parts.actions), console(oper),
+      keypad(oper, console, waiting), clockView(parts.clockLabels), clock(clockView),
+      tones(parts.sound, player,
+            [this](double seconds, std::function<void()> done) {
+                // Rounded up: a note's flag never clears before its length has passed.
+                const auto ms = static_cast<int>(std::ceil(seconds * 1000));
+                QTimer::singleShot(ms, Qt::PreciseTimer, &noteTimers, std::move(done));
+            }),
+      reader(link, parts.machine),
+      call({parts.machine, console, keypad, clock, tones, reader, parts.moveTape, parts.operClear})
+{
+}
+
+ToneGenerator::Host Devices::soundFor(const QString& sysname)
+{
+    if (sysname == QLatin1String("Linux"))
+        return ToneGenerator::Host::aplay;
+    if (sysname == QLatin1String("Darwin"))
+        return ToneGenerator::Host::afplay;
+    if (sysname == QLatin1String("Windows"))
+        return ToneGenerator::Host::beep;
+    return ToneGenerator::Host::silent;
+}
+
+void Devices::bind(ActionTable& actions)
+{
+    actions.bind(QStringLiteral("keypad"), [this](const QString& label) { keypad.keypad(label); });
+    actions.bind(QStringLiteral("ptr_load"), [this](const QString& label) { reader.ptr_load(label); });
+}

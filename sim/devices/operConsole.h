@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+// Where the console's lines are shown.
+class ConsoleView {
+public:
+    virtual ~ConsoleView() = default;
+    virtual void showLine(int line, const QString& text) = 0;
+};
+
+// The nine output lines of the OPER console and the rules by which words and characters
+// land on them. A line keeps its whole text; how much of it fits is the view's business.
+class OperConsole {
+public:
+    static constexpr int lineCount = 9;
+
+    explicit OperConsole(ConsoleView& view);
+
+    // A new line with the word in hex, decimal and as a character, or as "->$xxxx" when it
+    // echoes a keypad word.
+    void oper_write(int data, bool input);
+    // 0 starts a new, empty line; any other word appends the character of its low seven bits.
+    void oper_write_ascii(int data);
+    void oper_scroll();
+    // Empties every line and goes back to the top; the rest of a console clear (the BRK/SLOW
+    // check, counters, title, clock) is the machine's.
+    void clear();
+
+    // The text a word write gives, without writing it.
+    static QString wordLine(int data, bool input);
+
+    int operline() const { return current; }
+    const QString& line(int i) const { return lines[i]; }
+
+private:
+    void setLine(int i, const QString& text);
+
+    ConsoleView& view;
+    std::array<QString, lineCount> lines;
+    int current = 0;
+};

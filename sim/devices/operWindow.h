@@ -1,0 +1,58 @@
+#pragma once
+
+#include "devices/keypad.h"
+#include "devices/operConsole.h"
+#include "machine/panelImages.h"
+#include "machine/style.h"
+#include "panel/canvasLabel.h"
+#include "panel/keyBar.h"
+
+#include <QGraphicsScene>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class ActionTable;
+class CanvasView;
+class QWidget;
+
+// What the OPER window holds: the console view with its nine lines and, over its right edge,
+// the keypad panel with two rows of switches and the four-digit read-out.
+class OperWindow : public ConsoleView, public KeypadView {
+public:
+    static constexpr int viewWidth = 530;
+    static constexpr int panelLeft = 520;
+    static constexpr int panelWidth = 153;
+    static constexpr int height = 175;
+    static constexpr int lineWidth = 63; // characters
+
+    OperWindow(QWidget* window, const PanelImages& images, const PanelStyle& style, const ActionTable& actions);
+    ~OperWindow() override;
+    OperWindow(const OperWindow&) = delete;
+    OperWindow& operator=(const OperWindow&) = delete;
+
+    // The pointer on the keypad panel: button 1 only, panel pixels.
+    void OperKey1Down(int px, int py);
+    void OperKey1Up(int px, int py);
+
+    // ConsoleView
+    void showLine(int line, const QString& text) override;
+    // KeypadView
+    void showDigit(int position, const QString& digit) override;
+    SwitchPort::Position keyPosition(int row, int column) const override;
+
+    // A console line as it is drawn: tabs stop every eight columns, and other control
+    // characters show as a blank.
+    static QString displayText(const QString& text);
+
+    QGraphicsScene operViewScene;
+    QGraphicsScene operPanelScene;
+    CanvasView* operView;  // owned by the window
+    CanvasView* operPanel; // owned by the window
+    std::array<std::unique_ptr<CanvasLabel>, OperConsole::lineCount> operlines;
+    std::unique_ptr<keyBar> operKeys0; // digits 0-7
+    std::unique_ptr<keyBar> operKeys1; // digits 8-F
+    std::array<std::unique_ptr<CanvasLabel>, 4> keydata; // 3 leftmost, 0 rightmost
+    std::vector<keyBar*> operkeygroups;
+};

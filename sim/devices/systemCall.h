@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <random>
+
+class Keypad;
+class MachineAccess;
+class OperConsole;
+class SystemClock;
+class TapeReader;
+class ToneGenerator;
+
+// Opcode 4: the machine's one door to its devices. The function is chosen by the t field,
+// and for t = 3 and t = 9 by the s field as well; every call first shows the function's
+// description, and only in execute mode acts.
+class SystemCall {
+public:
+    struct Devices {
+        MachineAccess& machine;
+        OperConsole& console;
+        Keypad& keypad;
+        SystemClock& clock;
+        ToneGenerator& tones;
+        TapeReader& reader;
+        std::function<void(int reel, int pos)> moveTape;
+        std::function<void()> operClear; // the whole console clear, BRK/SLOW check included
+    };
+
+    explicit SystemCall(Devices devices, std::uint32_t seed = std::random_device{}());
+
+    // The handler: nib0 = d, nib1 = s, nib2 = t; `hint` is description mode. Returns the
+    // break result of the register write where the function reports one.
+    std::optional<bool> sys(int nib0, int nib1, int nib2, bool hint);
+
+    // The description of a word's function; empty for a function that has none.
+    static QString description(int d, int s, int t);
+
+    // The conversions, nothing when refused.
+    static std::optional<int> minutesToBcd(int minutes);
+    static std::optional<int> bcdToMinutes(int bcd);
+    static std::optional<int> toBcd(int value);
+    static std::optional<int> bcdToBinary(int bcd);
+
+private:
+    std::optional<bool> execute(int d, int s, int t);
+    std::optional<bool> group3(int d, int s);
+    std::optional<bool> group9(int d, int s);
+    std::optional<bool> write(int n, std::optional<int> value);
+    int reg(int n) const;
+
+    Devices dev;
+    std::mt19937 random;
+};

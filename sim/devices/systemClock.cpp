@@ -1,0 +1,88 @@
+#include "devices/systemClock.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace {
+
+QString twoDigits(long long value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+SystemClock::SystemClock(ClockView& view_, Monotonic monotonic_) : view(view_), monotonic(std::move(monotonic_)) {}
+
+double SystemClock::steadySeconds()
+{
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void SystemClock::set_timer(int number, double delay)
+{
+    timers[number] = Timer{taviktime + delay, delay, false};
+}
+
+void SystemClock::init_time()
+{
+    starttime = monotonic();
+    taviktime = monotonic() - starttime;
+    show_time();
+    set_timer(tickTimer, 1.0);
+}
+
+void SystemClock::inc_time()
+{
+    taviktime = monotonic() - starttime;
+}
+
+SystemClock::Reading SystemClock::get_sys_time() const
+{
+    const double t = taviktime;
+    const double hours = std::floor(t / 3600);
+    const double minutes = std::floor((t - 3600 * hours) / 60);
+    const double hundredths = std::floor((t - 3600 * hours - 60 * minutes) * 100);
+    return {static_cast<int>(hours), static_cast<int>(minutes), static_cast<int>(hundredths)};
+}
+
+void SystemClock::show_time()
+{
+    const auto s = static_cast<long long>(std::floor(taviktime));
+    const long long hours = s / 3600;
+    const long long minutes = (s - 3600 * hours) / 60;
+    const long long seconds = s - 3600 * hours - 60 * minutes;
+    view.showTime(twoDigits(hours), twoDigits(minutes), twoDigits(seconds));
+}
+
+void SystemClock::check_clock(bool machineRunning)
+{
+    if (!timer_running) {
+        init_time();
+        timer_running = true;
+        return;
+    }
+    if (machineRunning)
+        inc_time();
+    for (Timer& timer : timers)
+        if (taviktime > timer.expiry)
+            timer.expired = true;
+    // Re-armed from this tick, so the display refreshes on the first tick more than a
+    // second after the last refresh.
+    if (timers[tickTimer].expired) {
+        set_timer(tickTimer, 1.0);
+        show_time();
+    }
+}
+
+std::optional<int> SystemClock::timer_status(int number)
+{
+    if (number < 0 || number > 3)
+        return std::nullopt;
+    Timer& timer = timers[number];
+    if (!timer.expired)
+        return 1;
+    set_timer(number, timer.delay);
+    return 0;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+// Where the system timer is shown: hours, minutes and seconds as two-digit texts.
+class ClockView {
+public:
+    virtual ~ClockView() = default;
+    virtual void showTime(const QString& hours, const QString& minutes, const QString& seconds) = 0;
+};
+
+// The system timer and the delay timers. Time moves only with the run loop: the timer is
+// brought up to date, and timers expire, on RUN ticks and nowhere else.
+class SystemClock {
+public:
+    // Seconds on a monotonic clock; tests put in one they move by hand.
+    using Monotonic = std::function<double()>;
+
+    static constexpr int tickTimer = 4; // refreshes the display about once a second
+
+    struct Timer {
+        double expiry = 0.0; // on the system timer, in seconds
+        double delay = 0.0;  // kept for re-arming
+        bool expired = true;
+    };
+
+    struct Reading {
+        int hours;
+        int minutes;
+        int hundredths; // within the current minute, 0-5999
+    };
+
+    explicit SystemClock(ClockView& view, Monotonic monotonic = steadySeconds);
+
+    static double steadySeconds();
+
+    void set_timer(int number, double delay);
+    void init_time();
+    void inc_time();
+    Reading get_sys_time() const;
+    void show_time();
+    // The once-per-RUN-tick step; `machineRunning` says whether a run is on.
+    void check_clock(bool machineRunning);
+    // The status read of a delay timer: an expired timer is re-armed with its own delay and
+    // reads 0; one still counting reads 1. Nothing for a number above 3.
+    std::optional<int> timer_status(int number);
+
+    double starttime = 0.0;
+    double taviktime = 0.0;
+    bool timer_running = false;
+    std::array<Timer, 5> timers{};
+
+private:
+    ClockView& view;
+    Monotonic monotonic;
+};

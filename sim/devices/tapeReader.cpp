@@ -1,0 +1,101 @@
+#include "devices/tapeReader.h"
+
+#include "devices/readerLink.h"
+#include "machine/machineAccess.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+constexpr int readerRunning = 1;
+}
+
+TapeReader::TapeReader(ReaderLink& link_, MachineAccess& machine_, Pause pause_)
+    : link(link_), machine(machine_), pause(std::move(pause_))
+{
+}
+
+void TapeReader::sleep(int milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+int TapeReader::replyNumber(const QByteArray& reply)
+{
+    quint32 value = 0;
+    for (const char byte : reply)
+        value = (value << 8) | static_cast<unsigned char>(byte);
+    return static_cast<int>(value & 0xFFFF);
+}
+
+QString TapeReader::maxStartText(int words)
+{
+    const int m = 256 - words;
+    const QString digits = QString::number(m < 0 ? -m : m, 16).toUpper();
+    return m < 0 ? QLatin1Char('-') + digits : digits;
+}
+
+std::optional<int> TapeReader::get_ptr_status()
+{
+    const std::optional<QByteArray> reply = link.ptr_request(QByteArrayLiteral("status"));
+    if (!reply) {
+        machine.prompt(QStringLiteral("NO PAPER TAPE DEVICE FOUND - get status"));
+        return std::nullopt;
+    }
+    return replyNumber(*reply);
+}
+
+void TapeReader::request_ptr_data()
+{
+    if (!link.ptr_request(QByteArrayLiteral("requestdata")))
+        machine.prompt(QStringLiteral("NO PAPER TAPE DEVICE FOUND - request data"));
+}
+
+std::optional<int> TapeReader::get_ptr_data()
+{
+    const std::optional<QByteArray> reply = link.ptr_request(QByteArrayLiteral("getdata"));
+    if (!reply) {
+        machine.prompt(QStringLiteral("NO PAPER TAPE DEVICE FOUND - get data"));
+        return std::nullopt;
+    }
+    return replyNumber(*reply);
+}
+
+void TapeReader::kill_ptr()
+{
+    if (!link.ptr_request(QByteArrayLiteral("die"))) {
+        machine.prompt(QStringLiteral("can't kill ptr program"));
+        return;
+    }
+    pause(500);
+}
+
+void TapeReader::ptr_load(const QString&)
+{
+    const std::optional<int> status = get_ptr_status();
+    if (status != readerRunning)
+        return;
+    const std::optional<QByteArray> burst = link.ptr_request(QByteArrayLiteral("burst"));
+    if (!burst) {
+        machine.prompt(QStringLiteral("NO PAPER TAPE DEVICE FOUND - tape load"));
+        return;
+    }
+    if (burst->size() % 2 != 0) {
+        machine.prompt(QStringLiteral("PTR sent ODD number of bytes - Aborting"));
+        return;
+    }
+    const int words = static_cast<int>(burst->size() / 2);
+    const int start = machine.addressSwitches() & 0xFF;
+    if (start + words > 256) {
+        machine.prompt(QStringLiteral("Max start address %1 Exceeded - Aborting").arg(maxStartText(words)));
+        return;
+    }
+    if (start == 0)
+        machine.clearMemory();
+    const auto byte = [&](int i) { return static_cast<unsigned char>(burst->at(i)); };
+    for (int k = 0; k < words; ++k)
+        machine.storeWord(start + k, (byte(2 * k) << 8) | byte(2 * k + 1));
+    // Loaded from the bottom of memory it is a program: start it afresh.
+    if (start == 0)
+        machine.clearRegisters();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class MachineAccess;
+class ReaderLink;
+
+// The requests programs make of the paper tape reader, the burst load of the PTR key, and
+// the request that ends the reader when the simulator closes. Every failure is reported on
+// the message line by the request that met it.
+class TapeReader {
+public:
+    using Pause = std::function<void(int milliseconds)>;
+
+    TapeReader(ReaderLink& link, MachineAccess& machine, Pause pause = sleep);
+
+    std::optional<int> get_ptr_status();
+    void request_ptr_data();
+    std::optional<int> get_ptr_data();
+    void kill_ptr();
+    // The PTR key: the whole tape in one burst, stored from the ADDRESS row's address.
+    void ptr_load(const QString& text);
+
+    // A reply read as an unsigned big-endian number; an empty one reads as 0.
+    static int replyNumber(const QByteArray& reply);
+    // The highest start address for a tape of `words` words, as the refusal shows it.
+    static QString maxStartText(int words);
+
+    static void sleep(int milliseconds);
+
+private:
+    ReaderLink& link;
+    MachineAccess& machine;
+    Pause pause;
+};

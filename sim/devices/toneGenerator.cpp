@@ -1,0 +1,76 @@
+#include "devices/toneGenerator.h"
+
+#include <cmath>
+
+ToneGenerator::ToneGenerator(Host host_, SoundOutput& output_, NoteTimer noteTimer_)
+    : host(host_), output(output_), noteTimer(std::move(noteTimer_))
+{
+}
+
+std::optional<ToneGenerator::Note> ToneGenerator::decode(int tone, int gate, int tempo)
+{
+    Note n{};
+    n.number = (tone >> 8) & 0xFF;
+    n.rest = (tone & 0x80) != 0;
+    n.code = tone & 0x0F;
+    if (n.number > 127 || n.code > 13)
+        return std::nullopt;
+    const int d = 13 - n.code;
+    const int base = 480000 / tempo; // whole milliseconds
+    n.lengthMs = base / std::pow(2.0, d / 2);
+    if (d % 2 == 0)
+        n.lengthMs *= 1.5; // a dotted length
+    n.seconds = n.lengthMs / 1000;
+    n.sounding = n.seconds * gate / 15;
+    // 1.059 per step, as the machine always had it, not the exact semitone.
+    n.frequency = static_cast<int>(std::floor(440 * std::pow(1.059, n.number - 69)));
+    return n;
+}
+
+QStringList ToneGenerator::playerArguments(Host host, double sounding, int note)
+{
+    const QString file = QStringLiteral("sounds/%1.wav").arg(note);
+    switch (host) {
+    case Host::aplay: {
+        // The idle scheduling policy keeps the player from competing with the run loop.
+        const auto samples = static_cast<long long>(std::floor(sounding * 44100));
+        return {QStringLiteral("chrt"), QStringLiteral("-i"), QStringLiteral("0"), QStringLiteral("aplay"),
+                QStringLiteral("-q"), QStringLiteral("-s"), QString::number(samples), file};
+    }
+    case Host::afplay:
+        return {QStringLiteral("afplay"), file, QStringLiteral("-t"), QString::number(sounding)};
+    case Host::beep:
+    case Host::silent:
+        break;
+    }
+    return {};
+}
+
+void ToneGenerator::play_tone(int tone)
+{
+    const std::optional<Note> note = decode(tone, gate, tempo);
+    if (!note)
+        return;
+    // A note within its length is never cut short; the new one is dropped, not queued.
+    if (playing.load())
+        return;
+    playing.store(true); // before the timer starts, so its clear always comes after
+    noteTimer(note->seconds, [this] { clear_note(); });
+    switch (host) {
+    case Host::beep:
+        output.beep(note->frequency, static_cast<int>(std::floor(note->sounding * 1000)));
+        break;
+    case Host::aplay:
+    case Host::afplay:
+        output.play(playerArguments(host, note->sounding, note->number));
+        break;
+    case Host::silent:
+        break;
+    }
+}
+
+void ToneGenerator::set_tone_attributes(int data)
+{
+    gate = (data >> 8) & 0x0F;
+    tempo = (data & 0xFF) + 30;
+}

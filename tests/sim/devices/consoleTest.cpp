@@ -1,0 +1,234 @@
+#include "recordingViews.h"
+
+#include "devices/operWindow.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString tab()
+{
+    return QStringLiteral("\t");
+}
+
+struct WordLineCase {
+    const char* name;
+    int word;
+    bool input;
+    QString expected;
+};
+
+class WordLines : public ::testing::TestWithParam<WordLineCase> {};
+
+TEST_P(WordLines, WordWriteGivesItsLine)
+{
+    RecordingConsole view;
+    OperConsole console(view);
+    console.oper_write(GetParam().word, GetParam().input);
+    EXPECT_EQ(console.operline(), 1); // a word write scrolls before it writes
+    EXPECT_EQ(view.shown[1], GetParam().expected);
+    EXPECT_EQ(console.line(1), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Console, WordLines,
+    ::testing::Values(
+        WordLineCase{"letter", 0x41, false, QStringLiteral("$0041") + tab() + "65" + tab() + "A"},
+        WordLineCase{"answer", 42, false, QStringLiteral("$002A") + tab() + "42" + tab() + "*"},
+        WordLineCase{"largestPositive", 0x7FFF, false,
+                     QStringLiteral("$7FFF") + tab() + "32767" + tab() + QChar(char16_t(0x7FFF))},
+        WordLineCase{"smallestNegative", 0x8000, false, QStringLiteral("$8000") + tab() + "-32768"},
+        WordLineCase{"minusOne", 0xFFFF, false, QStringLiteral("$FFFF") + tab() + "-1"},
+        WordLineCase{"zero", 0, false, QStringLiteral("$0000") + tab() + "0" + tab() + QChar(char16_t(0))},
+        WordLineCase{"keypadEcho", 0x1A2F, true, QStringLiteral("->$1A2F")},
+        WordLineCase{"keypadEchoOfANegative", 0xFFFF, true, QStringLiteral("->$FFFF")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Console, NineWordsFillLinesOneToEightThenScroll)
+{
+    RecordingConsole view;
+    OperConsole console(view);
+    for (int word = 1; word <= 8; ++word)
+        console.oper_write(word, true);
+    EXPECT_EQ(view.shown[0], QString());
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_EQ(view.shown[i], OperConsole::wordLine(i, true)) << "line " << i;
+    console.oper_write(9, true);
+    EXPECT_EQ(console.operline(), 8);
+    for (int i = 0; i <= 8; ++i)
+        EXPECT_EQ(view.shown[i], OperConsole::wordLine(i + 1, true)) << "line " << i;
+}
+
+TEST(Console, CharactersAppendToTheCurrentLineWithoutScrolling)
+{
+    RecordingConsole view;
+    OperConsole console(view);
+    console.oper_write_ascii(0x0141); // only the low seven bits count
+    console.oper_write_ascii(0x42);
+    EXPECT_EQ(console.operline(), 0);
+    EXPECT_EQ(view.shown[0], QStringLiteral("AB"));
+    console.oper_write_ascii(128); // not 0, but its low seven bits are: the character of code 0
+    EXPECT_EQ(console.line(0), QStringLiteral("AB") + QChar(char16_t(0)));
+    EXPECT_EQ(console.operline(), 0);
+}
+
+TEST(Console, CharacterTextHasNoLengthLimit)
+{
+    RecordingConsole view;
+    OperConsole console(view);
+    for (int i = 0; i < 100; ++i)
+        console.oper_write_ascii('x');
+    EXPECT_EQ(console.line(0).size(), 100);
+}
+
+TEST(Console, CodeZeroOnTheLastLineScrollsAndLeavesItEmpty)
+{
+    RecordingConsole view;
+    OperConsole console(view);
+    for (int word = 1; word <= 8; ++word)
+        console.oper_write(word, true);
+    console.oper_write_ascii('Z');
+    console.oper_write_ascii(0);
+    EXPECT_EQ(console.operline(), 8);
+    EXPECT_EQ(view.shown[8], QString());
+    EXPECT_EQ(view.shown[7], OperConsole::wordLine(8, true) + "Z");
+    EXPECT_EQ(view.shown[0], OperConsole::wordLine(1, true));
+}
+
+TEST(Console, ClearEmptiesEveryLineAndStartsAtTheTop)
+{
+    RecordingConsole view;
+    OperConsole console(view);
+    for (int word = 1; word <= 12; ++word)
+        console.oper_write(word, false);
+    console.clear();
+    EXPECT_EQ(console.operline(), 0);
+    for (int i = 0; i < OperConsole::lineCount; ++i)
+        EXPECT_EQ(view.shown[i], QString()) << "line " << i;
+    console.oper_write(5, false);
+    EXPECT_EQ(view.shown[1], OperConsole::wordLine(5, false));
+}
+
+struct DisplayCase {
+    const char* name;
+    QString text;
+    QString shown;
+};
+
+class DisplayTexts : public ::testing::TestWithParam<DisplayCase> {};
+
+TEST_P(DisplayTexts, TabsStopEveryEightColumns)
+{
+    EXPECT_EQ(OperWindow::displayText(GetParam().text), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Console, DisplayTexts,
+    ::testing::Values(
+        DisplayCase{"wordLine", QStringLiteral("$0041\t65\tA"), QStringLiteral("$0041   65      A")},
+        DisplayCase{"tabAtAStop", QStringLiteral("12345678\tx"), QStringLiteral("12345678        x")},
+        DisplayCase{"tabFirst", QStringLiteral("\tx"), QStringLiteral("        x")},
+        DisplayCase{"negative", QStringLiteral("$FFFF\t-1"), QStringLiteral("$FFFF   -1")},
+        DisplayCase{"controlCharacters", QStringLiteral("a") + QChar(char16_t(0)) + "b" + QChar(char16_t(7)) +
+                                             QChar(char16_t(127)),
+                    QStringLiteral("a b  ")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- the keypad -------------------------------------------------------------------------
+
+class KeypadRules : public ::testing::Test {
+protected:
+    RecordingConsole consoleView;
+    OperConsole console{consoleView};
+    RecordingKeypad view;
+    ScriptedWait waiting;
+    Keypad keypad{view, console, waiting};
+
+    void typeDuringRead(const QStringList& digits)
+    {
+        waiting.whileWaiting = [this, digits] {
+            for (const QString& digit : digits)
+                keypad.keypad(digit);
+        };
+    }
+};
+
+TEST_F(KeypadRules, FourDigitsMakeTheWordShowLeftToRightAndEcho)
+{
+    typeDuringRead({"1", "A", "2", "F"});
+    ASSERT_TRUE(keypad.get_keypad_word());
+    EXPECT_EQ(keypad.keypadword, 0x1A2F);
+    EXPECT_TRUE(keypad.keypadready);
+    EXPECT_EQ(waiting.wakes, 1);
+    // Position 3 is the leftmost.
+    EXPECT_EQ(view.digits, (std::array<QString, 4>{"F", "2", "A", "1"}));
+    EXPECT_EQ(consoleView.shown[1], QStringLiteral("->$1A2F"));
+}
+
+TEST_F(KeypadRules, PressesWithNoReadPendingChangeNothing)
+{
+    keypad.keypad(QStringLiteral("7"));
+    EXPECT_EQ(view.digitUpdates, 0);
+    EXPECT_EQ(keypad.keypadword, 0);
+    EXPECT_EQ(keypad.keypadcount, 3);
+    EXPECT_EQ(consoleView.updates, 0);
+}
+
+TEST_F(KeypadRules, ASecondReadLeavesTheFirstWordsDigitsUntilTypedOver)
+{
+    typeDuringRead({"1", "2", "3", "4"});
+    keypad.get_keypad_word();
+    waiting.whileWaiting = [this] {
+        keypad.keypad(QStringLiteral("9"));
+        // Part way through: the new digit on the left, the old ones still shown.
+        EXPECT_EQ(view.digits, (std::array<QString, 4>{"4", "3", "2", "9"}));
+        EXPECT_FALSE(keypad.keypadready);
+        EXPECT_EQ(keypad.keypadcount, 2);
+        for (const char* digit : {"8", "7", "6"})
+            keypad.keypad(QString::fromLatin1(digit));
+    };
+    keypad.get_keypad_word();
+    EXPECT_EQ(keypad.keypadword, 0x9876);
+    EXPECT_EQ(consoleView.shown[2], QStringLiteral("->$9876"));
+}
+
+TEST_F(KeypadRules, AReadCutShortByTheEndOfTheProgramSaysSo)
+{
+    typeDuringRead({"1"});
+    EXPECT_FALSE(keypad.get_keypad_word());
+    keypad.keypad(QStringLiteral("2")); // ignored again afterwards
+    EXPECT_EQ(view.digitUpdates, 1);
+}
+
+struct HeldCase {
+    const char* name;
+    std::vector<std::tuple<int, int, SwitchPort::Position>> held; // row, column, position
+    int number;
+};
+
+class HeldKeys : public ::testing::TestWithParam<HeldCase> {};
+
+TEST_P(HeldKeys, KeyNumberOfTheKeyHeld)
+{
+    RecordingConsole consoleView;
+    OperConsole console(consoleView);
+    RecordingKeypad view;
+    ScriptedWait waiting;
+    Keypad keypad(view, console, waiting);
+    for (const auto& [row, column, position] : GetParam().held)
+        view.held[row][column] = position;
+    EXPECT_EQ(keypad.get_keypad(), GetParam().number);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keypad, HeldKeys,
+    ::testing::Values(HeldCase{"none", {}, 65535}, HeldCase{"upperUp0", {{0, 0, SwitchPort::up}}, 0},
+                      HeldCase{"upperDown0", {{0, 0, SwitchPort::down}}, 4},
+                      HeldCase{"upperUp3", {{0, 3, SwitchPort::up}}, 3},
+                      HeldCase{"lowerUp1", {{1, 1, SwitchPort::up}}, 9},
+                      HeldCase{"lowerDown3", {{1, 3, SwitchPort::down}}, 15},
+                      HeldCase{"highestColumnWins", {{0, 1, SwitchPort::up}, {1, 3, SwitchPort::down}}, 15},
+                      HeldCase{"upperRowFirstInAColumn", {{0, 2, SwitchPort::down}, {1, 2, SwitchPort::up}}, 6}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

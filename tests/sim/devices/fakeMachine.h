@@ -1,0 +1,57 @@
+#pragma once
+
+#include "machine/machineAccess.h"
+
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+// A machine reduced to what the devices reach: sixteen registers with one armed break value,
+// 256 cells, the message line's history, the switch rows and a record of the resets.
+class FakeMachine : public MachineAccess {
+public:
+    int registerValue(int n) const override { return regs[n]; }
+    bool setRegister(int n, int value) override
+    {
+        regs[n] = value & 0xFFFF;
+        ++registerWrites;
+        return !(breakRegister == n && breakValue == regs[n]);
+    }
+    int memoryWord(int address) const override { return cells[address].value_or(0); }
+    void storeWord(int address, int value) override { cells[address] = value & 0xFFFF; }
+    void movePc(int address) override { pc = address; }
+    void prompt(const QString& text) override { prompts << text; }
+    bool isRunning() const override { return running; }
+    int dataSwitches() const override { return data; }
+    int addressSwitches() const override { return address; }
+    SwitchPort::Position brkSlowPosition() const override { return brkSlow; }
+    void clearMemory() override
+    {
+        cells.fill(std::nullopt);
+        ++memoryClears;
+    }
+    void clearRegisters() override
+    {
+        regs.fill(0);
+        pc = 0;
+        ++registerClears;
+    }
+    void loadProgram(const QString&) override {}
+
+    QString lastPrompt() const { return prompts.isEmpty() ? QString() : prompts.back(); }
+
+    std::array<int, 16> regs{};
+    std::array<std::optional<int>, 256> cells{}; // nothing: never written since the last clear
+    std::optional<int> breakRegister;
+    int breakValue = 0;
+    int registerWrites = 0;
+    int pc = 0;
+    QStringList prompts;
+    bool running = false;
+    int data = 0;
+    int address = 0;
+    SwitchPort::Position brkSlow = SwitchPort::middle;
+    int memoryClears = 0;
+    int registerClears = 0;
+};
