@@ -1,0 +1,127 @@
+#include "pointer.h"
+
+#include "devices/keypad.h"
+#include "devices/nestedWait.h"
+#include "devices/operConsole.h"
+#include "devices/operWindow.h"
+#include "machine/namedColour.h"
+#include "panel/actionTable.h"
+
+#include <QGraphicsRectItem>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The OPER window's contents on a plain window, with the keypad rules behind its switches and
+// the real nested wait.
+class OperWindowTest : public ::testing::Test {
+protected:
+    OperWindowTest()
+    {
+        window.setFixedSize(680, 180);
+        actions.bind(QStringLiteral("keypad"), [this](const QString& label) { keypad.keypad(label); });
+        window.show();
+    }
+
+    // Where to press for a digit: its switch's up or down zone on the keypad panel.
+    QPoint digitAt(int digit) const
+    {
+        const int row = digit / 8;
+        const int column = digit % 4;
+        const bool up = digit % 8 < 4;
+        const key& k = *oper.operkeygroups[row]->bank[column];
+        return {k.x + 10, up ? k.y + 12 : k.y + 37};
+    }
+
+    QWidget window;
+    ActionTable actions;
+    const PanelImages images = PanelImages::blank(); // the keys keep a reference
+    OperWindow oper{&window, images, PanelStyle{}, actions};
+    OperConsole console{oper};
+    EventLoopWait waiting;
+    Keypad keypad{oper, console, waiting};
+};
+
+TEST_F(OperWindowTest, CanvasesLieWhereTheConsoleWantsThem)
+{
+    EXPECT_EQ(oper.operView->geometry(), QRect(0, 0, 530, 175));
+    EXPECT_EQ(oper.operPanel->geometry(), QRect(520, 0, 153, 175));
+    EXPECT_EQ(oper.operViewScene.backgroundBrush().color(), namedColour(QStringLiteral("midnightblue")));
+    EXPECT_EQ(oper.operPanelScene.backgroundBrush().color(), namedColour(QStringLiteral("grey83")));
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(oper.operlines[i]->box()->pos(), QPointF(5, 18 * i + 6)) << "line " << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(oper.keydata[i]->box()->pos(), QPointF(102 - 23 * i, 135)) << "digit " << i;
+    EXPECT_EQ(oper.operKeys0->bank[0]->x, 30);
+    EXPECT_EQ(oper.operKeys0->bank[3]->x, 30 + 3 * 23);
+    EXPECT_EQ(oper.operKeys0->bank[0]->y, 25);
+    EXPECT_EQ(oper.operKeys1->bank[0]->y, 80);
+    EXPECT_EQ(oper.operKeys0->label, QStringLiteral("KEYPAD"));
+    EXPECT_TRUE(oper.operKeys1->label.isEmpty());
+}
+
+TEST_F(OperWindowTest, LinesShowWithTabStopsAndAreCutAtTheirWidth)
+{
+    console.oper_write(0x41, false);
+    EXPECT_EQ(oper.operlines[1]->text(), QStringLiteral("$0041   65      A"));
+    for (int i = 0; i < 80; ++i)
+        console.oper_write_ascii('W');
+    EXPECT_EQ(console.line(1).size(), 10 + 80); // the console keeps the whole text
+    const QGraphicsRectItem* box = oper.operlines[1]->box();
+    EXPECT_TRUE(box->flags() & QGraphicsItem::ItemClipsChildrenToShape);
+    const QFontMetrics metrics(courier(12 - 2));
+    EXPECT_NEAR(box->rect().width(), 63 * metrics.horizontalAdvance(QLatin1Char('0')), 2);
+}
+
+TEST_F(OperWindowTest, KeypadReadTakesRealPressesWhileTheNestedWaitRuns)
+{
+    int waitsRunning = 0;
+    QTimer::singleShot(0, [&] {
+        waitsRunning = keypad.keypadready ? 0 : 1; // inside the wait
+        for (const int digit : {0x1, 0xA, 0x2, 0xF})
+            flick(oper.operPanel, digitAt(digit));
+    });
+    ASSERT_TRUE(keypad.get_keypad_word());
+    EXPECT_EQ(waitsRunning, 1);
+    EXPECT_EQ(keypad.keypadword, 0x1A2F);
+    EXPECT_EQ(oper.keydata[3]->text(), QStringLiteral("1"));
+    EXPECT_EQ(oper.keydata[2]->text(), QStringLiteral("A"));
+    EXPECT_EQ(oper.keydata[1]->text(), QStringLiteral("2"));
+    EXPECT_EQ(oper.keydata[0]->text(), QStringLiteral("F"));
+    EXPECT_EQ(console.line(1), QStringLiteral("->$1A2F"));
+    // Every switch is back in the middle.
+    EXPECT_EQ(keypad.get_keypad(), Keypad::noKey);
+}
+
+TEST_F(OperWindowTest, AKeyCountsAsHeldFromItsPressToItsRelease)
+{
+    const QPoint f = digitAt(0xF);
+    pressAt(oper.operPanel, f);
+    EXPECT_EQ(keypad.get_keypad(), 15);
+    const QPoint one = digitAt(0x1);
+    pressAt(oper.operPanel, one);
+    EXPECT_EQ(keypad.get_keypad(), 15); // the higher column wins
+    releaseAt(oper.operPanel, f);
+    EXPECT_EQ(keypad.get_keypad(), 1);
+    releaseAt(oper.operPanel, one);
+    EXPECT_EQ(keypad.get_keypad(), Keypad::noKey);
+    // No read was pending: the digits went nowhere.
+    EXPECT_TRUE(oper.keydata[0]->text().isEmpty());
+}
+
+TEST_F(OperWindowTest, EverySwitchTypesItsOwnDigit)
+{
+    for (int digit = 0; digit < 16; ++digit) {
+        QTimer::singleShot(0, [&] {
+            for (int i = 0; i < 4; ++i)
+                flick(oper.operPanel, digitAt(digit));
+        });
+        ASSERT_TRUE(keypad.get_keypad_word());
+        EXPECT_EQ(keypad.keypadword, digit * 0x1111) << "digit " << digit;
+    }
+}
+
+} // namespace
