@@ -1,0 +1,271 @@
+#include "fakeMachine.h"
+#include "readerRig.h"
+
+#include "devices/readerLink.h"
+#include "devices/tapeReader.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tapeunit::Lamp;
+
+// The simulator's reader functions against the real tape reader service.
+class ReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(reader.port, 0); }
+
+    // A tape of `words` words, word k being 0x0100 + k.
+    static std::vector<int> tapeOf(int words)
+    {
+        std::vector<int> bytes;
+        for (int k = 0; k < words; ++k) {
+            bytes.push_back(1);
+            bytes.push_back(k & 0xFF);
+        }
+        return bytes;
+    }
+
+    TapeReaderUnit reader;
+    FakeMachine machine;
+    ReaderLink link{{reader.port, 20000}, serveWhileWaiting};
+    std::vector<int> pauses;
+    TapeReader ptr{link, machine, [this](int ms) { pauses.push_back(ms); }};
+};
+
+TEST_F(ReaderTest, StatusOfAFreshReaderIsResetThenIdle)
+{
+    EXPECT_EQ(ptr.get_ptr_status(), 0);
+    EXPECT_EQ(ptr.get_ptr_status(), 2);
+    reader.load({0x41});
+    EXPECT_EQ(ptr.get_ptr_status(), 1);
+    EXPECT_TRUE(machine.prompts.isEmpty());
+}
+
+TEST_F(ReaderTest, RequestThenGetDataReadsTheTapeRowByRow)
+{
+    reader.load({0x48, 0x69});
+    ptr.request_ptr_data();
+    EXPECT_EQ(ptr.get_ptr_status(), 4);
+    EXPECT_EQ(ptr.get_ptr_data(), 0x48);
+    ptr.request_ptr_data();
+    EXPECT_EQ(ptr.get_ptr_data(), 0x69);
+    EXPECT_TRUE(machine.prompts.isEmpty());
+}
+
+TEST_F(ReaderTest, BurstAtAnAddressOtherThanZeroTouchesOnlyItsCells)
+{
+    reader.load({0x12, 0x34, 0x56, 0x78});
+    machine.address = 0x10;
+    machine.regs[3] = 0x77;
+    machine.cells[0x12] = 0xAAAA;
+    ptr.ptr_load(QStringLiteral("PTR"));
+    EXPECT_EQ(machine.cells[0x10], 0x1234);
+    EXPECT_EQ(machine.cells[0x11], 0x5678);
+    EXPECT_EQ(machine.cells[0x12], 0xAAAA);
+    EXPECT_EQ(machine.memoryClears, 0);
+    EXPECT_EQ(machine.registerClears, 0);
+    EXPECT_EQ(machine.regs[3], 0x77);
+    EXPECT_TRUE(machine.prompts.isEmpty());
+}
+
+TEST_F(ReaderTest, BurstAtZeroClearsMemoryFirstAndRegistersAfter)
+{
+    reader.load({0x21, 0x05, 0x00, 0x00});
+    machine.cells[0x40] = 0x1111;
+    machine.regs[5] = 9;
+    ptr.ptr_load(QStringLiteral("PTR"));
+    EXPECT_EQ(machine.cells[0], 0x2105);
+    EXPECT_EQ(machine.cells[1], 0x0000);
+    EXPECT_EQ(machine.cells[0x40], std::nullopt);
+    EXPECT_EQ(machine.regs[5], 0);
+    EXPECT_EQ(machine.memoryClears, 1);
+    EXPECT_EQ(machine.registerClears, 1);
+}
+
+TEST_F(ReaderTest, TapeThatWouldRunPastTheLastCellIsRefused)
+{
+    reader.load(tapeOf(20));
+    machine.address = 0xF0;
+    ptr.ptr_load(QStringLiteral("PTR"));
+    EXPECT_EQ(machine.lastPrompt(), QStringLiteral("Max start address EC Exceeded - Aborting"));
+    EXPECT_EQ(std::count_if(machine.cells.begin(), machine.cells.end(), [](auto c) { return c.has_value(); }), 0);
+
+    reader.press(Lamp::run); // the burst went to the end of the tape; run it again
+    machine.address = 0xEC;
+    ptr.ptr_load(QStringLiteral("PTR"));
+    // A second burst without a reset brings the tape twice over: 40 words now.
+    EXPECT_EQ(machine.lastPrompt(), QStringLiteral("Max start address D8 Exceeded - Aborting"));
+}
+
+TEST_F(ReaderTest, TapeThatJustFitsFillsTheTopCells)
+{
+    reader.load(tapeOf(20));
+    machine.address = 0xEC;
+    ptr.ptr_load(QStringLiteral("PTR"));
+    EXPECT_EQ(machine.cells[0xEC], 0x0100);
+    EXPECT_EQ(machine.cells[0xFF], 0x0113);
+    EXPECT_EQ(machine.cells[0xEB], std::nullopt);
+    EXPECT_TRUE(machine.prompts.isEmpty());
+}
+
+TEST_F(ReaderTest, OddNumberOfBytesIsRefused)
+{
+    reader.load({1, 2, 3});
+    ptr.ptr_load(QStringLiteral("PTR"));
+    EXPECT_EQ(machine.lastPrompt(), QStringLiteral("PTR sent ODD number of bytes - Aborting"));
+    EXPECT_EQ(machine.memoryClears, 0);
+    EXPECT_EQ(machine.cells[0], std::nullopt);
+}
+
+TEST_F(ReaderTest, ReaderThatIsNotRunningLoadsNothing)
+{
+    // Reset (0), then idle (2) once asked; loaded but not running (2); at the end of the tape (3).
+    ptr.ptr_load(QStringLiteral("PTR"));
+    reader.load({1, 2}, false);
+    ptr.ptr_load(QStringLiteral("PTR"));
+    reader.press(Lamp::run);
+    ptr.ptr_load(QStringLiteral("PTR")); // loads, and leaves the reader at the end of its tape
+    machine.cells.fill(std::nullopt);
+    machine.address = 0x20;
+    EXPECT_EQ(ptr.get_ptr_status(), 3);
+    ptr.ptr_load(QStringLiteral("PTR"));
+    EXPECT_EQ(machine.cells[0x20], std::nullopt);
+    EXPECT_EQ(machine.memoryClears, 1);
+    EXPECT_TRUE(machine.prompts.isEmpty());
+}
+
+TEST_F(ReaderTest, DieEndsTheReaderASecondAfterAHalfSecondPause)
+{
+    ptr.kill_ptr();
+    EXPECT_EQ(pauses, std::vector<int>{500});
+    EXPECT_EQ(reader.ended, 0);
+    EXPECT_TRUE(pumpUntil([this] { return reader.ended > 0; }));
+    EXPECT_TRUE(machine.prompts.isEmpty());
+}
+
+// --- no reader, or a reader that misbehaves ----------------------------------------------
+
+TEST(NoReader, EveryRequestFailsWithItsOwnMessage)
+{
+    FakeMachine machine;
+    ReaderLink link({unusedPort(), 20000});
+    std::vector<int> pauses;
+    TapeReader ptr(link, machine, [&](int ms) { pauses.push_back(ms); });
+
+    EXPECT_EQ(ptr.get_ptr_status(), std::nullopt);
+    EXPECT_EQ(machine.lastPrompt(), QStringLiteral("NO PAPER TAPE DEVICE FOUND - get status"));
+    ptr.request_ptr_data();
+    EXPECT_EQ(machine.lastPrompt(), QStringLiteral("NO PAPER TAPE DEVICE FOUND - request data"));
+    EXPECT_EQ(ptr.get_ptr_data(), std::nullopt);
+    EXPECT_EQ(machine.lastPrompt(), QStringLiteral("NO PAPER TAPE DEVICE FOUND - get data"));
+    machine.prompts.clear();
+    ptr.ptr_load(QStringLiteral("PTR"));
+    EXPECT_EQ(machine.prompts, QStringList{"NO PAPER TAPE DEVICE FOUND - get status"});
+    EXPECT_EQ(machine.memoryClears, 0);
+    ptr.kill_ptr();
+    EXPECT_EQ(machine.lastPrompt(), QStringLiteral("can't kill ptr program"));
+    EXPECT_TRUE(pauses.empty()); // the simulator closes at once
+}
+
+TEST(SilentReader, RequestFailsWhenTheTimeOutRunsOut)
+{
+    ScriptedReader silent({{"status", {{}, 0, true}}});
+    FakeMachine machine;
+    ReaderLink link({silent.port, 300});
+    TapeReader ptr(link, machine);
+    const auto asked = std::chrono::steady_clock::now();
+    EXPECT_EQ(ptr.get_ptr_status(), std::nullopt);
+    EXPECT_GE(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(300));
+    EXPECT_EQ(machine.lastPrompt(), QStringLiteral("NO PAPER TAPE DEVICE FOUND - get status"));
+}
+
+TEST(SilentReader, BurstThatNeverEndsLoadsNothing)
+{
+    ScriptedReader silent({{"status", {{"\x01"}}}, {"burst", {{}, 0, true}}});
+    FakeMachine machine;
+    ReaderLink link({silent.port, 300});
+    TapeReader ptr(link, machine);
+    ptr.ptr_load(QStringLiteral("PTR"));
+    EXPECT_EQ(machine.lastPrompt(), QStringLiteral("NO PAPER TAPE DEVICE FOUND - tape load"));
+    EXPECT_EQ(machine.memoryClears, 0);
+}
+
+TEST(ScriptedBurst, ReplyInSeveralPiecesIsReadToItsEnd)
+{
+    ScriptedReader pieces({{"status", {{"\x01"}}},
+                           {"burst", {{std::string("\x12", 1), std::string("\x34\x56", 2), "\x78"}, 150}}});
+    FakeMachine machine;
+    ReaderLink link({pieces.port, 20000});
+    TapeReader ptr(link, machine);
+    machine.address = 0x10;
+    ptr.ptr_load(QStringLiteral("PTR"));
+    EXPECT_TRUE(machine.prompts.isEmpty()) << machine.lastPrompt().toStdString();
+    EXPECT_EQ(machine.cells[0x10], 0x1234);
+    EXPECT_EQ(machine.cells[0x11], 0x5678);
+    EXPECT_EQ(pieces.requests(), (std::vector<std::string>{"status", "burst"}));
+}
+
+TEST(ScriptedBurst, EmptyBurstAtZeroClearsAndStoresNothing)
+{
+    ScriptedReader empty({{"status", {{"\x01"}}}, {"burst", {}}});
+    FakeMachine machine;
+    ReaderLink link({empty.port, 20000});
+    TapeReader ptr(link, machine);
+    machine.cells[7] = 0x4242;
+    ptr.ptr_load(QStringLiteral("PTR"));
+    EXPECT_EQ(machine.memoryClears, 1);
+    EXPECT_EQ(machine.registerClears, 1);
+    EXPECT_EQ(machine.cells[7], std::nullopt);
+    EXPECT_TRUE(machine.prompts.isEmpty());
+}
+
+TEST(ScriptedBurst, OnlyTheFirst1024BytesOfALongerReplyAreRead)
+{
+    ScriptedReader tooLong({{"status", {{"\x01"}}}, {"burst", {{std::string(1500, '\x01')}}}});
+    FakeMachine machine;
+    ReaderLink link({tooLong.port, 20000});
+    EXPECT_EQ(link.ptr_request("burst").value_or("").size(), 1024);
+    TapeReader ptr(link, machine);
+    ptr.ptr_load(QStringLiteral("PTR"));
+    EXPECT_EQ(machine.lastPrompt(), QStringLiteral("Max start address -100 Exceeded - Aborting"));
+}
+
+struct NumberCase {
+    const char* name;
+    QByteArray reply;
+    int value;
+};
+
+class ReplyNumbers : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(ReplyNumbers, ReadAsUnsignedBigEndian)
+{
+    EXPECT_EQ(TapeReader::replyNumber(GetParam().reply), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reader, ReplyNumbers,
+                         ::testing::Values(NumberCase{"empty", QByteArray(), 0},
+                                           NumberCase{"oneByte", QByteArray("\x04", 1), 4},
+                                           NumberCase{"highBit", QByteArray("\xFF", 1), 255},
+                                           NumberCase{"twoBytes", QByteArray("\x01\x02", 2), 0x0102}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct StartCase {
+    int words;
+    const char* text;
+};
+
+class MaxStarts : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(MaxStarts, HexWithoutLeadingZerosAndASign)
+{
+    EXPECT_EQ(TapeReader::maxStartText(GetParam().words), QString::fromLatin1(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Reader, MaxStarts,
+                         ::testing::Values(StartCase{20, "EC"}, StartCase{300, "-2C"}, StartCase{256, "0"},
+                                           StartCase{255, "1"}, StartCase{512, "-100"}),
+                         [](const auto& info) { return "words" + std::to_string(info.param.words); });
+
+} // namespace
