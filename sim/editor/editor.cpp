@@ -76,7 +76,7 @@ QString typedCharacter(const QString& text)
 } // namespace
 
 Editor::Editor(QWidget* window_, EditorContext context_)
-    : QObject(window_), window(window_), context(std::move(context_)), lines(31 + context.fo)
+    : window(window_), context(std::move(context_)), lines(31 + context.fo)
 {
     build_widgets();
     build_menus();
@@ -340,7 +340,10 @@ void Editor::paste()
     // The text goes in at the insertion cursor; a selection stays as it is.
     QTextCursor at(textArea->document());
     at.setPosition(textArea->textCursor().position());
+    // One step of its own on the undo history, never merged with the typing before it.
+    at.beginEditBlock();
     at.insertText(*clip);
+    at.endEditBlock();
     textArea->setTextCursor(at);
 }
 

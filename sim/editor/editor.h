@@ -38,7 +38,8 @@ struct EditorContext {
 // the working directory.
 class Editor : public QObject, private TypingView {
 public:
-    // Builds the editor's widgets inside `window`, which owns them.
+    // Builds the editor's widgets inside `window`, which owns them; the editor itself belongs
+    // to whoever made it.
     Editor(QWidget* window, EditorContext context);
     ~Editor() override;
 

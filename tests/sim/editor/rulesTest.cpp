@@ -90,10 +90,11 @@ TEST_P(Hints, ShowTheOperandsAndEffectOfAMnemonicJustTyped)
     if (c.hintsOn)
         typist.hints.hinton();
     typist.type(QString::fromLatin1(c.typed));
-    if (c.hint)
+    if (c.hint) {
         EXPECT_EQ(typist.view.hint, QString::fromLatin1(*c.hint));
-    else
+    } else {
         EXPECT_EQ(typist.view.hint, std::nullopt);
+    }
     EXPECT_TRUE(typist.view.map.isEmpty());
 }
 

@@ -1,0 +1,282 @@
+// New..., Open..., Save... and SaveAs... in the programs folder, chosen from the File menu.
+
+#include "editorRig.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString file = QStringLiteral("File");
+
+// Makes "Load..." enabled the way a user does: a clean assembly.
+void assembleCleanly(EditorRig& rig)
+{
+    rig.choose(file, QStringLiteral("Save&Assemble..."));
+    ASSERT_TRUE(rig.loadEnabled());
+    rig.editor->console()->clear();
+}
+
+TEST(Files, SaveAtStartWritesUntitledWithANewlineAdded)
+{
+    EditorRig rig;
+    rig.type(QStringLiteral("lda r1, 5"));
+    rig.choose(file, QStringLiteral("Save..."));
+    EXPECT_EQ(rig.read(QStringLiteral("untitled.vxs")), QStringLiteral("lda r1, 5\n"));
+    EXPECT_EQ(rig.text(), QStringLiteral("lda r1, 5")) << "the text stays";
+    EXPECT_EQ(rig.window.windowTitle(), QStringLiteral("untitled.vxs"));
+}
+
+TEST(Files, SaveReplacesWhatTheFileHeld)
+{
+    EditorRig rig;
+    rig.write(QStringLiteral("untitled.vxs"), QStringLiteral("a much longer old text\nof two lines\n"));
+    rig.type(QStringLiteral("hlt"));
+    rig.choose(file, QStringLiteral("Save..."));
+    EXPECT_EQ(rig.read(QStringLiteral("untitled.vxs")), QStringLiteral("hlt\n"));
+}
+
+TEST(Files, NewWithAFreshNameStartsAnEmptySource)
+{
+    EditorRig rig;
+    rig.type(QStringLiteral(".top hlt"));
+    ASSERT_EQ(rig.labelMap(), QStringList{QStringLiteral(".top")});
+    assembleCleanly(rig);
+    rig.dialogs.textAnswers.push_back(QStringLiteral("demo"));
+    rig.choose(file, QStringLiteral("New..."));
+
+    ASSERT_FALSE(rig.dialogs.asked.empty());
+    EXPECT_EQ(rig.dialogs.asked.back().kind, QStringLiteral("text"));
+    EXPECT_EQ(rig.dialogs.asked.back().title, QStringLiteral("New File"));
+    EXPECT_EQ(rig.dialogs.asked.back().text, QStringLiteral("Name"));
+    EXPECT_EQ(rig.read(QStringLiteral("demo.vxs")), QString());
+    EXPECT_EQ(rig.text(), QString());
+    EXPECT_TRUE(rig.labelMap().isEmpty());
+    EXPECT_EQ(rig.window.windowTitle(), QStringLiteral("demo.vxs"));
+    EXPECT_EQ(rig.editor->currentFileName(), QStringLiteral("demo.vxs"));
+    EXPECT_FALSE(rig.loadEnabled());
+}
+
+// Names that New... and SaveAs... do not take: each leaves everything but the console alone.
+struct RefusedCase {
+    const char* name;
+    const char* entry;
+    const char* typed;
+    const char* consoleStart;
+};
+
+const RefusedCase refusedCases[] = {
+    {"NewInUse", "New...", "demo", "File demo.vxs already exists"},
+    {"NewInUseOtherExtension", "New...", "demo.txt", "File demo.vxs already exists"},
+    {"NewParentFolder", "New...", "../escape", "File name ../escape refused"},
+    {"NewSubFolder", "New...", "sub/demo", "File name sub/demo refused"},
+    {"NewAbsolute", "New...", "/tmp/escape", "File name /tmp/escape refused"},
+    {"SaveAsInUse", "SaveAs...", "demo", "File demo.vxs already exists"},
+    {"SaveAsParentFolder", "SaveAs...", "../escape", "File name ../escape refused"},
+    {"SaveAsBackSlash", "SaveAs...", "..\\escape", "File name ..\\escape refused"},
+};
+
+class RefusedNames : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedNames, AreReportedInOneConsoleLineAndChangeNothingElse)
+{
+    const RefusedCase& c = GetParam();
+    EditorRig rig;
+    rig.write(QStringLiteral("demo.vxs"), QStringLiteral("old text\n"));
+    rig.type(QStringLiteral(".keep hlt"));
+    assembleCleanly(rig);
+
+    rig.dialogs.textAnswers.push_back(QString::fromLatin1(c.typed));
+    rig.choose(file, QString::fromLatin1(c.entry));
+
+    const QStringList lines = rig.console().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1) << rig.console().toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QString::fromLatin1(c.consoleStart))) << lines[0].toStdString();
+    EXPECT_EQ(rig.text(), QStringLiteral(".keep hlt"));
+    EXPECT_EQ(rig.labelMap(), QStringList{QStringLiteral(".keep")});
+    EXPECT_EQ(rig.window.windowTitle(), QStringLiteral("untitled.vxs"));
+    EXPECT_EQ(rig.editor->currentFileName(), QStringLiteral("untitled.vxs"));
+    EXPECT_TRUE(rig.loadEnabled());
+    EXPECT_EQ(rig.read(QStringLiteral("demo.vxs")), QStringLiteral("old text\n"));
+    EXPECT_FALSE(QFileInfo::exists(QDir(rig.dir.path()).filePath(QStringLiteral("escape.vxs"))));
+    EXPECT_FALSE(QFileInfo::exists(QDir(rig.dir.path()).filePath(QStringLiteral("programs/sub"))));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/escape.vxs")));
+}
+
+INSTANTIATE_TEST_SUITE_P(NewAndSaveAs, RefusedNames, ::testing::ValuesIn(refusedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Files, SaveAsWritesTheTextUnderTheNewName)
+{
+    EditorRig rig;
+    rig.type(QStringLiteral("hlt"));
+    rig.choose(file, QStringLiteral("Save..."));
+    assembleCleanly(rig);
+    rig.type(QStringLiteral("\rhlt"));
+    rig.dialogs.textAnswers.push_back(QStringLiteral("copy.txt"));
+    rig.choose(file, QStringLiteral("SaveAs..."));
+    EXPECT_EQ(rig.read(QStringLiteral("copy.vxs")), QStringLiteral("hlt\nhlt\n"));
+    EXPECT_EQ(rig.read(QStringLiteral("untitled.vxs")), QStringLiteral("hlt\n")) << "the old file stays";
+    EXPECT_EQ(rig.window.windowTitle(), QStringLiteral("copy.vxs"));
+    EXPECT_EQ(rig.text(), QStringLiteral("hlt\nhlt"));
+    EXPECT_FALSE(rig.loadEnabled());
+}
+
+TEST(Files, CancelledDialogsChangeNothing)
+{
+    EditorRig rig;
+    rig.type(QStringLiteral(".keep hlt"));
+    assembleCleanly(rig);
+    for (const char* entry : {"New...", "SaveAs..."}) {
+        SCOPED_TRACE(entry);
+        rig.choose(file, QString::fromLatin1(entry)); // no answer: Cancel
+        EXPECT_EQ(rig.text(), QStringLiteral(".keep hlt"));
+        EXPECT_EQ(rig.labelMap(), QStringList{QStringLiteral(".keep")});
+        EXPECT_EQ(rig.window.windowTitle(), QStringLiteral("untitled.vxs"));
+        EXPECT_TRUE(rig.loadEnabled());
+        EXPECT_EQ(rig.console(), QString());
+    }
+    EXPECT_EQ(QDir(rig.dir.path() + QStringLiteral("/programs")).entryList(QDir::Files),
+              QStringList{QStringLiteral("untitled.vxs")});
+
+    // Open... disables Load... before it asks; a cancel keeps the rest.
+    rig.choose(file, QStringLiteral("Open..."));
+    EXPECT_EQ(rig.text(), QStringLiteral(".keep hlt"));
+    EXPECT_EQ(rig.window.windowTitle(), QStringLiteral("untitled.vxs"));
+    EXPECT_EQ(rig.labelMap(), QStringList{QStringLiteral(".keep")});
+    EXPECT_FALSE(rig.loadEnabled());
+}
+
+TEST(Files, OpenShowsTheSourceAndFillsTheLabelMapFromItsNamesFile)
+{
+    EditorRig rig;
+    rig.type(QStringLiteral(".old hlt"));
+    rig.write(QStringLiteral("prog.vxs"), QStringLiteral(". start lda r1, size\n#size 4\nhlt\n"));
+    rig.write(QStringLiteral("prog.vxm"), QStringLiteral(".start   00\n#size   0004\n"));
+    rig.dialogs.fileAnswer = rig.path(QStringLiteral("prog.vxs"));
+    rig.choose(file, QStringLiteral("Open..."));
+
+    ASSERT_FALSE(rig.dialogs.asked.empty());
+    EXPECT_EQ(rig.dialogs.asked.back().title, QStringLiteral("Open File"));
+    EXPECT_EQ(rig.dialogs.asked.back().text, QDir(rig.dir.path()).filePath(QStringLiteral("programs")));
+    EXPECT_EQ(rig.text(), QStringLiteral(". start lda r1, size\n#size 4\nhlt\n"));
+    EXPECT_EQ(rig.window.windowTitle(), QStringLiteral("prog.vxs"));
+    EXPECT_EQ(rig.labelMap(), (QStringList{QStringLiteral(".start"), QStringLiteral("#size")}));
+
+    // Names read from the file are in use for the typing too.
+    rig.editor->text()->moveCursor(QTextCursor::End);
+    rig.type(QStringLiteral(".start "));
+    EXPECT_EQ(rig.console(), QStringLiteral("Name: .start already in use\n"));
+}
+
+TEST(Files, OpenWithoutANamesFileLeavesTheLabelMapEmpty)
+{
+    EditorRig rig;
+    rig.type(QStringLiteral(".old hlt"));
+    rig.write(QStringLiteral("plain.vxs"), QStringLiteral("hlt\n"));
+    rig.dialogs.fileAnswer = rig.path(QStringLiteral("plain.vxs"));
+    rig.choose(file, QStringLiteral("Open..."));
+    EXPECT_TRUE(rig.labelMap().isEmpty());
+    EXPECT_EQ(rig.text(), QStringLiteral("hlt\n"));
+}
+
+TEST(Files, OpeningAndSavingAgainAddsOneNewline)
+{
+    EditorRig rig;
+    rig.write(QStringLiteral("prog.vxs"), QStringLiteral("hlt\n"));
+    rig.dialogs.fileAnswer = rig.path(QStringLiteral("prog.vxs"));
+    rig.choose(file, QStringLiteral("Open..."));
+    rig.choose(file, QStringLiteral("Save..."));
+    EXPECT_EQ(rig.read(QStringLiteral("prog.vxs")), QStringLiteral("hlt\n\n"));
+}
+
+TEST(Files, ASourceOpenedElsewhereIsSavedIntoPrograms)
+{
+    EditorRig rig;
+    QTemporaryDir elsewhere;
+    QFile outside(elsewhere.filePath(QStringLiteral("away.vxs")));
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.write("hlt");
+    outside.close();
+    rig.dialogs.fileAnswer = outside.fileName();
+    rig.choose(file, QStringLiteral("Open..."));
+    rig.choose(file, QStringLiteral("Save..."));
+    EXPECT_EQ(rig.read(QStringLiteral("away.vxs")), QStringLiteral("hlt\n"));
+}
+
+TEST(Files, AFileThatCannotBeReadIsIgnored)
+{
+    EditorRig rig;
+    rig.type(QStringLiteral("hlt"));
+    rig.dialogs.fileAnswer = rig.path(QStringLiteral("missing.vxs"));
+    rig.choose(file, QStringLiteral("Open..."));
+    EXPECT_EQ(rig.text(), QStringLiteral("hlt"));
+    EXPECT_EQ(rig.window.windowTitle(), QStringLiteral("untitled.vxs"));
+}
+
+TEST(Files, OpenAndNewRestoreAMinimisedEditor)
+{
+    EditorRig rig;
+    for (const char* entry : {"Open...", "New..."}) {
+        SCOPED_TRACE(entry);
+        rig.window.showMinimized();
+        ASSERT_TRUE(rig.window.isMinimized());
+        rig.choose(file, QString::fromLatin1(entry));
+        EXPECT_FALSE(rig.window.isMinimized());
+    }
+}
+
+// The Edit menu, with the clipboard answered by the test's script.
+TEST(EditMenu, CopyPasteClearUndoAndRedo)
+{
+    EditorRig rig;
+    const QString edit = QStringLiteral("Edit");
+    rig.type(QStringLiteral("add r1"));
+    rig.dialogs.clipboard = QStringLiteral("stale");
+    rig.choose(edit, QStringLiteral("Copy"));
+    EXPECT_EQ(rig.dialogs.clipboard, std::nullopt) << "no selection: the clipboard is emptied";
+    rig.choose(edit, QStringLiteral("Paste"));
+    EXPECT_EQ(rig.text(), QStringLiteral("add r1")) << "nothing to paste";
+
+    QTextCursor cursor = rig.editor->text()->textCursor();
+    cursor.setPosition(0);
+    cursor.setPosition(3, QTextCursor::KeepAnchor);
+    rig.editor->text()->setTextCursor(cursor);
+    rig.choose(edit, QStringLiteral("Copy"));
+    EXPECT_EQ(rig.dialogs.clipboard, QStringLiteral("add"));
+    rig.editor->text()->moveCursor(QTextCursor::End);
+    rig.choose(edit, QStringLiteral("Paste"));
+    EXPECT_EQ(rig.text(), QStringLiteral("add r1add"));
+
+    rig.choose(edit, QStringLiteral("UnDo"));
+    EXPECT_EQ(rig.text(), QStringLiteral("add r1"));
+    rig.choose(edit, QStringLiteral("ReDo"));
+    EXPECT_EQ(rig.text(), QStringLiteral("add r1add"));
+
+    rig.choose(edit, QStringLiteral("Clear Selection"));
+    EXPECT_EQ(rig.text(), QStringLiteral("add r1add")) << "no selection";
+    cursor = rig.editor->text()->textCursor();
+    cursor.setPosition(3);
+    cursor.setPosition(6, QTextCursor::KeepAnchor);
+    rig.editor->text()->setTextCursor(cursor);
+    rig.choose(edit, QStringLiteral("Clear Selection"));
+    EXPECT_EQ(rig.text(), QStringLiteral("addadd"));
+}
+
+TEST(EditMenu, ClearAllEmptiesTextHintAndLabelMapButKeepsTheName)
+{
+    EditorRig rig;
+    rig.choose(QStringLiteral("Hints"), QStringLiteral("On"));
+    rig.type(QStringLiteral(".top add "));
+    ASSERT_TRUE(rig.hintShown());
+    rig.choose(QStringLiteral("Edit"), QStringLiteral("Clear All"));
+    EXPECT_EQ(rig.text(), QString());
+    EXPECT_FALSE(rig.hintShown());
+    EXPECT_TRUE(rig.labelMap().isEmpty());
+    EXPECT_EQ(rig.window.windowTitle(), QStringLiteral("untitled.vxs"));
+    rig.choose(QStringLiteral("Edit"), QStringLiteral("UnDo"));
+    EXPECT_EQ(rig.text(), QStringLiteral(".top add ")) << "Clear All is one step back";
+}
+
+} // namespace

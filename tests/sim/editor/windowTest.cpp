@@ -1,0 +1,111 @@
+// The editor window as built: menus, widgets, colours and fonts.
+
+#include "editorRig.h"
+
+#include "machine/namedColour.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(EditorWindow, MenusHoldTheirEntriesInOrder)
+{
+    EditorRig rig;
+    const std::vector<std::pair<QString, QStringList>> expected = {
+        {QStringLiteral("File"),
+         {"New...", "Open...", "SaveAs...", "Save...", "Save&Assemble...", "Load..."}},
+        {QStringLiteral("Edit"),
+         {"Copy", "Paste", "-", "UnDo", "ReDo", "-", "Clear Selection", "Clear All"}},
+        {QStringLiteral("Tape"), {"None", "PTR8"}},
+        {QStringLiteral("Hints"), {"Off", "On"}},
+        {QStringLiteral("Assembler"), {"tavika", "morsk2"}},
+    };
+    const QList<QAction*> menus = rig.editor->menus()->actions();
+    ASSERT_EQ(menus.size(), static_cast<qsizetype>(expected.size()));
+    for (std::size_t m = 0; m < expected.size(); ++m) {
+        SCOPED_TRACE(expected[m].first.toStdString());
+        EXPECT_EQ(menus[m]->text(), expected[m].first);
+        QStringList shown;
+        for (QAction* item : menus[m]->menu()->actions())
+            shown << (item->isSeparator() ? QStringLiteral("-") : item->text().replace(QLatin1String("&&"), QLatin1String("&")));
+        EXPECT_EQ(shown, expected[m].second);
+    }
+}
+
+TEST(EditorWindow, LoadIsDisabledAndNoRadioItemIsMarkedAtStart)
+{
+    EditorRig rig;
+    EXPECT_FALSE(rig.loadEnabled());
+    int radios = 0;
+    for (QAction* top : rig.editor->menus()->actions())
+        for (QAction* item : top->menu()->actions())
+            if (item->isCheckable()) {
+                ++radios;
+                EXPECT_FALSE(item->isChecked()) << item->text().toStdString();
+            }
+    EXPECT_EQ(radios, 6);
+    EXPECT_EQ(rig.editor->tapeType(), QStringLiteral("0"));
+    EXPECT_EQ(rig.editor->assembler(), AssemblerChoice::Tavika);
+    EXPECT_EQ(rig.window.windowTitle(), QStringLiteral("untitled.vxs"));
+}
+
+TEST(EditorWindow, RadioItemsSetTheChoicesAndMarkOneAtATime)
+{
+    EditorRig rig;
+    rig.choose(QStringLiteral("Tape"), QStringLiteral("PTR8"));
+    EXPECT_EQ(rig.editor->tapeType(), QStringLiteral("8"));
+    rig.choose(QStringLiteral("Tape"), QStringLiteral("None"));
+    EXPECT_EQ(rig.editor->tapeType(), QStringLiteral("0"));
+    EXPECT_TRUE(rig.entry(QStringLiteral("Tape"), QStringLiteral("None"))->isChecked());
+    EXPECT_FALSE(rig.entry(QStringLiteral("Tape"), QStringLiteral("PTR8"))->isChecked());
+    rig.choose(QStringLiteral("Assembler"), QStringLiteral("morsk2"));
+    EXPECT_EQ(rig.editor->assembler(), AssemblerChoice::Morsk2);
+}
+
+TEST(EditorWindow, TextAreasAreCourierWhiteOnMidnightBlue)
+{
+    for (const int fo : {-2, 2}) {
+        SCOPED_TRACE(fo);
+        EditorRig rig(nullptr, fo);
+        EXPECT_EQ(rig.editor->textLines(), 31 + fo);
+        for (QPlainTextEdit* area : {rig.editor->text(), rig.editor->console()}) {
+            area->ensurePolished();
+            EXPECT_EQ(area->font().family(), QStringLiteral("Courier"));
+            EXPECT_EQ(area->font().pointSize(), 12 + fo);
+            EXPECT_EQ(area->palette().color(QPalette::Text), namedColour(QStringLiteral("white")));
+            EXPECT_EQ(area->palette().color(QPalette::Base), namedColour(QStringLiteral("midnightblue")));
+        }
+        EXPECT_TRUE(rig.editor->text()->isUndoRedoEnabled());
+        const QFontMetrics metrics(rig.editor->text()->font());
+        EXPECT_GE(rig.editor->text()->viewport()->height(), (31 + fo) * metrics.lineSpacing()) << "its lines all show";
+    }
+}
+
+TEST(EditorWindow, HintStartsHiddenAtTenTenInYellowOnDarkBlue)
+{
+    EditorRig rig;
+    QLabel* hint = rig.editor->hint();
+    EXPECT_TRUE(hint->isHidden());
+    EXPECT_EQ(hint->text(), QStringLiteral("hint"));
+    EXPECT_EQ(hint->pos(), QPoint(10, 10));
+    EXPECT_EQ(hint->palette().color(QPalette::WindowText), namedColour(QStringLiteral("yellow")));
+    EXPECT_EQ(hint->palette().color(QPalette::Window), namedColour(QStringLiteral("darkblue")));
+}
+
+TEST(EditorWindow, TheLabelMapLiesOutOfSightBeneathEverything)
+{
+    EditorRig rig;
+    QListWidget* map = rig.editor->progmap();
+    EXPECT_EQ(map->pos(), QPoint(100, 0));
+    EXPECT_EQ(map->parentWidget(), &rig.window);
+    EXPECT_EQ(rig.window.children().indexOf(map), 0) << "lowest of the window's children";
+    EXPECT_EQ(map->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(map->palette().color(QPalette::Base), namedColour(QStringLiteral("darkslateblue")));
+    EXPECT_EQ(map->palette().color(QPalette::Text), namedColour(QStringLiteral("lavenderblush")));
+    EXPECT_EQ(map->palette().color(QPalette::Highlight), namedColour(QStringLiteral("darkblue")));
+    EXPECT_EQ(map->count(), 0);
+}
+
+} // namespace
