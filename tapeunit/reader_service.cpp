@@ -75,6 +75,12 @@ void ReaderService::open(std::optional<quint16>& bound)
 
 void ReaderService::handle_client(QTcpSocket* connection)
 {
+    // Once "die" has been answered the program is ending: nothing more is served, so no
+    // late request can still move the tape.
+    if (ended_) {
+        connection->abort();
+        return;
+    }
     // One read makes the request: bytes arriving after it are not part of it.
     if (connection->property("served").toBool()) {
         connection->readAll();
@@ -92,8 +98,12 @@ void ReaderService::handle_client(QTcpSocket* connection)
         return;
     connection->write(reply.bytes.data(), static_cast<qint64>(reply.bytes.size()));
     connection->disconnectFromHost();
-    if (reply.end_program && end_program_)
-        end_program_();
+    if (reply.end_program) {
+        ended_ = true;
+        listener_->close();
+        if (end_program_)
+            end_program_();
+    }
 }
 
 void ReaderService::stop()

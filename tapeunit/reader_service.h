@@ -53,6 +53,7 @@ private:
     QString error_;
     std::function<void()> end_program_;
     std::atomic<bool> closing_{false};
+    bool ended_ = false;  // "die" has been answered; touched on the service thread only
     QThread* thread_ = nullptr;
     QTcpServer* listener_ = nullptr;  // lives on the service thread
 };

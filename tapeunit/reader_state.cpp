@@ -26,6 +26,12 @@ bool ReaderState::load_file(const std::string& fname)
     std::optional<TapeImage> image = read_tape_image(fname);
     if (!image)
         return false;
+    if (image->too_long) {
+        view_.report("This tape has more than " + std::to_string(max_tape_rows) +
+                     " rows. The reader takes tapes of at most " + std::to_string(max_tape_rows) +
+                     " rows; nothing was loaded.");
+        return false;
+    }
     datafile_ = std::move(image->rows);
     // Every tape starts from an empty window and with its name at the top. Carrying over the
     // previous tape's window and pointers would skip the new tape's first rows.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reader_view.h"
+#include "tape_image.h"
 
 #include <string>
 #include <vector>
@@ -27,7 +28,7 @@ public:
     explicit ReaderState(ReaderView& view);
 
     // Reads the tape image `fname` and fills the window. Returns false, changing nothing,
-    // when the file cannot be read.
+    // when the file cannot be read, or when the tape is too long, which the view reports.
     bool load_file(const std::string& fname);
     // The end-of-tape test, the head byte with its parity handling, and the redraw.
     void buffer_read();
@@ -60,7 +61,13 @@ public:
     void set_paritycheck(bool on) { paritycheck_ = on; }
     // Takes the head byte as the latched byte.
     void latch_tapedata() { tapedatabuffer_ = tapedata_; }
-    void append_burst(unsigned char byte) { burstbuffer_.push_back(static_cast<char>(byte)); }
+    // Keeps at most one longest tape's worth: bursts repeated without a reset would otherwise
+    // make every later reply longer without end.
+    void append_burst(unsigned char byte)
+    {
+        if (burstbuffer_.size() < max_tape_rows)
+            burstbuffer_.push_back(static_cast<char>(byte));
+    }
 
     ReaderView& view() { return view_; }
 

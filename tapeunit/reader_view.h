@@ -34,6 +34,8 @@ public:
     virtual void bring_up_to_date() = 0;
     // Brings the reader's window to the front with the input focus.
     virtual void take_focus() = 0;
+    // Tells the user something went wrong, without holding up the reader.
+    virtual void report(const std::string& message) = 0;
 };
 
 }  // namespace tapeunit

@@ -8,6 +8,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
+#include <QMessageBox>
 #include <QMouseEvent>
 
 #include <utility>
@@ -75,8 +76,11 @@ private:
 ReaderWindow::ReaderWindow(std::function<void(const QString&)> run_command, std::function<void()> close_requested)
     : run_command_(std::move(run_command)), close_requested_(std::move(close_requested)),
       tapebed_(new QGraphicsView(this)), papertape_(nullptr),
-      panel_(new PanelCanvas(this, [this](double x, double y) { PanelKey1Down(x, y); }))
+      panel_(new PanelCanvas(this, [this](double x, double y) { PanelKey1Down(x, y); })),
+      paint_later_(new QTimer(this))
 {
+    paint_later_->setSingleShot(true);
+    connect(paint_later_, &QTimer::timeout, this, [this] { paint_now(); });
     setWindowTitle(QString());
     const QRect geometry = window_geometry_here();
     setFixedSize(geometry.size());
@@ -87,8 +91,17 @@ ReaderWindow::ReaderWindow(std::function<void(const QString&)> run_command, std:
     // The reading light sits behind the paper tape and shows as a white rim around its head.
     tapebed_->scene()->addRect(19, 19, 53, 10, QPen(colours::white, 0), QBrush(colours::white));
 
+    // Where the window is taller than its two canvases, the strip below the panel is the panel's.
+    QPalette strip = palette();
+    strip.setColor(QPalette::Window, colours::grey83);
+    setPalette(strip);
+    setAutoFillBackground(true);
+
     papertape_ = new QGraphicsView(tapebed_->viewport());
     make_canvas(*papertape_, 48, 300, colours::khaki);
+    // The holes are only three pixels across: smoothed, they read as round punched holes
+    // rather than squares.
+    papertape_->setRenderHint(QPainter::Antialiasing);
     papertape_->move(22, 20);
     QGraphicsScene& paper = *papertape_->scene();
     paper.addRect(-2, 1, 52, 7, QPen(colours::black, 0), Qt::NoBrush);
@@ -130,22 +143,49 @@ void ReaderWindow::PanelKey1Down(double x, double y)
 
 void ReaderWindow::show_rows(const ReaderWindowSlots& window)
 {
-    tapereader_->show(window);
+    rows_ = window;
+    rows_changed_ = true;
 }
 
 void ReaderWindow::show_name(const std::string& text)
 {
+    draw_changes();
     ident_->set_name(QString::fromStdString(text));
 }
 
 void ReaderWindow::clear_name()
 {
+    name_rise_ = 0;
     ident_->clear_name();
 }
 
 void ReaderWindow::move_name(int pixels)
 {
-    ident_->move(pixels);
+    name_rise_ += pixels;
+}
+
+void ReaderWindow::draw_changes()
+{
+    if (rows_changed_) {
+        tapereader_->show(rows_);
+        rows_changed_ = false;
+    }
+    if (name_rise_ != 0) {
+        ident_->move(name_rise_);
+        name_rise_ = 0;
+    }
+}
+
+const tape& ReaderWindow::tapereader()
+{
+    draw_changes();
+    return *tapereader_;
+}
+
+const tapename& ReaderWindow::ident()
+{
+    draw_changes();
+    return *ident_;
 }
 
 void ReaderWindow::set_lamp(Lamp lamp, LampState state)
@@ -172,9 +212,23 @@ LampState ReaderWindow::lamp(Lamp lamp) const
 
 void ReaderWindow::bring_up_to_date()
 {
-    // Paint now rather than when the event loop next runs, so each advance of a burst is seen.
+    // Paint now rather than when the event loop next runs, so a burst is seen running; but no
+    // more than once a frame, the rest of a frame's changes waiting for the next paint.
+    constexpr qint64 frame_ms = 16;
+    const qint64 since = since_paint_.isValid() ? since_paint_.elapsed() : frame_ms;
+    if (since >= frame_ms)
+        paint_now();
+    else if (!paint_later_->isActive())
+        paint_later_->start(static_cast<int>(frame_ms - since));
+}
+
+void ReaderWindow::paint_now()
+{
     // Only the canvases that change are painted: the tape on every head update, the panel
     // when a lamp has changed.
+    paint_later_->stop();
+    draw_changes();
+    since_paint_.start();
     if (!isVisible())
         return;
     papertape_->viewport()->repaint();
@@ -188,6 +242,15 @@ void ReaderWindow::take_focus()
 {
     raise();
     activateWindow();
+}
+
+void ReaderWindow::report(const std::string& message)
+{
+    // Opened, not run: the box must not hold up the service while it waits for the user.
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("TAPEUNIT"), QString::fromStdString(message),
+                                QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void ReaderWindow::closeEvent(QCloseEvent* event)

@@ -5,6 +5,8 @@
 #include "tape.h"
 #include "tapename.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -36,12 +38,14 @@ public:
     LampState lamp(Lamp lamp) const override;
     void bring_up_to_date() override;
     void take_focus() override;
+    void report(const std::string& message) override;
 
     QGraphicsView& Tapebed() const { return *tapebed_; }
     QGraphicsView& Papertape() const { return *papertape_; }
     QGraphicsView& Panel() const;
-    const tape& tapereader() const { return *tapereader_; }
-    const tapename& ident() const { return *ident_; }
+    // The tape and its name as drawn, brought up to the reader's latest change first.
+    const tape& tapereader();
+    const tapename& ident();
     const panelbutton& panelkey(Lamp lamp) const { return *panelkeys_[static_cast<int>(lamp)]; }
 
 protected:
@@ -57,6 +61,16 @@ private:
     std::unique_ptr<tapename> ident_;
     std::vector<std::unique_ptr<panelbutton>> panelkeys_;  // pty, load, alloc, run
     bool panel_changed_ = false;  // a lamp changed since the window was last brought up to date
+
+    // The reader may change the tape far more often than a screen can show it (a burst moves it
+    // hundreds of rows in one go): changes are kept here and drawn at most once a display frame.
+    void draw_changes();
+    void paint_now();
+    ReaderWindowSlots rows_{};
+    bool rows_changed_ = false;
+    int name_rise_ = 0;  // pixels the name has yet to move up
+    QElapsedTimer since_paint_;
+    QTimer* paint_later_;
 };
 
 }  // namespace tapeunit

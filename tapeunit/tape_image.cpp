@@ -90,18 +90,46 @@ std::optional<TapeImage> read_tape_image(const std::string& path)
     if (!in)
         return std::nullopt;
     TapeImage image;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty())
-            continue;
-        const TapeRow row = parse_tape_row(line);
-        image.rows.push_back(row.value);
-        image.bad_characters = image.bad_characters || row.bad_characters;
+    // Nine characters take at most this many bytes, a byte that starts no character counting
+    // as one character.
+    constexpr std::size_t kept_bytes = 9 * 4;
+    std::string start;  // the start of the line being read
+    bool cut = false;   // the line went on past what is kept
+    const auto end_line = [&] {
+        if (!cut && !start.empty() && start.back() == '\r')
+            start.pop_back();
+        if (!start.empty()) {
+            if (image.rows.size() == max_tape_rows) {
+                image = TapeImage{};
+                image.too_long = true;
+                return false;
+            }
+            const TapeRow row = parse_tape_row(start);
+            image.rows.push_back(row.value);
+            image.bad_characters = image.bad_characters || row.bad_characters;
+        }
+        start.clear();
+        cut = false;
+        return true;
+    };
+    std::vector<char> buffer(1 << 16);
+    while (in) {
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        const auto got = static_cast<std::size_t>(in.gcount());
+        for (std::size_t i = 0; i < got; ++i) {
+            if (buffer[i] == '\n') {
+                if (!end_line())
+                    return image;
+            } else if (start.size() < kept_bytes) {
+                start.push_back(buffer[i]);
+            } else {
+                cut = true;
+            }
+        }
     }
     if (in.bad())
         return std::nullopt;
+    end_line();
     return image;
 }
 

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace tapeunit::testing {
 
@@ -30,6 +31,7 @@ public:
     }
     void bring_up_to_date() override { ++updates; }
     void take_focus() override { ++focus_taken; }
+    void report(const std::string& message) override { reports.push_back(message); }
 
     ReaderWindowSlots shown{};
     int redraws = 0;
@@ -38,6 +40,7 @@ public:
     std::map<Lamp, LampState> lamps;
     int updates = 0;
     int focus_taken = 0;
+    std::vector<std::string> reports;
 };
 
 }  // namespace tapeunit::testing

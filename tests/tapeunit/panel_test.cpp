@@ -2,7 +2,11 @@
 #include "window_geometry.h"
 
 #include <QGraphicsPixmapItem>
+#include <QImage>
+#include <QMessageBox>
 #include <QWindow>
+
+#include <fstream>
 
 namespace tapeunit {
 namespace {
@@ -116,6 +120,24 @@ TEST_F(PanelTest, LongNamesAreCutAtThirtyLetters)
     const std::string name = "abcdefghijklmnopqrstuvwxyz0123456789";
     load_through_button(folder.write_bytes(name + ".ptr", {0x01}));
     EXPECT_EQ(unit.window().ident().text().toStdString(), name.substr(0, 30));
+}
+
+TEST_F(PanelTest, ATapeTooLongIsRefusedOnTheWindow)
+{
+    const std::string longer = (folder.path() / "longer.vx8").string();
+    {
+        std::ofstream out(longer, std::ios::binary);
+        for (std::size_t i = 0; i <= max_tape_rows; ++i)
+            out << "-O--O.---\n";
+    }
+    load_through_button(longer);
+    EXPECT_EQ(lamp(Lamp::load), LampState::off);
+    EXPECT_TRUE(unit.state().datafile().empty());
+    EXPECT_EQ(unit.window().ident().text(), "");
+    const auto* box = unit.window().findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(box->text().contains(QString::number(max_tape_rows))) << box->text().toStdString();
 }
 
 TEST_F(PanelTest, LoadCancelledChangesNothing)
@@ -251,6 +273,27 @@ TEST_F(PanelTest, WindowIsNarrowAndFixed)
     EXPECT_EQ(unit.window().Tapebed().geometry(), QRect(0, 0, 90, 330));
     EXPECT_EQ(unit.window().Papertape().geometry(), QRect(22, 20, 48, 300));
     EXPECT_EQ(unit.window().Panel().geometry(), QRect(0, 330, 90, 290));
+}
+
+TEST_F(PanelTest, BelowThePanelTheWindowIsThePanelsColour)
+{
+    const QImage picture = unit.window().grab().toImage();
+    ASSERT_GE(picture.height(), 620);
+    for (int y = 620; y < picture.height(); ++y)
+        for (const int x : {0, 45, 89})
+            EXPECT_EQ(picture.pixelColor(x, y), QColor(212, 212, 212)) << x << "," << y;
+}
+
+TEST_F(PanelTest, HolesAreDrawnRound)
+{
+    load_through_button(folder.write_bytes("full.vx8", {0xFF}));
+    const QImage paper = unit.window().Papertape().grab().toImage();
+    // The head row's first hole is a three-pixel oval at (4, 3): smoothed, its corner pixels
+    // are blends of the hole and the paper, where a square would fill them outright.
+    const QColor corner = paper.pixelColor(4, 3);
+    const QColor middle = paper.pixelColor(5, 4);
+    EXPECT_NE(corner, middle);
+    EXPECT_NE(corner, QColor(240, 230, 140)) << "the hole is missing";
 }
 
 }  // namespace

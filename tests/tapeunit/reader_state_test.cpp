@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 namespace tapeunit {
 namespace {
@@ -343,6 +344,40 @@ TEST_F(ReaderTest, EachAdvanceRedrawsAndShowsAtOnce)
     EXPECT_EQ(view.updates - updates, 4);
     EXPECT_EQ(view.name_offset - offset, -24);
     EXPECT_EQ(view.focus_taken, 1);
+}
+
+TEST_F(ReaderTest, ATapeTooLongIsReportedAndLoadsNothing)
+{
+    load({0x12, 0x33});
+    const std::string longer = (folder.path() / "longer.vx8").string();
+    {
+        std::ofstream out(longer, std::ios::binary);
+        for (std::size_t i = 0; i <= max_tape_rows; ++i)
+            out << "-O--O.---\n";
+    }
+    EXPECT_FALSE(state.load_file(longer));
+    ASSERT_EQ(view.reports.size(), 1u);
+    EXPECT_NE(view.reports[0].find(std::to_string(max_tape_rows)), std::string::npos) << view.reports[0];
+    // The tape already in the reader stays as it was.
+    EXPECT_EQ(state.datafile(), (std::vector<int>{0x12, 0x33}));
+    EXPECT_EQ(view.name, "tape");
+}
+
+TEST_F(ReaderTest, RepeatedBurstsKeepAtMostTheLongestTape)
+{
+    next_file = (folder.path() / "longest.vx8").string();
+    {
+        std::ofstream out(*next_file, std::ios::binary);
+        for (std::size_t i = 0; i < max_tape_rows; ++i)
+            out << "-O--O.---\n";
+    }
+    actions.load();
+    ASSERT_EQ(state.datafile().size(), max_tape_rows);
+    EXPECT_EQ(commands.handle("burst").bytes.size(), max_tape_rows);
+    actions.run();
+    const Reply second = commands.handle("burst");
+    EXPECT_EQ(second.bytes.size(), max_tape_rows);
+    EXPECT_EQ(second.bytes, std::string(max_tape_rows, '\x48'));
 }
 
 }  // namespace

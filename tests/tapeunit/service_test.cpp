@@ -1,5 +1,7 @@
 #include "unit_fixture.h"
 
+#include <QApplication>
+
 namespace tapeunit {
 namespace {
 
@@ -96,6 +98,49 @@ TEST_F(ServiceTest, DieRepliesTheStatusAndEndsTheProgramASecondLater)
     EXPECT_TRUE(testing::pump_until([&] { return ended > 0; }));  // ... but about a second later
     EXPECT_GE(std::chrono::steady_clock::now() - replied, 500ms);
     EXPECT_EQ(ended, 1);
+}
+
+TEST_F(ServiceTest, AfterDieNothingMoreIsServed)
+{
+    load_through_button(folder.write_bytes("t.vx8", {0x48, 0x69, 0x05}));
+    press(Lamp::run);
+    EXPECT_EQ(exchange("die").bytes, "\x01");
+    const int pointer = unit.state().bufferpointer();
+    for (const char* request : {"status", "getdata", "requestdata", "burst"}) {
+        const Answer answer = exchange(request);
+        EXPECT_EQ(answer.bytes, "") << request;
+    }
+    EXPECT_EQ(unit.state().bufferpointer(), pointer);
+    EXPECT_EQ(unit.state().status(), 1);
+    EXPECT_EQ(lamp(Lamp::alloc), LampState::off);
+}
+
+TEST_F(ServiceTest, ABurstIsSeenRunningButPaintedAtMostOnceAFrame)
+{
+    // Counts the paints of the paper tape.
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    std::vector<int> bytes(1024);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<int>(i * 37 % 256);
+    load_through_button(folder.write_bytes("long.vx8", bytes));
+    press(Lamp::run);
+    QApplication::processEvents();
+    unit.window().Papertape().viewport()->installEventFilter(&counter);
+    EXPECT_EQ(exchange("burst").bytes.size(), bytes.size());
+    EXPECT_TRUE(testing::pump_until([&] { return counter.paints >= 2; }));
+    // Painting every row would take 1,024 paints; a frame holds many rows.
+    EXPECT_LT(counter.paints, static_cast<int>(bytes.size() / 8));
+    // Once the burst is over the tape shows where it stopped: run out, no holes left.
+    for (int i = 0; i < window_rows; ++i)
+        for (int bit = 0; bit < 8; ++bit)
+            EXPECT_FALSE(unit.window().tapereader().row(i).hole_shown(bit)) << "row " << i;
 }
 
 TEST_F(ServiceTest, RequestWaitsWhileTheLoadDialogIsOpen)

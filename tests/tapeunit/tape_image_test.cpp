@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <fstream>
+
 namespace tapeunit {
 namespace {
 
@@ -52,6 +57,64 @@ TEST(TapeImage, SkipsEmptyLinesAndCarriageReturns)
     ASSERT_TRUE(image);
     EXPECT_EQ(image->rows, (std::vector<int>{0x48, -0x80}));
     EXPECT_FALSE(image->bad_characters);
+}
+
+// Writes a tape whose rows all read 0x48.
+std::string write_rows(const testing::TapeFolder& folder, const std::string& name, std::size_t rows)
+{
+    const std::filesystem::path path = folder.path() / name;
+    std::ofstream out(path, std::ios::binary);
+    for (std::size_t i = 0; i < rows; ++i)
+        out << "-O--O.---\n";
+    return path.string();
+}
+
+TEST(TapeImage, TheLongestTapeLoads)
+{
+    testing::TapeFolder folder;
+    const std::optional<TapeImage> image = read_tape_image(write_rows(folder, "longest.vx8", max_tape_rows));
+    ASSERT_TRUE(image);
+    EXPECT_FALSE(image->too_long);
+    EXPECT_EQ(image->rows.size(), max_tape_rows);
+    EXPECT_EQ(image->rows.back(), 0x48);
+}
+
+TEST(TapeImage, ALongerTapeIsRefusedWithNoRows)
+{
+    testing::TapeFolder folder;
+    const std::optional<TapeImage> image = read_tape_image(write_rows(folder, "longer.vx8", max_tape_rows + 1));
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(image->too_long);
+    EXPECT_TRUE(image->rows.empty());
+}
+
+long peak_memory_kib()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST(TapeImage, AVeryLongLineIsReadWithoutHoldingIt)
+{
+    testing::TapeFolder folder;
+    const std::filesystem::path path = folder.path() / "wide.vx8";
+    constexpr std::size_t megabytes = 64;
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "-OO-O.--O";
+        const std::string filler(1 << 20, 'O');
+        for (std::size_t i = 0; i < megabytes; ++i)
+            out << filler;
+        out << "\r\nO-OO-.--O\n";
+    }
+    const long before = peak_memory_kib();
+    const std::optional<TapeImage> image = read_tape_image(path.string());
+    const long grown_mib = (peak_memory_kib() - before) / 1024;
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->rows, (std::vector<int>{0x69, 0xB1}));
+    EXPECT_FALSE(image->bad_characters);
+    EXPECT_LT(grown_mib, static_cast<long>(megabytes / 8)) << "the line was held whole";
 }
 
 TEST(TapeImage, UnreadableFileGivesNothing)
