@@ -67,7 +67,7 @@ public:
                                   const std::optional<std::filesystem::path>& ptr);
 
     SourceLines read_and_clean_asm(const std::filesystem::path& filename);
-    std::optional<SymbolLine> tokenize_symbol_line(const SourceLine& l);
+    std::optional<SymbolLine> tokenize_symbol_line(SourceLine l);
     // The first pass, placing as it goes: every label takes the final address of the
     // statement it labels, and the names file's lines are made with those addresses.
     SymbolPass build_sym_table(SourceReader& source);

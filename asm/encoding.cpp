@@ -158,7 +158,7 @@ Outcome Assembler::translate_asm(SourceReader& source, const SymbolTable& sym_ta
     section_ = 'c';
     pc_ = 0;
     for (SourceLine line; source.next(line);) {
-        std::optional<SymbolLine> classified = tokenize_symbol_line(line);
+        std::optional<SymbolLine> classified = tokenize_symbol_line(std::move(line));
         if (!classified || classified->text.empty()
             || (classified->kind != LineKind::statement && classified->kind != LineKind::label))
             continue;

@@ -78,7 +78,7 @@ void Assembler::stop_on_value(const LiteralError& error, int line, const std::st
     throw AssemblyStop(where(line) + "the value of " + what + " " + error.what());
 }
 
-std::optional<SymbolLine> Assembler::tokenize_symbol_line(const SourceLine& l)
+std::optional<SymbolLine> Assembler::tokenize_symbol_line(SourceLine l)
 {
     const std::string_view line = trim_end(skip_blanks(l.text));
     SymbolLine result;
@@ -142,7 +142,7 @@ std::optional<SymbolLine> Assembler::tokenize_symbol_line(const SourceLine& l)
         result.text = "h " + l.text.substr(std::min(l.text.size(), l.text.find_first_not_of('$')));
         break;
     default:
-        result.text = l.text;
+        result.text = std::move(l.text);
     }
     return result;
 }
@@ -165,6 +165,9 @@ SymbolPass Assembler::build_sym_table(SourceReader& source)
     };
 
     SymbolPass pass;
+    // A table that grows as it fills moves every name again at each step: give it room for
+    // a name every few lines at once.
+    pass.symbols.reserve(source.size_in_bytes() / 64);
     section_ = 'c';
     pc_ = 0;
     // The first-pass counter: where the statement would stand by the origins alone.
@@ -191,7 +194,7 @@ SymbolPass Assembler::build_sym_table(SourceReader& source)
     };
 
     for (SourceLine source_line; source.next(source_line);) {
-        std::optional<SymbolLine> classified = tokenize_symbol_line(source_line);
+        std::optional<SymbolLine> classified = tokenize_symbol_line(std::move(source_line));
         if (!classified)
             continue;
         SymbolLine& line = *classified;

@@ -23,10 +23,17 @@ bool shows_chain_step(char op)
 TokenList Assembler::split_ops(const Statement& statement) const
 {
     TokenList tokens;
+    tokens.reserve(4);  // most statements: a mnemonic and up to three operands
     const std::string& text = statement.text;
-    std::size_t start = 0;
-    while ((start = text.find_first_not_of(" \t,", start)) != std::string::npos) {
-        const auto end = std::min(text.find_first_of(" \t,", start), text.size());
+    const auto separates = [](char c) { return c == ' ' || c == '\t' || c == ','; };
+    for (std::size_t start = 0; start < text.size();) {
+        if (separates(text[start])) {
+            ++start;
+            continue;
+        }
+        std::size_t end = start;
+        while (end < text.size() && !separates(text[end]))
+            ++end;
         tokens.push_back({text.substr(start, end - start), false});
         start = end;
     }

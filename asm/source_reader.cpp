@@ -56,6 +56,9 @@ SourceReader::SourceReader(const std::filesystem::path& filename) : filename_(fi
     file_.open(filename, std::ios::binary);
     if (!file_)
         cannot_read(filename);
+    size_ = std::filesystem::file_size(filename, ignored);
+    if (ignored)
+        size_ = 0;
     read_more();
     // A byte order mark that some editors put at the start is not part of the first line.
     if (data_.starts_with("\xEF\xBB\xBF"))

@@ -2,6 +2,7 @@
 
 #include "statement.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,6 +22,9 @@ public:
     // when reading fails.
     bool next(SourceLine& line);
 
+    // The size of the whole file.
+    std::uintmax_t size_in_bytes() const { return size_; }
+
 private:
     // The next line as it stands in the file, without its line break.
     bool raw_line(std::string_view& raw, bool& has_break);
@@ -33,6 +37,7 @@ private:
     bool end_of_file_ = false;
     bool in_comment_ = false;
     int number_ = 0;
+    std::uintmax_t size_ = 0;
 };
 
 // The cleaned line of a raw source line (exposed for the whole-file reader).

@@ -12,6 +12,9 @@ namespace tavika {
 // Labels and equates by name; a later definition replaces an earlier one.
 class SymbolTable {
 public:
+    // Room for `count` names without growing the table as they come.
+    void reserve(std::size_t count) { values_.reserve(count); }
+
     void define(const std::string& name, Value value)
     {
         values_[name] = value;
