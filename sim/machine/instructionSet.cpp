@@ -83,9 +83,7 @@ std::optional<bool> Machine::writeRegister(int n, int value) { return r[n]->set_
 
 void Machine::jump(int address)
 {
-    currentpc = address;
-    pc->set_bits(address);
-    move_underline(address);
+    place_pc(address);
     jumped = true;
 }
 

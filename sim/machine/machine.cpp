@@ -1,9 +1,6 @@
 #include "machine/machine.h"
 
 #include "machine/clipFrame.h"
-#include "panel/actionTable.h"
-#include "panel/key.h"
-#include "panel/keyBar.h"
 
 #include <QGraphicsPixmapItem>
 #include <QGraphicsRectItem>
@@ -21,6 +18,8 @@ constexpr int cellLeft = 35, cellTop = 39, cellStepX = 40, cellStepY = 22;
 
 // The break lamp rows lie on top of the DATA/BREAK and SEL REG keys.
 constexpr qreal breakLampLayer = 1.0;
+
+QString hex4(int value) { return QStringLiteral("%1").arg(value & 0xFFFF, 4, 16, QLatin1Char('0')).toUpper(); }
 
 bool isFourHexDigits(const QString& text)
 {
@@ -81,15 +80,22 @@ Machine::Machine(QGraphicsScene* lampPanel, QGraphicsScene* keyPanel, QGraphicsS
 
 Machine::~Machine() { timer.stop(); }
 
-void Machine::setSwitches(const PanelSwitches& s) { switches = s; }
+void Machine::setSwitches(SwitchPort& s) { switches = &s; }
 
-void Machine::bindActions(ActionTable& actions)
+std::vector<std::pair<QString, Machine::KeyAction>> Machine::keyActions()
 {
-    actions.bind(QStringLiteral("stub"), [this](const QString& label) { stub(label); });
-    actions.bind(QStringLiteral("set_break"), [this](const QString& label) { set_break(label); });
-    actions.bind(QStringLiteral("clr_memory"), [this](const QString& label) { clr_memory(label); });
-    actions.bind(QStringLiteral("clr_registers"), [this](const QString& label) { clr_registers(label); });
-    actions.bind(QStringLiteral("load_program"), [this](const QString& label) { load_program(label); });
+    using Member = void (Machine::*)(const QString&);
+    const std::pair<const char*, Member> table[] = {
+        {"stub", &Machine::stub},
+        {"set_break", &Machine::set_break},
+        {"clr_memory", &Machine::clr_memory},
+        {"clr_registers", &Machine::clr_registers},
+        {"load_program", &Machine::load_program},
+    };
+    std::vector<std::pair<QString, KeyAction>> actions;
+    for (const auto& [name, member] : table)
+        actions.emplace_back(QString::fromLatin1(name), [this, member](const QString& label) { (this->*member)(label); });
+    return actions;
 }
 
 QString Machine::address_name(int address) const
@@ -112,31 +118,57 @@ int Machine::cell_value(int address) const { return cellWord(address).value_or(0
 
 void Machine::read_ram_location(int address, lampBar& destination) { destination.set_bits(cell_value(address)); }
 
-int Machine::dataSwitches() const { return switches.datakeys ? switches.datakeys->get_keys() : 0; }
+int Machine::dataSwitches() const { return switches ? switches->dataRow() : 0; }
 
-int Machine::addressSwitches() const { return switches.addresskeys ? switches.addresskeys->get_keys() : 0; }
+int Machine::addressSwitches() const { return switches ? switches->addressRow() : 0; }
 
-int Machine::selectedRegister() const { return switches.controlkeys ? switches.controlkeys->get_keys() : 0; }
+int Machine::selectedRegister() const { return switches ? switches->selectedRegister() : 0; }
 
-int Machine::brkSlowState() const { return switches.brkSlowKey ? switches.brkSlowKey->state : key::middle; }
+SwitchPort::Position Machine::brkSlowState() const { return switches ? switches->brkSlow() : SwitchPort::middle; }
 
-int Machine::runStepState() const { return switches.runStepKey ? switches.runStepKey->state : key::middle; }
+SwitchPort::Position Machine::runStepState() const { return switches ? switches->runStep() : SwitchPort::middle; }
 
 void Machine::stopRunStepKey()
 {
-    if (switches.runStepKey)
-        switches.runStepKey->return_to_middle();
+    if (switches)
+        switches->returnRunStep();
 }
 
 void Machine::stopBrkSlowKey()
 {
-    if (switches.brkSlowKey)
-        switches.brkSlowKey->return_to_middle();
+    if (switches)
+        switches->returnBrkSlow();
 }
 
-void Machine::move_underline(int to)
+void Machine::place_pc(int address)
 {
+    currentpc = address;
+    pc->set_bits(address);
     memory[memoryLocation]->clear_underline();
-    memory[to]->set_underline();
-    memoryLocation = to;
+    memory[address]->set_underline();
+    memoryLocation = address;
+}
+
+void Machine::movePc(int address)
+{
+    place_pc(address);
+    read_ram_location(address, *ir);
+    decode_ram(address); // its memory break mark is of no interest here
+}
+
+int Machine::registerValue(int n) const { return r[n]->get_bits(); }
+
+bool Machine::setRegister(int n, int value) { return r[n]->set_bits(value & 0xFFFF); }
+
+int Machine::memoryWord(int address) const { return cell_value(address); }
+
+void Machine::storeWord(int address, int value) { memory[address]->set_data(hex4(value)); }
+
+void Machine::prompt(const QString& text) { message.prompt(text); }
+
+void Machine::rewrite_cell(int address, const QString& word)
+{
+    memory[address]->set_data(word);
+    if (address == memoryLocation)
+        read_ram_location(address, *ir);
 }

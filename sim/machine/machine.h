@@ -1,12 +1,13 @@
 #pragma once
 
 #include "machine/lampBar.h"
+#include "machine/machineAccess.h"
 #include "machine/machineHost.h"
 #include "machine/messageLine.h"
 #include "machine/panelImages.h"
-#include "machine/panelSwitches.h"
 #include "machine/ramLocation.h"
 #include "machine/style.h"
+#include "machine/switchPort.h"
 
 #include <QString>
 #include <QTimer>
@@ -16,15 +17,16 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
-class ActionTable;
 class QGraphicsScene;
 
 // The whole machine: registers, program counter and instruction register as lamp bars,
 // memory as the cells of the memory map, the message line, the instruction set, run control
-// and program loading. The values live in the lamps and cells themselves.
-class Machine {
+// and program loading. The values live in the lamps and cells themselves. The devices and the
+// editor reach it through MachineAccess; the panel reads its lamps and cells directly.
+class Machine : public MachineAccess {
 public:
     // What executing the instruction register gave: a handler's "nothing", its break result
     // (Continue for true, Break for false), or Halt for the word 0000.
@@ -38,12 +40,16 @@ public:
 
     Machine(QGraphicsScene* lampPanel, QGraphicsScene* keyPanel, QGraphicsScene* memoryMap,
             const PanelImages& images, const PanelStyle& style, MachineHost& host, const QString& workingDir);
-    ~Machine();
+    ~Machine() override;
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
 
-    void setSwitches(const PanelSwitches& switches);
-    void bindActions(ActionTable& actions);
+    // The panel's switches.
+    void setSwitches(SwitchPort& switches);
+
+    // The key actions the machine owns, by name, for the panel's action table.
+    using KeyAction = std::function<void(const QString& label)>;
+    std::vector<std::pair<QString, KeyAction>> keyActions();
 
     lampBar& reg(int n) { return *r[n]; }
 
@@ -74,6 +80,25 @@ public:
     // The system call (opcode 4), supplied by the devices; empty means opcode 4 shows no
     // description and does nothing.
     std::function<std::optional<bool>(int nib0, int nib1, int nib2, bool hint)> sys;
+
+    // --- MachineAccess ---------------------------------------------------------------------
+    int registerValue(int n) const override;
+    bool setRegister(int n, int value) override;
+    int memoryWord(int address) const override;
+    void storeWord(int address, int value) override;
+    void movePc(int address) override;
+    void prompt(const QString& text) override;
+    bool isRunning() const override { return running; }
+    int dataSwitches() const override;
+    int addressSwitches() const override;
+    SwitchPort::Position brkSlowPosition() const override { return brkSlowState(); }
+    void clearMemory() override { clr_memory(QString()); }
+    void clearRegisters() override { clr_registers(QString()); }
+    void loadProgram(const QString& name) override { load_program(name); }
+
+    // LOAD MEM and the map's replacement: a new word in a cell. When the cell is the one under
+    // the program counter the instruction register follows it, so STEP runs what is shown.
+    void rewrite_cell(int address, const QString& word);
 
     // --- machine state operations ----------------------------------------------------------
     QString address_name(int address) const;
@@ -125,15 +150,21 @@ public:
     void stopTicking() { timer.stop(); }
 
     // --- loading ---------------------------------------------------------------------------
+    // LOAD PRG: choose the file, reset the machine, read the files.
     void load_program(const QString& name);
+    // The file a load takes: `name` when it exists, else by the file code on the DATA/BREAK
+    // row or from the file dialog; nothing when there is nothing to load.
+    std::optional<QString> choose_program(const QString& name);
+    // Stops a run and clears memory, labels and registers for a new program.
+    void reset_for_load();
+    // Reads the names file and the program file at `path` into the cleared machine.
+    void read_program(const QString& path);
     void boot();
 
-    // Switch positions as run control reads them; a missing key counts as in the middle.
-    int dataSwitches() const;
-    int addressSwitches() const;
+    // Switch positions as run control reads them.
     int selectedRegister() const;
-    int brkSlowState() const;
-    int runStepState() const;
+    SwitchPort::Position brkSlowState() const;
+    SwitchPort::Position runStepState() const;
 
     MachineHost& host;
     const QString workingDir;
@@ -142,7 +173,11 @@ private:
     void step();
     void start_clearing();
     bool break_armed() const;
-    void move_underline(int to);
+    // The program counter's lamps, its bookkeeping and its underline at an address: the one
+    // way the counter moves, whether by a step, a jump, a reset or a key.
+    void place_pc(int address);
+    // Ends a run between ticks: the RUN/STEP key back in the middle, no tick pending.
+    void stop_run();
     int indexed_or_direct(int nib0, int nib1, int nib2) const;
     QString indexed_suffix(int nib0, int nib1, int nib2) const;
     // The destination register and address of an address-taking instruction, and the address
@@ -157,6 +192,6 @@ private:
     void stopRunStepKey();
     void stopBrkSlowKey();
 
-    PanelSwitches switches;
+    SwitchPort* switches = nullptr; // until the panel is attached: rows 0, keys in the middle
     QTimer timer;
 };

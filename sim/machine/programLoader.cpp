@@ -2,12 +2,11 @@
 
 #include "machine/machine.h"
 
-#include "panel/key.h"
+#include "machine/lineReader.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace {
 
@@ -29,11 +28,9 @@ bool isHexDigit(QChar c)
     return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'F') || (u >= u'a' && u <= u'f');
 }
 
-QStringList splitLines(const QString& text)
-{
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    return text.split(lineEnd);
-}
+// A names file longer than this is read no further: a program of 256 words needs far fewer
+// label and equate lines, and reading stays quick whatever the file holds.
+constexpr int namesLineLimit = 65536;
 
 // What reading a program file gives: the words to store, in file order, with their
 // addresses; whether memory filled up; whether a line was damaged.
@@ -45,18 +42,22 @@ struct ParsedProgram {
 
 // Every line is checked before anything is stored, so a damaged file loads nothing rather
 // than leaving a cell that cannot be read back. Reading stops where memory is full: what
-// follows is ignored, checked or not.
-ParsedProgram parseProgram(const QString& text)
+// follows is never read, so a file of any size loads in the time its first words take.
+ParsedProgram parseProgram(QIODevice& file)
 {
     ParsedProgram parsed;
+    LineReader lines(file);
     int address = 0;
-    for (const QString& line : splitLines(text)) {
-        if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char(';')))
+    while (const std::optional<LineReader::Line> read = lines.next()) {
+        if (read->blank || read->head.startsWith(';'))
             continue;
+        const QString line = QString::fromUtf8(read->head);
         if (line.startsWith(QLatin1Char('m')) || line.startsWith(QLatin1Char('M'))) {
-            // The address runs to the first blank; anything after it is a remark.
+            // The address runs to the first blank; anything after it is a remark. An address
+            // that runs past what is kept of the line is far too long to be one.
             const QString field = line.mid(1).section(QLatin1Char(' '), 0, 0).section(QLatin1Char('\t'), 0, 0);
-            bool ok = !field.isEmpty() && std::all_of(field.begin(), field.end(), isHexDigit);
+            const bool whole = !read->cut || field.size() + 1 < line.size();
+            bool ok = whole && !field.isEmpty() && std::all_of(field.begin(), field.end(), isHexDigit);
             const int target = ok ? field.toInt(&ok, 16) : 0;
             if (!ok || target > Machine::memorySize - 1) {
                 parsed.corrupt = true;
@@ -81,10 +82,16 @@ ParsedProgram parseProgram(const QString& text)
 
 // Label lines of a names file: ".name   1A". Equate lines and lines whose value is not a
 // memory address are passed over.
-void readLabels(const QString& text, std::map<int, QString>& labels)
+void readLabels(QIODevice& file, std::map<int, QString>& labels)
 {
-    for (const QString& raw : splitLines(text)) {
-        const QString line = raw.trimmed();
+    LineReader lines(file);
+    int count = 0;
+    while (const std::optional<LineReader::Line> read = lines.next()) {
+        if (++count > namesLineLimit)
+            return;
+        if (read->cut)
+            continue; // no label line is that long
+        const QString line = QString::fromUtf8(read->head).trimmed();
         if (!line.startsWith(QLatin1Char('.')))
             continue;
         const QStringList fields = line.split(QLatin1Char(' '));
@@ -99,87 +106,92 @@ void readLabels(const QString& text, std::map<int, QString>& labels)
     }
 }
 
-std::optional<QString> readWhole(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return QString::fromUtf8(file.readAll());
-}
-
 } // namespace
 
 void Machine::load_program(const QString& name)
 {
+    const std::optional<QString> path = choose_program(name);
+    if (!path)
+        return;
+    reset_for_load();
+    read_program(*path);
+    host.iconiseEditor();
+}
+
+std::optional<QString> Machine::choose_program(const QString& name)
+{
     const QDir here(workingDir);
-    QString path = withExtension(name, programExtension);
+    const QString path = withExtension(name, programExtension);
+    if (QFileInfo::exists(here.filePath(path)))
+        return path;
 
-    if (!QFileInfo::exists(here.filePath(path))) {
-        const int fileCode = dataSwitches();
-        if (fileCode == 0) {
-            const std::optional<QString> chosen =
-                host.openFileDialog(QStringLiteral("Open Program File"), here.filePath(programFolder),
-                                    QStringLiteral("Tavik-b vxh files"), QStringLiteral(".vxh"));
-            if (!chosen)
-                return;
-            path = *chosen;
-        } else {
-            const QString code = QStringLiteral("%1").arg(fileCode, 4, 16, QLatin1Char('0')).toUpper();
-            const QString pattern = QStringLiteral("*%1*.%2").arg(code, programExtension);
+    const int fileCode = dataSwitches();
+    if (fileCode == 0)
+        return host.openFileDialog(QStringLiteral("Open Program File"), here.filePath(programFolder),
+                                   QStringLiteral("Tavik-b vxh files"), QStringLiteral(".vxh"));
+
+    const QString code = QStringLiteral("%1").arg(fileCode, 4, 16, QLatin1Char('0')).toUpper();
+    const QString pattern = QStringLiteral("*%1*.%2").arg(code, programExtension);
 #if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
-            const QDir::Filters caseRule = QDir::Filters();
+    const QDir::Filters caseRule = QDir::Filters();
 #else
-            const QDir::Filters caseRule = QDir::CaseSensitive;
+    const QDir::Filters caseRule = QDir::CaseSensitive;
 #endif
-            const QStringList matches =
-                QDir(here.filePath(programFolder)).entryList({pattern}, QDir::Files | caseRule, QDir::Name);
-            if (matches.isEmpty()) {
-                message.prompt(QStringLiteral("Filename %1/%2 not found").arg(programFolder, pattern));
-                return;
-            }
-            if (matches.size() > 1) {
-                message.prompt(QStringLiteral("Ambiguous Filename"));
-                return;
-            }
-            path = programFolder + QLatin1Char('/') + matches.first();
-            if (!host.askOkCancel(QStringLiteral("Load File"), path))
-                return;
-        }
+    const QStringList matches =
+        QDir(here.filePath(programFolder)).entryList({pattern}, QDir::Files | caseRule, QDir::Name);
+    if (matches.isEmpty()) {
+        message.prompt(QStringLiteral("Filename %1/%2 not found").arg(programFolder, pattern));
+        return std::nullopt;
     }
+    if (matches.size() > 1) {
+        message.prompt(QStringLiteral("Ambiguous Filename"));
+        return std::nullopt;
+    }
+    const QString found = programFolder + QLatin1Char('/') + matches.first();
+    if (!host.askOkCancel(QStringLiteral("Load File"), found))
+        return std::nullopt;
+    return found;
+}
 
+void Machine::reset_for_load()
+{
+    // A load ends a run quietly: the new program stands at word 0, described, not "Halt".
+    if (running)
+        stop_run();
     labels.clear();
     clr_memory(QString());
     clr_registers(QString());
+}
 
-    if (const auto names = readWhole(here.filePath(withExtension(path, namesExtension)))) {
+void Machine::read_program(const QString& path)
+{
+    const QDir here(workingDir);
+    QFile names(here.filePath(withExtension(path, namesExtension)));
+    if (names.open(QIODevice::ReadOnly)) {
         message.msgcolor = QStringLiteral("cyan");
-        readLabels(*names, labels);
+        readLabels(names, labels);
     } else {
         message.msgcolor = QStringLiteral("limegreen");
     }
     message.restoreColour();
 
-    if (const auto text = readWhole(here.filePath(path))) {
-        const ParsedProgram program = parseProgram(*text);
-        if (program.corrupt) {
-            clr_memory(QString());
-            message.prompt(QStringLiteral("Corrupt File"));
-        } else {
-            for (const auto& [address, word] : program.stores)
-                memory[address]->set_data(word);
-            pc->set_bits(0);
-            move_underline(0);
-            decode_ram(0);
-            read_ram_location(0, *ir);
-            host.setMemoryMapTitle(QFileInfo(path).fileName());
-            if (program.full)
-                message.prompt(QStringLiteral("Store full or file error"));
-        }
-    } else {
+    QFile file(here.filePath(path));
+    if (!file.open(QIODevice::ReadOnly)) {
         message.prompt(QStringLiteral("Filename %1 not found").arg(path));
+        return;
     }
-
-    host.iconiseEditor();
+    const ParsedProgram program = parseProgram(file);
+    if (program.corrupt) {
+        clr_memory(QString());
+        message.prompt(QStringLiteral("Corrupt File"));
+        return;
+    }
+    for (const auto& [address, word] : program.stores)
+        memory[address]->set_data(word);
+    movePc(0);
+    host.setMemoryMapTitle(QFileInfo(path).fileName());
+    if (program.full)
+        message.prompt(QStringLiteral("Store full or file error"));
 }
 
 void Machine::boot()
@@ -189,8 +201,8 @@ void Machine::boot()
         return;
     host.iconiseEditor();
     load_program(bootProgram);
-    if (switches.runStepKey)
-        switches.runStepKey->switch_down(); // its action starts the run at once
+    if (switches)
+        switches->pressRun(); // the RUN key's action starts the run at once
     else
         stub(QStringLiteral("RUN"));
 }

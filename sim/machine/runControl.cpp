@@ -2,8 +2,6 @@
 
 #include "machine/machine.h"
 
-#include "panel/key.h"
-
 namespace {
 
 const QString runLabel = QStringLiteral("RUN");
@@ -31,7 +29,7 @@ void Machine::stub(const QString& label)
 
 void Machine::start_clearing()
 {
-    if (brkSlowState() == key::middle && break_armed()) {
+    if (brkSlowState() == SwitchPort::middle && break_armed()) {
         if (breakreg)
             breakreg->clear_break();
         clear_break_lamps();
@@ -63,10 +61,10 @@ void Machine::run()
 
 bool Machine::tick()
 {
-    speed = brkSlowState() == key::down ? slowSpeed : fullSpeed;
-    if (brkSlowState() != key::up && break_armed())
+    speed = brkSlowState() == SwitchPort::down ? slowSpeed : fullSpeed;
+    if (brkSlowState() != SwitchPort::up && break_armed())
         clear_break_lamps();
-    if (runStepState() != key::down) {
+    if (runStepState() != SwitchPort::down) {
         running = false;
         message.prompt(QStringLiteral("Halt"));
         return false;
@@ -84,9 +82,7 @@ bool Machine::tick()
         message.prompt(QStringLiteral("Stopped on Break"));
         return false;
     case Result::Halt:
-        running = false;
-        stopRunStepKey();
-        host.setTimerRunning(false);
+        stop_run();
         return false;
     case Result::Continue:
     case Result::Nothing:
@@ -116,10 +112,7 @@ void Machine::inc_pc()
         return;
     }
     // The program counter never wraps: at the top of memory it stays put.
-    const int next = std::min(pc->get_bits() + 1, memorySize - 1);
-    currentpc = next;
-    pc->set_bits(next);
-    move_underline(next);
+    place_pc(std::min(pc->get_bits() + 1, memorySize - 1));
 }
 
 void Machine::set_break(const QString&)
@@ -148,7 +141,7 @@ void Machine::oper_clear()
 {
     // The console, counters and clock are kept while BRK or SLOW is selected, so a break or
     // a slow run can be followed across resets.
-    if (brkSlowState() != key::middle)
+    if (brkSlowState() != SwitchPort::middle)
         return;
     host.clearConsole();
     host.setOperTitle(QStringLiteral("OPER"));
@@ -162,8 +155,20 @@ void Machine::write_oper_title()
     host.setOperTitle(QStringLiteral("Instructions:%1 Jumps:%2").arg(runcount).arg(jumpcount));
 }
 
+void Machine::stop_run()
+{
+    running = false;
+    timer.stop();
+    stopRunStepKey();
+    host.setTimerRunning(false);
+}
+
 void Machine::clr_memory(const QString&)
 {
+    // A run cannot go on in a cleared memory: it ends here, so that the message line below
+    // shows what a stopped machine shows rather than "Running".
+    if (running)
+        stop_run();
     oper_clear();
     labels.clear();
     message.msgcolor = QStringLiteral("limegreen");
@@ -195,10 +200,9 @@ void Machine::clr_registers(const QString&)
         reg->clear_break();
     }
     host.setTimerRunning(false);
-    currentpc = 0;
-    pc->set_bits(0);
-    move_underline(0);
-    read_ram_location(0, *ir);
+    // A jump keyed into the instruction register is forgotten with the registers, so the
+    // next step runs word 0 once and counts no jump.
+    jumped = false;
     message.restoreColour();
-    decode_ram(0);
+    movePc(0);
 }

@@ -2,6 +2,7 @@
 
 #include "machine/panelImages.h"
 #include "machine/style.h"
+#include "machine/switchPort.h"
 #include "panel/actionTable.h"
 
 #include <QString>
@@ -15,7 +16,7 @@ class QGraphicsTextItem;
 // whether the action fires on entering or on leaving.
 class key {
 public:
-    enum State { middle = 0, down = 1, up = 2 };
+    enum State { middle = SwitchPort::middle, down = SwitchPort::down, up = SwitchPort::up };
 
     key(int x, int y, int color, int ways, int pulse, const QString& labelDown, const QString& labelUp, int lwidth,
         const QString& doUp, const QString& doDown, QGraphicsScene* canvas, const PanelImages& images,

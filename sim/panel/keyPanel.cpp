@@ -130,7 +130,19 @@ void KeyPanel::MasterKey1Up(int px, int py)
     keysReleased(keygroups, px, py);
 }
 
-PanelSwitches KeyPanel::switches() const
-{
-    return PanelSwitches{datakeys.get(), addresskeys.get(), controlkeys.get(), &brkSlowKey(), &runStepKey()};
-}
+int KeyPanel::dataRow() const { return datakeys->get_keys(); }
+
+int KeyPanel::addressRow() const { return addresskeys->get_keys(); }
+
+int KeyPanel::selectedRegister() const { return controlkeys->get_keys(); }
+
+// The keys number their positions as SwitchPort does.
+SwitchPort::Position KeyPanel::brkSlow() const { return static_cast<Position>(brkSlowKey().state); }
+
+SwitchPort::Position KeyPanel::runStep() const { return static_cast<Position>(runStepKey().state); }
+
+void KeyPanel::returnBrkSlow() { brkSlowKey().return_to_middle(); }
+
+void KeyPanel::returnRunStep() { runStepKey().return_to_middle(); }
+
+void KeyPanel::pressRun() { runStepKey().switch_down(); }

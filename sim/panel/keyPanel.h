@@ -1,8 +1,8 @@
 #pragma once
 
 #include "machine/panelImages.h"
-#include "machine/panelSwitches.h"
 #include "machine/style.h"
+#include "machine/switchPort.h"
 #include "panel/canvasLabel.h"
 #include "panel/keyBar.h"
 
@@ -16,7 +16,7 @@ class QGraphicsScene;
 
 // The lower half of the front panel: logo, grill, clock display and the eight key rows with
 // every key set up for its function.
-class KeyPanel {
+class KeyPanel : public SwitchPort {
 public:
     static constexpr int width = 545;
     static constexpr int height = 290;
@@ -27,8 +27,16 @@ public:
     void MasterKey1Down(int px, int py);
     void MasterKey1Up(int px, int py);
 
-    // The rows and keys the machine reads and moves.
-    PanelSwitches switches() const;
+    // SwitchPort: the rows and keys the machine reads and moves.
+    int dataRow() const override;
+    int addressRow() const override;
+    int selectedRegister() const override;
+    Position brkSlow() const override;
+    Position runStep() const override;
+    void returnBrkSlow() override;
+    void returnRunStep() override;
+    void pressRun() override;
+
     key& brkSlowKey() const { return *masterkeys->bank[0]; }
     key& zeroClrMemKey() const { return *masterkeys->bank[1]; }
     key& ptrLoadKey() const { return *masterkeys->bank[2]; }

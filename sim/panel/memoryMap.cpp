@@ -7,6 +7,8 @@
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 
+#include <algorithm>
+
 namespace {
 
 QString hex4(int value)
@@ -97,6 +99,13 @@ void MemoryMap::mark(ramLocation& cell)
     cell.breakset = true;
 }
 
+int MemoryMap::addressOf(const ramLocation& cell) const
+{
+    const auto& cells = machine->memory;
+    const auto found = std::find_if(cells.begin(), cells.end(), [&cell](const auto& c) { return c.get() == &cell; });
+    return static_cast<int>(found - cells.begin());
+}
+
 void MemoryMap::offer_replacement(ramLocation& cell)
 {
     MessageLine& message = machine->message;
@@ -110,7 +119,7 @@ void MemoryMap::offer_replacement(ramLocation& cell)
     machine->host.processEvents();
     const QString question = QStringLiteral("Replace %1 with %2\n(Decodes to:-\n%3)").arg(cell.data, replacement, change);
     if (machine->host.askOkCancel(QStringLiteral("About to"), question))
-        cell.set_data(replacement);
+        machine->rewrite_cell(addressOf(cell), replacement);
     cell.setTextColour(cell.breakset ? QStringLiteral("pink") : QStringLiteral("limegreen"));
     message.restoreColour();
     machine->decode_ram(machine->currentpc);

@@ -38,6 +38,7 @@ public:
 private:
     void mark(ramLocation& cell);
     void offer_replacement(ramLocation& cell);
+    int addressOf(const ramLocation& cell) const;
 
     QGraphicsScene* canvas;
     Machine* machine = nullptr;

@@ -53,7 +53,7 @@ void PanelActions::store_data(const QString& text)
 void PanelActions::store_mem()
 {
     const int address = panel.addresskeys->get_keys();
-    machine.memory[address]->set_data(hex4(panel.datakeys->get_keys()));
+    machine.rewrite_cell(address, hex4(panel.datakeys->get_keys()));
     machine.decode_ram(address); // its memory break mark is of no interest here
 }
 
@@ -65,14 +65,7 @@ void PanelActions::store_reg()
 
 void PanelActions::store_pc()
 {
-    const int address = panel.datakeys->get_keys() & 0xFF;
-    machine.pc->set_bits(address);
-    machine.memory[machine.memoryLocation]->clear_underline();
-    machine.memory[address]->set_underline();
-    machine.memoryLocation = address;
-    // currentpc catches up at the next step that advances or jumps.
-    machine.read_ram_location(address, *machine.ir);
-    machine.decode_ram(address);
+    machine.movePc(panel.datakeys->get_keys() & 0xFF);
 }
 
 void PanelActions::store_ir()

@@ -106,8 +106,9 @@ void Simulator::build_canvases()
     memoryView->onRelease = [this](int px, int py, int button) { memoryMap->MemoryKey1Up(px, py, button); };
 
     keyPanel = std::make_unique<KeyPanel>(&keyPanelScene, images, style, actions);
-    machine->setSwitches(keyPanel->switches());
-    machine->bindActions(actions);
+    machine->setSwitches(*keyPanel);
+    for (const auto& [name, action] : machine->keyActions())
+        actions.bind(name, action);
     panelActions = std::make_unique<PanelActions>(*machine, *keyPanel);
     panelActions->bind(actions);
 }

@@ -6,8 +6,7 @@
 // Usage: bench_sim_tick [ticks] [working directory with images/]
 
 #include "machine/machine.h"
-#include "panel/actionTable.h"
-#include "panel/keyBar.h"
+#include "machine/switchPort.h"
 
 #include <QApplication>
 #include <QGraphicsScene>
@@ -69,6 +68,19 @@ QGraphicsView* viewOf(QGraphicsScene& scene, int width, int height, const char* 
 
 } // namespace
 
+// The RUN key held down for good; every row at 0.
+class BenchSwitches final : public SwitchPort {
+public:
+    int dataRow() const override { return 0; }
+    int addressRow() const override { return 0; }
+    int selectedRegister() const override { return 0; }
+    Position brkSlow() const override { return middle; }
+    Position runStep() const override { return down; }
+    void returnBrkSlow() override {}
+    void returnRunStep() override {}
+    void pressRun() override {}
+};
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
@@ -92,15 +104,10 @@ int main(int argc, char** argv)
     QWidget operWindow;
     operWindow.show();
     BenchHost host(operWindow);
-    ActionTable actions;
-    keyBar prog(380, 175, 30, 4, 3, QStringLiteral("PROG"), &keyPanel, images, style, actions);
-    key& runStep = *prog.bank[3];
-    runStep.ways = 2;
-    runStep.pulse = 2;
+    BenchSwitches switches;
 
     Machine machine(&lampPanel, &keyPanel, &memoryMap, images, style, host, workingDir);
-    machine.setSwitches({nullptr, nullptr, nullptr, prog.bank[0].get(), &runStep});
-    machine.bindActions(actions);
+    machine.setSwitches(switches);
 
     // add REG-2 = REG-2 + REG-3 ; st REG-2 -> 80 ; djnz REG-3 -> 0 ; jmp 0: loops for ever,
     // touching registers, memory, the program counter and the instruction register.
@@ -112,7 +119,7 @@ int main(int argc, char** argv)
     machine.reg(3).set_bits(1000);
     QCoreApplication::processEvents();
 
-    runStep.switch_down(); // RUN: the first tick runs at once
+    machine.stub(QStringLiteral("RUN")); // the first tick runs at once
     machine.stopTicking(); // the benchmark drives the ticks itself
     QCoreApplication::processEvents();
 

@@ -34,6 +34,7 @@ TEST_P(Opcode, DescribesThenExecutes)
     for (auto [a, w] : c.cells)
         rig.place({w}, a);
     rig.standAt(c.at);
+    m.message.prompt(QString()); // a word with no description leaves the line as it was
 
     // Description mode changes nothing.
     std::vector<int> before;
@@ -153,10 +154,10 @@ TEST(InstructionSet, DescribingHaltReturnsRunStepKeyToMiddleWithoutAction)
 {
     MachineRig rig;
     Machine& m = *rig.machine;
-    rig.runStep().state = key::down;
+    rig.switches.run = SwitchPort::down;
     EXPECT_FALSE(m.decode_ram(0)); // an empty cell holds 0000
     EXPECT_EQ(m.message.text(), QStringLiteral("Halt"));
-    EXPECT_EQ(rig.runStep().state, key::middle);
+    EXPECT_EQ(rig.switches.run, SwitchPort::middle);
     EXPECT_FALSE(m.running);
     EXPECT_EQ(m.runcount, 0);
 }

@@ -3,6 +3,8 @@
 
 #include "machineRig.h"
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -71,6 +73,83 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"address_remark", "m30 start here\n1234\n", "1234", 0x30},
                       FormatCase{"address_upper_case", "mFF\n4321\n", "4321", 0xFF}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The peak resident memory of this process so far, in kB (Linux); nothing elsewhere.
+std::optional<long> peakMemoryKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return std::nullopt;
+}
+
+// A program file is read only as far as memory goes, and a line only as far as it matters,
+// so huge files load or are refused at once and in little memory.
+TEST_F(Loader, HugeFilesAreReadOnlyAsFarAsNeeded)
+{
+    const QString many = QDir(rig.dir.path()).filePath(QStringLiteral("programs/many.vxh"));
+    {
+        QFile file(many);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const QByteArray block = QByteArray("B105\n").repeated(100000);
+        for (int i = 0; i < 100; ++i) // ten million word lines, 50 MB
+            ASSERT_EQ(file.write(block), block.size());
+    }
+    const QString longLine = QDir(rig.dir.path()).filePath(QStringLiteral("programs/long.vxh"));
+    const QString longBlank = QDir(rig.dir.path()).filePath(QStringLiteral("programs/blank.vxh"));
+    {
+        QFile file(longLine), blank(longBlank);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(blank.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write("ABCD"), 4);
+        const QByteArray letters(1 << 20, 'x'), blanks(1 << 20, ' ');
+        for (int i = 0; i < 100; ++i) { // one line of 100 MB
+            ASSERT_EQ(file.write(letters), letters.size());
+            ASSERT_EQ(blank.write(blanks), blanks.size());
+        }
+        file.write("\n1234\n");
+        blank.write("!\n1234\n"); // not blank after all: a damaged word line
+    }
+    const std::optional<long> before = peakMemoryKb();
+
+    m.load_program(QStringLiteral("programs/many.vxh"));
+    EXPECT_EQ(m.message.text(), QStringLiteral("Store full or file error"));
+    EXPECT_EQ(words(0xFE, 2), QStringLiteral("B105 B105"));
+
+    m.load_program(QStringLiteral("programs/long.vxh"));
+    EXPECT_EQ(words(0, 2), QStringLiteral("ABCD 1234"));
+    EXPECT_EQ(m.ir->get_bits(), 0xABCD);
+
+    m.load_program(QStringLiteral("programs/blank.vxh"));
+    EXPECT_EQ(m.message.text(), QStringLiteral("Corrupt File"));
+
+    if (before) {
+        const std::optional<long> after = peakMemoryKb();
+        ASSERT_TRUE(after);
+        EXPECT_LT(*after - *before, 32 * 1024) << "kB more at the peak";
+    }
+}
+
+// A load in the middle of a run ends the run quietly: the new program stands at word 0,
+// described, with no "Halt" written over it by a later tick.
+TEST_F(Loader, LoadingDuringARunStopsItQuietly)
+{
+    rig.place({0x5000}); // a jump to itself
+    rig.standAt(0);
+    rig.pressRun();
+    ASSERT_TRUE(m.running);
+    rig.writeFile(QStringLiteral("programs/p.vxh"), "B105\n0000\n");
+    m.load_program(QStringLiteral("programs/p.vxh"));
+    EXPECT_FALSE(m.running);
+    EXPECT_FALSE(m.tickPending());
+    EXPECT_EQ(rig.switches.run, SwitchPort::middle);
+    EXPECT_EQ(m.memory[0]->data, QStringLiteral("B105"));
+    EXPECT_EQ(m.message.text(), m.show_hint(QStringLiteral("B105")));
+    EXPECT_EQ(m.ir->get_bits(), 0xB105);
+}
 
 TEST_F(Loader, SuccessfulLoadStandsAtZeroWithFirstDescription)
 {
@@ -210,10 +289,9 @@ TEST_P(FileCode, MatchesOneFileOrSaysWhyNot)
     for (const char* f : c.files)
         rig.writeFile(QString::fromLatin1(f), "B1EE\n");
     fillMachine();
-    rig.datakeys->set_keys(c.code);
+    rig.switches.data = (c.code);
     rig.host.okCancelAnswer = false;
-    rig.ptrLoadPrg().switch_down();
-    rig.ptrLoadPrg().switch_off(); // LOAD PRG
+    rig.loadProgramKey();
     expectUntouched();
     EXPECT_TRUE(rig.host.dialogs.empty());
     if (c.message) {
@@ -240,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Loader, FileCodeConfirmedLoadsTheMatch)
 {
     rig.writeFile(QStringLiteral("programs/prog1234.vxh"), "B1EE\n");
-    rig.datakeys->set_keys(0x1234);
+    rig.switches.data = (0x1234);
     m.load_program(QStringLiteral("LOAD PRG"));
     EXPECT_EQ(m.memory[0]->data, QStringLiteral("B1EE"));
     EXPECT_EQ(rig.host.memoryMapTitle, QStringLiteral("prog1234.vxh"));
@@ -286,7 +364,7 @@ TEST_F(Loader, BootProgramLoadsAndRuns)
     m.boot();
     EXPECT_EQ(rig.host.editorIconised, 2); // once by the boot rule, once by the loader
     EXPECT_EQ(m.memory[0]->data, QStringLiteral("5000"));
-    EXPECT_EQ(rig.runStep().state, key::down);
+    EXPECT_EQ(rig.switches.run, SwitchPort::down);
     EXPECT_TRUE(m.running);
     EXPECT_EQ(m.runcount, 1); // the first tick ran at once
     EXPECT_TRUE(m.tickPending());
@@ -297,7 +375,7 @@ TEST_F(Loader, NoBootProgramDoesNothing)
     m.boot();
     EXPECT_EQ(rig.host.editorIconised, 0);
     EXPECT_FALSE(m.running);
-    EXPECT_EQ(rig.runStep().state, key::middle);
+    EXPECT_EQ(rig.switches.run, SwitchPort::middle);
 }
 
 } // namespace

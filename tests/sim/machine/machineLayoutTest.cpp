@@ -34,8 +34,6 @@ TEST(MachineLayout, BarsCellsAndMessageLineStandWhereThePanelsPutThem)
     EXPECT_EQ(m.databreaklamps->bank[15].image->pos(), QPointF(96 + 23 * 15, 40));
     EXPECT_EQ(m.regbreaklamps->bank[3].image->pos(), QPointF(192 + 23 * 3, 180));
     EXPECT_EQ(m.databreaklamps->canvas, &rig.keyPanel);
-    EXPECT_GT(m.databreaklamps->item()->zValue(), rig.datakeys->bank[0]->image->zValue());
-    EXPECT_GT(m.regbreaklamps->item()->zValue(), rig.controlkeys->bank[0]->image->zValue());
     const QPointF onDataKey0 = m.databreaklamps->bank[0].image->sceneBoundingRect().center();
     EXPECT_EQ(rig.keyPanel.itemAt(onDataKey0, QTransform()), m.databreaklamps->bank[0].image);
 

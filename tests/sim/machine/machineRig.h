@@ -1,18 +1,17 @@
 #pragma once
 
-// A machine built headless on plain scenes, with the rows and keys run control reads, set up
-// as on the key panel, and a host that records what the machine asked of it.
+// A machine built headless on plain scenes, with stand-in switches and a host that records
+// what the machine asked of it.
 
 #include "machine/machine.h"
-#include "panel/actionTable.h"
-#include "panel/key.h"
-#include "panel/keyBar.h"
+#include "machine/switchPort.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGraphicsScene>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -52,29 +51,54 @@ public:
     bool okCancelAnswer = true;
 };
 
+// The panel's switches as run control and the loader see them. The keys' own behaviour (pulses,
+// hit zones, which position fires) is the key panel's and is tested there; here a key is put
+// where a test wants it, and an operator's key action is the machine's action called directly.
+class FakeSwitches : public SwitchPort {
+public:
+    int dataRow() const override { return data; }
+    int addressRow() const override { return address; }
+    int selectedRegister() const override { return selected; }
+    Position brkSlow() const override { return brk; }
+    Position runStep() const override { return run; }
+    void returnBrkSlow() override { brk = middle; }
+    void returnRunStep() override { run = middle; }
+    void pressRun() override
+    {
+        if (run == down)
+            return; // a key already down fires nothing
+        run = down;
+        if (onRun)
+            onRun();
+    }
+
+    int data = 0, address = 0, selected = 0;
+    Position brk = middle, run = middle;
+    std::function<void()> onRun;
+};
+
 struct MachineRig {
     MachineRig()
     {
         QDir(dir.path()).mkdir(QStringLiteral("programs"));
-        datakeys = row(90, 35, 23, 16, QStringLiteral("DATA/BREAK"));
-        addresskeys = row(185, 105, 23, 8, QStringLiteral("ADDRESS"));
-        controlkeys = row(185, 175, 23, 4, QStringLiteral("SEL REG"));
-        masterkeys = row(380, 175, 30, 4, QStringLiteral("PROG"));
-        setUp(brkSlow(), 0, "BRK", "set_break", "SLOW", "stub");
-        setUp(zeroClrMem(), 3, "ZERO", "clr_registers", "CLR MEM", "clr_memory");
-        setUp(ptrLoadPrg(), 3, "PTR", "ptr_load", "LOAD PRG", "load_program");
-        setUp(runStep(), 2, "STEP", "stub", "RUN", "stub");
         machine = std::make_unique<Machine>(&lampPanel, &keyPanel, &memoryMap, images, style, host, dir.path());
-        machine->setSwitches({datakeys.get(), addresskeys.get(), controlkeys.get(), &brkSlow(), &runStep()});
-        machine->bindActions(actions);
+        machine->setSwitches(switches);
+        switches.onRun = [this] { machine->stub(QStringLiteral("RUN")); };
     }
     ~MachineRig() { machine->stopTicking(); }
 
-    key& brkSlow() { return *masterkeys->bank[0]; }
-    key& zeroClrMem() { return *masterkeys->bank[1]; }
-    key& ptrLoadPrg() { return *masterkeys->bank[2]; }
-    key& runStep() { return *masterkeys->bank[3]; }
-    std::vector<keyBar*> keygroups() { return {datakeys.get(), addresskeys.get(), controlkeys.get(), masterkeys.get()}; }
+    // The operator's keys: each puts its key where the panel would and fires its action.
+    void pressRun() { switches.pressRun(); }
+    void step() { machine->stub(QStringLiteral("STEP")); }
+    void slow() { switches.brk = SwitchPort::down; }
+    void brk()
+    {
+        switches.brk = SwitchPort::up;
+        machine->set_break(QStringLiteral("BRK"));
+    }
+    void zero() { machine->clr_registers(QStringLiteral("ZERO")); }
+    void clearMemory() { machine->clr_memory(QStringLiteral("CLR MEM")); }
+    void loadProgramKey() { machine->load_program(QStringLiteral("LOAD PRG")); }
 
     // Words from an address on, as LOAD MEM would store them.
     void place(std::initializer_list<int> words, int from = 0)
@@ -82,28 +106,19 @@ struct MachineRig {
         for (int word : words)
             machine->memory[from++]->set_data(hex4(word));
     }
-    // The program counter, PC cell and instruction register at an address, as LOAD PC leaves
-    // them, with the description address caught up as after a step.
-    void standAt(int address)
-    {
-        machine->pc->set_bits(address);
-        machine->memory[machine->memoryLocation]->clear_underline();
-        machine->memory[address]->set_underline();
-        machine->memoryLocation = address;
-        machine->currentpc = address;
-        machine->read_ram_location(address, *machine->ir);
-    }
+    // The program counter, PC cell and instruction register at an address, as LOAD PC leaves them.
+    void standAt(int address) { machine->movePc(address); }
     // A register break armed with the BRK key as an operator would.
     void armBreak(int reg, int value)
     {
-        controlkeys->set_keys(reg);
-        datakeys->set_keys(value);
-        brkSlow().switch_up();
+        switches.selected = reg;
+        switches.data = value;
+        brk();
     }
     // RUN pressed, then ticks run back to back (no 16 ms wait) until the run stops.
     int runToStop(int limit = 10000)
     {
-        runStep().switch_down();
+        pressRun();
         int ticks = 1;
         while (machine->running && machine->tick() && ticks < limit)
             ++ticks;
@@ -123,22 +138,6 @@ struct MachineRig {
     PanelImages images = PanelImages::blank();
     PanelStyle style;
     FakeHost host;
-    ActionTable actions;
-    std::unique_ptr<keyBar> datakeys, addresskeys, controlkeys, masterkeys;
+    FakeSwitches switches;
     std::unique_ptr<Machine> machine;
-
-private:
-    std::unique_ptr<keyBar> row(int x, int y, int gap, int n, const QString& caption)
-    {
-        return std::make_unique<keyBar>(x, y, gap, n, 3, caption, &keyPanel, images, style, actions);
-    }
-    static void setUp(key& k, int pulse, const char* up, const char* doUp, const char* down, const char* doDown)
-    {
-        k.ways = 2;
-        k.pulse = pulse;
-        k.set_labelUp(QString::fromLatin1(up));
-        k.doUp = QString::fromLatin1(doUp);
-        k.set_labelDown(QString::fromLatin1(down));
-        k.doDown = QString::fromLatin1(doDown);
-    }
 };

@@ -31,10 +31,8 @@ TEST_F(RunControl, StepExecutesAdvancesFetchesAndDescribes)
 {
     rig.place(addProgram);
     rig.standAt(0);
-    rig.runStep().switch_up();
-    EXPECT_EQ(m.runcount, 0); // STEP fires on the release
-    rig.runStep().switch_off();
-    EXPECT_EQ(rig.runStep().state, key::middle);
+    rig.step();
+    EXPECT_EQ(rig.switches.run, SwitchPort::middle);
     EXPECT_EQ(m.reg(1).get_bits(), 5);
     expectStandingAt(1);
     EXPECT_FALSE(m.memory[0]->underlineShown());
@@ -83,7 +81,7 @@ TEST_F(RunControl, RunGoesToHaltWithKeyBackInMiddle)
     EXPECT_EQ(m.reg(3).get_bits(), 8);
     expectStandingAt(3);
     EXPECT_EQ(m.message.text(), QStringLiteral("Halt"));
-    EXPECT_EQ(rig.runStep().state, key::middle);
+    EXPECT_EQ(rig.switches.run, SwitchPort::middle);
     EXPECT_EQ(m.runcount, 3);
     EXPECT_EQ(rig.host.clockChecks, 3);
     EXPECT_EQ(rig.host.operTitle, QStringLiteral("Instructions:3 Jumps:0"));
@@ -94,11 +92,11 @@ TEST_F(RunControl, MessageLineReadsRunningDuringARun)
     rig.place({0x501A}); // jmp to itself... via 1A
     rig.place({0x5000}, 0x1A);
     rig.standAt(0);
-    rig.runStep().switch_down();
+    rig.pressRun();
     EXPECT_TRUE(m.running);
     EXPECT_EQ(m.message.text(), QStringLiteral("Running"));
-    rig.runStep().switch_down(); // already down: nothing changes
-    rig.runStep().return_to_middle();
+    rig.pressRun(); // already down: nothing changes
+    rig.switches.run = SwitchPort::middle;
     EXPECT_FALSE(m.tick());
     EXPECT_FALSE(m.running);
     EXPECT_EQ(m.message.text(), QStringLiteral("Halt"));
@@ -110,11 +108,11 @@ TEST_F(RunControl, RunWithHaltInInstructionRegisterStopsAtFirstTick)
     rig.standAt(0);
     m.message.prompt(QStringLiteral("kept"));
     rig.host.timerRunning = true;
-    rig.runStep().state = key::down; // as if held down, without firing
+    rig.switches.run = SwitchPort::down; // as if held down, without firing
     m.running = true;
     EXPECT_FALSE(m.tick());
     EXPECT_FALSE(m.running);
-    EXPECT_EQ(rig.runStep().state, key::middle);
+    EXPECT_EQ(rig.switches.run, SwitchPort::middle);
     EXPECT_EQ(rig.host.timerRunning, false);
     EXPECT_EQ(m.message.text(), QStringLiteral("kept"));
     expectStandingAt(0);
@@ -124,15 +122,15 @@ TEST_F(RunControl, TicksAreScheduledAtFullAndSlowSpeed)
 {
     rig.place({0x5000}); // jmp 0: loops for ever
     rig.standAt(0);
-    rig.runStep().switch_down();
+    rig.pressRun();
     EXPECT_TRUE(m.tickPending());
     EXPECT_EQ(m.tickInterval(), Machine::fullSpeed);
     // A coarse timer may fire up to 5 % early: more than 62 instructions a second.
     EXPECT_EQ(m.tickTimerType(), Qt::PreciseTimer);
-    rig.brkSlow().switch_down(); // SLOW
+    rig.slow(); // SLOW
     m.run();
     EXPECT_EQ(m.tickInterval(), Machine::slowSpeed);
-    rig.brkSlow().switch_off();
+    rig.switches.brk = SwitchPort::middle;
     m.run();
     EXPECT_EQ(m.tickInterval(), Machine::fullSpeed);
 
@@ -143,7 +141,7 @@ TEST_F(RunControl, TicksAreScheduledAtFullAndSlowSpeed)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     EXPECT_GE(m.runcount, before + 3);
     EXPECT_GE(m.jumpcount, 3);
-    rig.runStep().return_to_middle();
+    rig.switches.run = SwitchPort::middle;
     while (m.running && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     EXPECT_FALSE(m.running);
@@ -155,10 +153,10 @@ TEST_F(RunControl, RunAtTopOfMemoryRepeatsTheLastWord)
     m.reg(2).set_bits(1);
     rig.place({0x1112}, 0xFF); // REG-1 += REG-2
     rig.standAt(0xFF);
-    rig.runStep().switch_down();
+    rig.pressRun();
     m.tick();
     m.tick();
-    rig.runStep().return_to_middle();
+    rig.switches.run = SwitchPort::middle;
     m.tick();
     m.stopTicking();
     EXPECT_EQ(m.reg(1).get_bits(), 3);
@@ -182,15 +180,15 @@ TEST_F(RunControl, RegisterBreakStopsRunAfterTheInstruction)
     rig.place({0xB103, 0xB105, 0xB107, 0x0000});
     rig.standAt(0);
     rig.armBreak(1, 5);
-    EXPECT_EQ(rig.brkSlow().state, key::up);
+    EXPECT_EQ(rig.switches.brk, SwitchPort::up);
     EXPECT_EQ(m.databreaklamps->get_bits(), 5);
     EXPECT_EQ(m.regbreaklamps->get_bits(), 1);
     EXPECT_TRUE(m.stoponbreak);
 
     rig.runToStop();
     EXPECT_EQ(m.message.text(), QStringLiteral("Stopped on Break"));
-    EXPECT_EQ(rig.runStep().state, key::middle);
-    EXPECT_EQ(rig.brkSlow().state, key::middle);
+    EXPECT_EQ(rig.switches.run, SwitchPort::middle);
+    EXPECT_EQ(rig.switches.brk, SwitchPort::middle);
     EXPECT_TRUE(m.reg(1).breakLampShown());
     EXPECT_EQ(m.reg(1).get_bits(), 5);
     expectStandingAt(2);
@@ -257,15 +255,14 @@ TEST_F(RunControl, BreakValueOutlivesItsLampsUntilAStartOrZero)
     rig.armBreak(2, 9); // REG-1 keeps its value, loses its lamp
     EXPECT_EQ(m.reg(1).breakvalue, 5);
     EXPECT_EQ(m.breakreg, &m.reg(2));
-    rig.brkSlow().switch_down(); // leaves BRK; SLOW clears the lamps at the first tick
+    rig.slow(); // leaves BRK; SLOW clears the lamps at the first tick
     rig.runToStop();
     EXPECT_EQ(m.message.text(), QStringLiteral("Stopped on Break")); // REG-1's value still fires
     EXPECT_EQ(m.databreaklamps->get_bits(), 0);
     EXPECT_FALSE(m.stoponbreak);
     EXPECT_EQ(m.reg(2).breakvalue, 9);
 
-    rig.zeroClrMem().switch_up();
-    rig.zeroClrMem().switch_off(); // ZERO
+    rig.zero();
     for (int n = 0; n < 16; ++n)
         EXPECT_EQ(m.reg(n).breakvalue, lampBar::noBreak) << n;
 }
@@ -279,7 +276,7 @@ TEST_F(RunControl, MemoryBreakStopsRunOnTheMarkedWordButNotStep)
     expectStandingAt(2);
     EXPECT_EQ(m.reg(1).get_bits(), 2);
     EXPECT_EQ(m.message.text(), QStringLiteral("Load REG-1 with 3"));
-    EXPECT_EQ(rig.runStep().state, key::middle);
+    EXPECT_EQ(rig.switches.run, SwitchPort::middle);
     rig.runToStop(); // the marked word runs, the run goes on
     EXPECT_EQ(m.reg(1).get_bits(), 3);
     EXPECT_EQ(m.message.text(), QStringLiteral("Halt"));
@@ -305,18 +302,50 @@ TEST_F(RunControl, IllegalWordStopsRunAndIsPassedOverByTheNextRun)
     EXPECT_EQ(m.message.text(), QStringLiteral("Halt"));
 }
 
-TEST_F(RunControl, ClearMemoryDuringRunStopsAtNextTick)
+TEST_F(RunControl, ClearMemoryDuringRunStopsTheRunAndSaysSo)
 {
     rig.place({0x5000});
     rig.standAt(0);
-    rig.runStep().switch_down();
-    rig.zeroClrMem().switch_down();
-    rig.zeroClrMem().switch_off(); // CLR MEM
+    rig.pressRun();
+    ASSERT_EQ(m.message.text(), QStringLiteral("Running"));
+    rig.clearMemory();
     EXPECT_EQ(m.ir->get_bits(), 0);
-    EXPECT_FALSE(m.tick());
-    m.stopTicking();
     EXPECT_FALSE(m.running);
+    EXPECT_FALSE(m.tickPending());
+    EXPECT_EQ(rig.switches.run, SwitchPort::middle);
     EXPECT_EQ(rig.host.timerRunning, false);
+    EXPECT_EQ(m.message.text(), QString()) << "a stopped machine's empty line, not \"Running\"";
+}
+
+// A jump keyed into the instruction register and never stepped is forgotten by a reset: the
+// next STEP runs word 0 once, moves on to word 1 and counts no jump.
+TEST_F(RunControl, AResetForgetsAKeyedJump)
+{
+    const struct {
+        const char* name;
+        void (*reset)(MachineRig&);
+    } resets[] = {
+        {"ZERO", [](MachineRig& r) { r.zero(); }},
+        {"LOAD PRG", [](MachineRig& r) {
+             r.writeFile(QStringLiteral("programs/p.vxh"), "B105\nB206\n0000\n");
+             r.machine->load_program(QStringLiteral("programs/p.vxh"));
+         }},
+    };
+    for (const auto& reset : resets) {
+        MachineRig fresh;
+        Machine& mm = *fresh.machine;
+        fresh.place({0xB105, 0xB206, 0x0000});
+        mm.ir->set_bits(0x5020); // LOAD IR: jmp 20
+        mm.decode_ir();
+        ASSERT_TRUE(mm.jumped);
+        reset.reset(fresh);
+        fresh.step();
+        EXPECT_EQ(mm.reg(1).get_bits(), 5) << reset.name;
+        EXPECT_EQ(mm.pc->get_bits(), 1) << reset.name;
+        EXPECT_EQ(fresh.host.operTitle, QStringLiteral("Instructions:1 Jumps:0")) << reset.name;
+        fresh.step();
+        EXPECT_EQ(mm.reg(2).get_bits(), 6) << reset.name << ": word 0 ran once, then word 1";
+    }
 }
 
 TEST_F(RunControl, ClearMemoryEmptiesTheMap)
@@ -373,7 +402,7 @@ TEST_F(RunControl, ZeroWithBreakShownPutsBrkKeyInMiddle)
 {
     rig.armBreak(3, 0x10);
     m.clr_registers(QString());
-    EXPECT_EQ(rig.brkSlow().state, key::middle);
+    EXPECT_EQ(rig.switches.brk, SwitchPort::middle);
     EXPECT_FALSE(m.stoponbreak);
     EXPECT_EQ(m.databreaklamps->get_bits(), 0);
     EXPECT_EQ(m.reg(3).breakvalue, lampBar::noBreak);
@@ -381,7 +410,7 @@ TEST_F(RunControl, ZeroWithBreakShownPutsBrkKeyInMiddle)
 
 struct ResetCase {
     const char* name;
-    int brkSlow; // key position while resetting
+    SwitchPort::Position brkSlow; // key position while resetting
     bool cleared;
 };
 
@@ -392,7 +421,7 @@ TEST_P(OperClear, ResetsCountersOnlyWithBrkSlowInMiddle)
     rig.place({0xB101, 0xB102});
     rig.standAt(0);
     m.stub(QStringLiteral("STEP"));
-    rig.brkSlow().state = GetParam().brkSlow;
+    rig.switches.brk = GetParam().brkSlow;
     m.clr_memory(QString());
     m.clr_registers(QString());
     if (GetParam().cleared) {
@@ -408,8 +437,8 @@ TEST_P(OperClear, ResetsCountersOnlyWithBrkSlowInMiddle)
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, OperClear,
-                         ::testing::Values(ResetCase{"middle", key::middle, true}, ResetCase{"slow", key::down, false},
-                                           ResetCase{"brk", key::up, false}),
+                         ::testing::Values(ResetCase{"middle", SwitchPort::middle, true}, ResetCase{"slow", SwitchPort::down, false},
+                                           ResetCase{"brk", SwitchPort::up, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

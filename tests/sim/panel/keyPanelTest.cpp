@@ -1,5 +1,7 @@
 #include "simulatorRig.h"
 
+#include <QGraphicsPixmapItem>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -253,6 +255,16 @@ TEST_F(KeyPanelTest, IncCountsTheAddressRowUpToFfAndClrEmptiesIt)
     EXPECT_EQ(panel.addresskeys->get_keys(), 0);
 }
 
+// The break lamp rows lie on the keys' tops, in front of them.
+TEST_F(KeyPanelTest, BreakLampsStandInFrontOfTheirKeys)
+{
+    EXPECT_GT(m.databreaklamps->item()->zValue(), panel.datakeys->bank[0]->image->zValue());
+    EXPECT_GT(m.regbreaklamps->item()->zValue(), panel.controlkeys->bank[0]->image->zValue());
+    const QPointF onDataKey0 = m.databreaklamps->bank[0].image->sceneBoundingRect().center();
+    EXPECT_EQ(rig.sim->keyPanelScene.itemAt(onDataKey0, QTransform()),
+              static_cast<QGraphicsItem*>(m.databreaklamps->bank[0].image));
+}
+
 TEST_F(KeyPanelTest, LoadMemStoresTheDataRowAndDescribesIt)
 {
     panel.addresskeys->set_keys(0x2A);
@@ -291,6 +303,27 @@ TEST_F(KeyPanelTest, LoadRegLoadsTheSelectedRegisterAndOnlyLightsABreak)
         EXPECT_EQ(m.reg(n).get_bits(), 0);
 }
 
+// What STEP runs is what the cell under the program counter shows, even after the cell changed.
+TEST_F(KeyPanelTest, LoadMemOnTheCellUnderThePcIsWhatStepRuns)
+{
+    m.memory[0x10]->set_data(QStringLiteral("B105")); // lda REG-1, 5
+    panel.datakeys->set_keys(0x10);
+    rig.flickUp(*panel.loadkey->bank[1]); // LOAD PC
+    panel.addresskeys->set_keys(0x10);
+    panel.datakeys->set_keys(0xB207);
+    rig.flickDown(*panel.loadkey->bank[0]); // LOAD MEM: lda REG-2, 7
+    EXPECT_EQ(m.ir->get_bits(), 0xB207);
+    m.stub(QStringLiteral("STEP"));
+    EXPECT_EQ(m.reg(2).get_bits(), 7);
+    EXPECT_EQ(m.reg(1).get_bits(), 0);
+
+    // Elsewhere the instruction register keeps its word.
+    panel.addresskeys->set_keys(0x30);
+    panel.datakeys->set_keys(0xB309);
+    rig.flickDown(*panel.loadkey->bank[0]);
+    EXPECT_EQ(m.ir->get_bits(), m.cell_value(0x11));
+}
+
 TEST_F(KeyPanelTest, LoadPcTakesTheLowByteAndFetchesFromThere)
 {
     m.memory[0x34]->set_data(QStringLiteral("1201"));
@@ -299,7 +332,7 @@ TEST_F(KeyPanelTest, LoadPcTakesTheLowByteAndFetchesFromThere)
     EXPECT_EQ(m.pc->get_bits(), 0x34);
     EXPECT_EQ(m.ir->get_bits(), 0x1201);
     EXPECT_EQ(m.memoryLocation, 0x34);
-    EXPECT_EQ(m.currentpc, 0) << "catches up at the next step";
+    EXPECT_EQ(m.currentpc, 0x34) << "the program counter moves in one piece";
     EXPECT_TRUE(m.memory[0x34]->underlineShown());
     EXPECT_FALSE(m.memory[0]->underlineShown());
     EXPECT_EQ(m.message.text(), m.show_hint(QStringLiteral("1201")));

@@ -138,6 +138,20 @@ INSTANTIATE_TEST_SUITE_P(OkAndCancel, Replacement,
                                            ReplaceCase{Qt::MiddleButton, true, true},
                                            ReplaceCase{Qt::MiddleButton, false, true}));
 
+TEST_F(MemoryMapTest, AReplacementUnderThePcIsWhatStepRuns)
+{
+    m.memory[0]->set_data(QStringLiteral("B105")); // lda REG-1, 5
+    m.movePc(0);
+    rig.panel().datakeys->set_keys(0xB207);        // lda REG-2, 7
+    rig.dialogs.okAnswers = {true};
+    pressCell(*m.memory[0], Qt::RightButton);
+    EXPECT_EQ(m.ir->get_bits(), 0xB207);
+    EXPECT_EQ(m.message.text(), m.show_hint(QStringLiteral("B207")));
+    m.stub(QStringLiteral("STEP"));
+    EXPECT_EQ(m.reg(2).get_bits(), 7);
+    EXPECT_EQ(m.reg(1).get_bits(), 0);
+}
+
 TEST_F(MemoryMapTest, TheCellIsYellowWhileTheBoxIsOpen)
 {
     struct Watching : ScriptedDialogs {
