@@ -37,12 +37,12 @@ Value read_operand(const Token& token, Reading reading)
 
 // A word's line of the hex program file and its two tape rows, high byte first. Every word
 // of a program passes here, so they are made in place rather than from strings.
-void write_word(std::ostream& hex, std::ostream* tape, unsigned word)
+void add_word(std::string& hex, std::string* tape, unsigned word)
 {
     static constexpr char digits[] = "0123456789ABCDEF";
     const char line[5] = {digits[(word >> 12) & 0xF], digits[(word >> 8) & 0xF], digits[(word >> 4) & 0xF],
                           digits[word & 0xF], '\n'};
-    hex.write(line, sizeof line);
+    hex.append(line, sizeof line);
     if (!tape)
         return;
     char rows[20];
@@ -54,8 +54,11 @@ void write_word(std::ostream& hex, std::ostream* tape, unsigned word)
         if (bit % 8 == 0)
             *row++ = '\n';
     }
-    tape->write(rows, sizeof rows);
+    tape->append(rows, sizeof rows);
 }
+
+// The words' text is gathered and handed to the files in pieces of about this size.
+constexpr std::size_t piece = 1 << 16;
 
 }  // namespace
 
@@ -147,12 +150,23 @@ Outcome Assembler::translate_asm(SourceReader& source, const SymbolTable& sym_ta
 {
     Outcome outcome;
     long long previous = -1;
+    std::string hex_text;
+    std::string tape_text;
+    const auto flush = [&] {
+        hex << hex_text;
+        hex_text.clear();
+        if (tape)
+            *tape << tape_text;
+        tape_text.clear();
+    };
     const auto write = [&](long long address, unsigned word) {
         if (address != previous + 1)
-            hex << 'm' << lower_hex(address, 2) << '\n';
-        write_word(hex, tape, word);
+            hex_text += 'm' + lower_hex(address, 2) + '\n';
+        add_word(hex_text, tape ? &tape_text : nullptr, word);
         previous = address;
         ++outcome.words;
+        if (hex_text.size() + tape_text.size() > piece)
+            flush();
     };
 
     section_ = 'c';
@@ -170,10 +184,13 @@ Outcome Assembler::translate_asm(SourceReader& source, const SymbolTable& sym_ta
             continue;
         }
         const std::optional<unsigned> word = encode_statement(statement, sym_table);
-        if (!word)
+        if (!word) {
+            flush();
             return outcome;
+        }
         write(pc_++, *word);
     }
+    flush();
     outcome.complete = true;
     return outcome;
 }

@@ -44,8 +44,10 @@ TokenList Assembler::split_ops(const Statement& statement) const
 // running result, and each its literal after it. What stands between is dropped.
 void Assembler::evaluate_operators(TokenList& tokens) const
 {
+    // The result replaces the first operator's left operand; everything after that token
+    // goes once all operators are worked out.
     std::optional<Value> running;
-    TokenList result;
+    std::size_t result = 0;
     for (std::size_t i = 1; i < tokens.size(); ++i) {
         if (!is_operator(tokens[i]))
             continue;
@@ -60,13 +62,14 @@ void Assembler::evaluate_operators(TokenList& tokens) const
                 if (!left)
                     throw OperandFailure();
                 running = apply_operator(op, *left, right);
-                result.assign(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(i - 1));
-                result.push_back({std::to_string(*running), false});
+                result = i - 1;
+                tokens[result] = {std::to_string(*running), false};
             } else {
                 running = apply_operator(op, *running, right);
-                result.back() = {std::to_string(*running), false};
+                tokens[result] = {std::to_string(*running), false};
                 if (shows_chain_step(op))
-                    out_ << list_form(result) << '\n';
+                    out_ << list_form(TokenList(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(result + 1)))
+                         << '\n';
             }
         } catch (const LiteralError&) {
             throw OperandFailure();
@@ -74,7 +77,7 @@ void Assembler::evaluate_operators(TokenList& tokens) const
         ++i;
     }
     if (running)
-        tokens = std::move(result);
+        tokens.resize(result + 1);
 }
 
 TokenList Assembler::substitute_symbols(TokenList tokens, const SymbolTable& sym_table) const
