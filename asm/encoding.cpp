@@ -126,19 +126,22 @@ unsigned Assembler::encode(const TokenList& tokens) const
 
 std::optional<unsigned> Assembler::encode_statement(const Statement& statement, const SymbolTable& sym_table) const
 {
-    const TokenList written = split_ops(statement);
+    // The tokens as written are needed only for a failure report: they are split again
+    // then rather than copied for every statement.
     std::string report;
     try {
-        const TokenList tokens = substitute_symbols(written, sym_table);
+        const TokenList tokens = substitute_symbols(split_ops(statement), sym_table);
         try {
             return encode(tokens);
         } catch (const EncodingFailure&) {
+            const TokenList written = split_ops(statement);
             report = list_form(tokens, &written);
         } catch (const LiteralError&) {
+            const TokenList written = split_ops(statement);
             report = list_form(tokens, &written);
         }
     } catch (const OperandFailure&) {
-        report = list_form(written);
+        report = list_form(split_ops(statement));
     }
     out_ << "Assembly Failed at:- " << report << '\n';
     out_ << "Error in line " << statement.line << '\n';
