@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Assembles generated sources of growing size with tavika and reports statements per
-# second and peak memory for each, so that the growth can be seen to be linear.
+# second and peak memory for each, so that the growth can be seen to be linear. Then runs
+# the system's GNU assembler (`as`, when installed) on a source of as many lines of simple
+# instructions, so that both can be compared per source line on the same machine at the
+# same moment.
 # Usage: bench_asm.sh <tavika> <bench_asm_generate> [largest statement count]
 set -euo pipefail
 tavika=$1
@@ -9,22 +12,41 @@ largest=${3:-1000000}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Wall time depends on what else the machine runs; CPU time (user + system) is the
-# steadier measure of the work done.
-printf '%12s %9s %9s %16s %10s\n' statements wall-s cpu-s statements/cpu-s "peak MiB"
-for count in $((largest / 10)) $((largest / 2)) "$largest"; do
-  "$generate" "$count" "$work/bench.vxs"
-  /usr/bin/time -v "$tavika" -i "$work/bench.vxs" -t 8 > "$work/out.txt" 2> "$work/time.txt"
-  if [ "$(tail -n 1 "$work/out.txt")" != "Seems OK" ]; then
-    echo "assembly of $count statements failed:" >&2
-    tail -n 3 "$work/out.txt" >&2
-    exit 1
-  fi
+# Runs a command under /usr/bin/time and prints: lines wall-s cpu-s lines/cpu-s us/line peak-MiB.
+measure() {
+  local lines=$1
+  shift
+  /usr/bin/time -v "$@" > "$work/out.txt" 2> "$work/time.txt"
+  local elapsed peak_kib user system seconds
   elapsed=$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$work/time.txt")
   peak_kib=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/time.txt")
   user=$(sed -n 's/.*User time (seconds): //p' "$work/time.txt")
   system=$(sed -n 's/.*System time (seconds): //p' "$work/time.txt")
   seconds=$(awk -v t="$elapsed" 'BEGIN { n = split(t, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; print s }')
-  awk -v c="$count" -v s="$seconds" -v u="$user" -v y="$system" -v k="$peak_kib" \
-    'BEGIN { cpu = u + y; printf "%12d %9.2f %9.2f %16.0f %10.1f\n", c, s, cpu, (cpu > 0 ? c / cpu : 0), k / 1024 }'
+  awk -v c="$lines" -v s="$seconds" -v u="$user" -v y="$system" -v k="$peak_kib" \
+    'BEGIN { cpu = u + y; printf "%12d %9.2f %9.2f %14.0f %9.3f %10.1f\n", c, s, cpu, (cpu > 0 ? c / cpu : 0), (c > 0 ? 1e6 * cpu / c : 0), k / 1024 }'
+}
+
+# Wall time depends on what else the machine runs; CPU time (user + system) is the
+# steadier measure of the work done.
+echo "tavika -t 8 (statements; the source has 1.4 lines per statement)"
+printf '%12s %9s %9s %14s %9s %10s\n' statements wall-s cpu-s statements/cpu-s us/stmt "peak MiB"
+for count in $((largest / 10)) $((largest / 2)) "$largest"; do
+  "$generate" "$count" "$work/bench.vxs"
+  measure "$count" "$tavika" -i "$work/bench.vxs" -t 8
+  if [ "$(tail -n 1 "$work/out.txt")" != "Seems OK" ]; then
+    echo "assembly of $count statements failed:" >&2
+    tail -n 3 "$work/out.txt" >&2
+    exit 1
+  fi
 done
+printf '%12s lines in the largest source\n' "$(wc -l < "$work/bench.vxs")"
+
+if ! command -v as > /dev/null; then
+  echo "GNU as is not installed: no comparison"
+  exit 0
+fi
+echo "GNU as on $largest lines of simple instructions"
+printf '%12s %9s %9s %14s %9s %10s\n' lines wall-s cpu-s lines/cpu-s us/line "peak MiB"
+awk -v n="$largest" 'BEGIN { for (i = 0; i < n; i++) print (i % 2 ? "add %eax, %ebx" : "mov $" i % 1000 ", %ecx") }' > "$work/bench.s"
+measure "$largest" as -o "$work/bench.o" "$work/bench.s"

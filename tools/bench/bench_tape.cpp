@@ -1,10 +1,12 @@
 // Times a "burst" of the tape reader from the request to the last reply byte, for a 256-row and
-// a 1,024-row tape, with the window shown and the tape redrawn at every row. For comparison it
-// also times the same bursts with the window hidden (no painting).
+// a 1,024-row tape and for the longest tape the reader takes, with the window shown (the tape
+// painted at most once a display frame). For comparison it also times the same bursts with the
+// window hidden (no painting). The longest tape's burst is the longest a request can wait.
 //
 // Usage: bench_tape [repetitions]   (run it from the run directory so the button images load;
 // without a DISPLAY it paints off screen)
 
+#include "tape_image.h"
 #include "tape_unit.h"
 
 #include <QApplication>
@@ -78,7 +80,7 @@ void report(const char* label, int rows, std::vector<double> ms)
 {
     std::sort(ms.begin(), ms.end());
     const double median = ms[ms.size() / 2];
-    std::printf("%-8s %5d rows: median %8.1f ms  min %8.1f ms  max %8.1f ms  (%.0f us per row, %zu runs)\n", label,
+    std::printf("%-8s %6d rows: median %8.1f ms  min %8.1f ms  max %8.1f ms  (%.0f us per row, %zu runs)\n", label,
                 rows, median, ms.front(), ms.back(), 1000.0 * median / rows, ms.size());
 }
 
@@ -104,7 +106,7 @@ int main(int argc, char* argv[])
     for (const bool shown : {true, false}) {
         unit.window().setVisible(shown);
         QApplication::processEvents();
-        for (const int rows : {256, 1024}) {
+        for (const int rows : {256, 1024, static_cast<int>(tapeunit::max_tape_rows)}) {
             next_tape = write_tape(folder.path(), rows);
             std::vector<double> times;
             for (int run = 0; run < repetitions; ++run) {
