@@ -21,7 +21,13 @@ Application::~Application() = default;
 // reader link and the system call, with the machine's hooks pointed at them.
 void Application::build_devices() {}
 
-// The editor inside the editor window.
-void Application::build_editor() {}
+// The editor inside the editor window; Load... goes to the machine's loader.
+void Application::build_editor()
+{
+    editor = std::make_unique<Editor>(
+        sim->editorWindow, EditorContext{sim->dialogs, assemblerRuns, *sim->machine, sim->workingDir, sim->layout.fo,
+                                         sim->platform.sysname == QLatin1String("Windows"),
+                                         [this] { sim->iconiseEditor(); }});
+}
 
 void Application::start() { sim->start(); }

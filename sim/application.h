@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/editor.h"
+#include "editor/processRunner.h"
 #include "panel/simulator.h"
 
 #include <memory>
@@ -32,4 +34,6 @@ private:
     void build_editor();
 
     std::unique_ptr<Simulator> sim;
+    QtProcessRunner assemblerRuns;
+    std::unique_ptr<Editor> editor;
 };
