@@ -53,12 +53,25 @@ SourceReader::SourceReader(const std::filesystem::path& filename) : filename_(fi
     std::error_code ignored;
     if (std::filesystem::is_directory(filename, ignored))
         cannot_read(filename);
+    // A run reads its source twice; a pipe or a device would give its lines only once.
+    if (std::filesystem::exists(filename, ignored) && !std::filesystem::is_regular_file(filename, ignored))
+        throw AssemblyStop("Error: the source file \"" + filename.string() + "\" is not a regular file");
     file_.open(filename, std::ios::binary);
     if (!file_)
         cannot_read(filename);
     size_ = std::filesystem::file_size(filename, ignored);
     if (ignored)
         size_ = 0;
+    skip_byte_order_mark();
+}
+
+SourceReader::SourceReader(std::istream& in, const std::filesystem::path& name) : filename_(name), in_(&in)
+{
+    skip_byte_order_mark();
+}
+
+void SourceReader::skip_byte_order_mark()
+{
     read_more();
     // A byte order mark that some editors put at the start is not part of the first line.
     if (data_.starts_with("\xEF\xBB\xBF"))
@@ -73,11 +86,11 @@ bool SourceReader::read_more()
     position_ = 0;
     const std::size_t had = data_.size();
     data_.resize(had + chunk);
-    file_.read(data_.data() + had, static_cast<std::streamsize>(chunk));
-    data_.resize(had + static_cast<std::size_t>(file_.gcount()));
-    if (file_.bad())
+    in_->read(data_.data() + had, static_cast<std::streamsize>(chunk));
+    data_.resize(had + static_cast<std::size_t>(in_->gcount()));
+    if (in_->bad())
         cannot_read(filename_);
-    if (!file_)
+    if (!*in_)
         end_of_file_ = true;
     return data_.size() > had;
 }

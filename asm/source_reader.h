@@ -17,6 +17,9 @@ class SourceReader {
 public:
     // Throws AssemblyStop when the file cannot be opened.
     explicit SourceReader(const std::filesystem::path& filename);
+    // Reads an open stream instead; `name` stands for it in reports. The stream must outlive
+    // the reader.
+    SourceReader(std::istream& in, const std::filesystem::path& name);
 
     // The next cleaned line into `line`; false at the end of the file. Throws AssemblyStop
     // when reading fails.
@@ -29,9 +32,11 @@ private:
     // The next line as it stands in the file, without its line break.
     bool raw_line(std::string_view& raw, bool& has_break);
     bool read_more();
+    void skip_byte_order_mark();
 
     std::filesystem::path filename_;
     std::ifstream file_;
+    std::istream* in_ = &file_;
     std::string data_;
     std::size_t position_ = 0;
     bool end_of_file_ = false;
