@@ -1,5 +1,7 @@
 #include "application.h"
 
+#include "devices/devices.h"
+
 std::unique_ptr<Application> Application::create(const Platform& platform, const QString& workingDir,
                                                  Dialogs& dialogs, QString* error)
 {
@@ -19,7 +21,23 @@ Application::~Application() = default;
 
 // The devices: console and keypad in the OPER window, clock and delay timers, tones, the
 // reader link and the system call, with the machine's hooks pointed at them.
-void Application::build_devices() {}
+void Application::build_devices()
+{
+    Machine& machine = *sim->machine;
+    TapeDeck& deck = sim->memoryMap->tapedeck;
+    dev = std::make_unique<Devices>(Devices::Parts{
+        sim->operWindow, sim->keyPanel->clockdata, [&deck](int reel, int pos) { deck.move_tape(reel, pos); },
+        [&machine] { machine.oper_clear(); }, machine, sim->images, sim->style, sim->actions,
+        Devices::soundFor(sim->platform.sysname)});
+    dev->bind(sim->actions);
+    Devices& d = *dev;
+    sim->devices.clearConsole = [&d] { d.clearConsole(); };
+    sim->devices.checkClock = [&d] { d.checkClock(); };
+    sim->devices.setTimerRunning = [&d](bool running) { d.setTimerRunning(running); };
+    sim->devices.initTime = [&d] { d.initTime(); };
+    sim->devices.beforeShutdown = [&d] { d.beforeShutdown(); };
+    machine.sys = [&d](int nib0, int nib1, int nib2, bool hint) { return d.sys(nib0, nib1, nib2, hint); };
+}
 
 // The editor inside the editor window; Load... goes to the machine's loader.
 void Application::build_editor()

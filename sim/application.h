@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class Devices;
 class Dialogs;
 struct Platform;
 
@@ -28,12 +29,14 @@ public:
     void start();
 
     Simulator& simulator() { return *sim; }
+    Devices& devices() { return *dev; }
 
 private:
     void build_devices();
     void build_editor();
 
     std::unique_ptr<Simulator> sim;
+    std::unique_ptr<Devices> dev;
     QtProcessRunner assemblerRuns;
     std::unique_ptr<Editor> editor;
 };

@@ -1,0 +1,174 @@
+#include "pointer.h"
+#include "readerRig.h"
+#include "simulatorRig.h"
+
+#include "application.h"
+#include "devices/devices.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The whole simulator with its devices, in a scratch working directory, with the tape reader
+// in this process on a free port.
+class ApplicationTest : public ::testing::Test {
+protected:
+    ApplicationTest()
+    {
+        app.devices().link.settings.port = reader.port;
+        app.devices().link.wait = serveWhileWaiting;
+    }
+
+    Simulator& sim() { return app.simulator(); }
+    Machine& machine() { return *sim().machine; }
+    KeyPanel& panel() { return *sim().keyPanel; }
+    Devices& devices() { return app.devices(); }
+
+    void flickUp(const key& k) { flick(sim().keyView, {k.x + 10, k.y + 12}); }
+    void flickDown(const key& k) { flick(sim().keyView, {k.x + 10, k.y + 37}); }
+
+    // Assembles a sample program with a tape image, as the editor's Tape > PTR8 does.
+    QString assembleToTape(const QString& name)
+    {
+        QDir(scratch.path()).mkpath(QStringLiteral("programs"));
+        const QString source = QStringLiteral("programs/%1.vxs").arg(name);
+        QFile::copy(QStringLiteral(TAVIK_PROGRAMS "/%1.vxs").arg(name), scratch.filePath(source));
+        QProcess tavika;
+        tavika.setWorkingDirectory(scratch.path());
+        tavika.start(QStringLiteral(TAVIKA_BINARY), {"-i", source, "-t", "8"});
+        tavika.waitForFinished(30000);
+        const QString output = QString::fromLocal8Bit(tavika.readAllStandardOutput());
+        EXPECT_TRUE(output.contains(QStringLiteral("Seems OK"))) << output.toStdString();
+        return scratch.filePath(QStringLiteral("programs/%1.vx8").arg(name));
+    }
+
+    // The first word of a hex program file.
+    int firstWordOf(const QString& name)
+    {
+        QFile file(scratch.filePath(name));
+        file.open(QIODevice::ReadOnly);
+        while (!file.atEnd()) {
+            const QString line = QString::fromLatin1(file.readLine()).trimmed();
+            bool ok = false;
+            const int word = line.left(4).toInt(&ok, 16);
+            if (ok && line.size() >= 4 && !line.startsWith(QLatin1Char('m')))
+                return word;
+        }
+        return -1;
+    }
+
+    // Runs until the program halts (the RUN key back in the middle).
+    bool runToHalt()
+    {
+        flickDown(panel().runStepKey());
+        return pumpUntil([this] { return panel().runStepKey().state == key::middle && !machine().running; },
+                         std::chrono::seconds(20));
+    }
+
+    QTemporaryDir scratch;
+    ScriptedDialogs dialogs;
+    TapeReaderUnit reader;
+    Application app{std::make_unique<Simulator>(Platform{QStringLiteral("Linux"), QStringLiteral("x86")},
+                                                scratch.path(), dialogs, PanelImages::blank())};
+};
+
+TEST_F(ApplicationTest, TapeAssembledLoadedByThePtrKeyAndRunFromMemory)
+{
+    const QString tape = assembleToTape(QStringLiteral("hello"));
+    reader.loadFile(tape.toStdString());
+    flickUp(panel().ptrLoadKey());
+    // Loaded at 0: memory holds the words the hex program file holds.
+    EXPECT_EQ(machine().memoryWord(0), firstWordOf(QStringLiteral("programs/hello.vxh")));
+    EXPECT_NE(machine().memoryWord(0), 0);
+    ASSERT_TRUE(runToHalt());
+    EXPECT_EQ(devices().console.line(0), QStringLiteral("Hello from the TAVIK-B!"));
+}
+
+TEST_F(ApplicationTest, SysWordsAreDescribedOnTheMessageLine)
+{
+    machine().storeWord(0, 0x4133); // Stop System Timer
+    machine().storeWord(1, 0x4120); // no description
+    machine().clr_registers(QString());
+    EXPECT_EQ(machine().message.text(), QStringLiteral("Stop System Timer"));
+    devices().clock.timer_running = true;
+    flickUp(panel().runStepKey()); // STEP
+    EXPECT_FALSE(devices().clock.timer_running);
+    // Stepping onto a word without a description leaves the line as it was.
+    EXPECT_EQ(machine().message.text(), QStringLiteral("Stop System Timer"));
+}
+
+TEST_F(ApplicationTest, ConsoleClearsOnlyWithBrkSlowInTheMiddle)
+{
+    machine().storeWord(0, 0x4013); // Oper Clear, twice
+    machine().storeWord(1, 0x4013);
+    machine().clr_registers(QString());
+    devices().console.oper_write(0x42, false);
+    const double restarted = devices().clock.starttime;
+
+    flickDown(panel().brkSlowKey()); // SLOW
+    flickUp(panel().runStepKey());   // STEP over both clears
+    flickUp(panel().runStepKey());
+    EXPECT_EQ(devices().console.line(1), OperConsole::wordLine(0x42, false));
+    EXPECT_EQ(machine().runcount, 2);
+    EXPECT_EQ(devices().clock.starttime, restarted); // the system timer was not restarted
+
+    flickDown(panel().brkSlowKey()); // back to the middle
+    machine().movePc(0);
+    flickUp(panel().runStepKey());
+    EXPECT_EQ(devices().console.line(1), QString());
+    EXPECT_EQ(machine().runcount, 1); // set back to 0, then this step counted
+    EXPECT_EQ(sim().operWindow->windowTitle(), QStringLiteral("Instructions:1 Jumps:0"));
+    EXPECT_GT(devices().clock.starttime, restarted); // the system timer restarted
+}
+
+TEST_F(ApplicationTest, KeypadReadDuringARunTakesPressesOnTheOperPanel)
+{
+    machine().storeWord(0, 0x4301); // REG-3 := a keypad word
+    machine().storeWord(1, 0x0000);
+    machine().clr_registers(QString());
+    QTimer::singleShot(50, [this] {
+        for (const int digit : {0xC, 0x0, 0xD, 0xE}) {
+            const int row = digit / 8, column = digit % 4;
+            const key& k = *devices().oper.operkeygroups[row]->bank[column];
+            flick(devices().oper.operPanel, {k.x + 10, digit % 8 < 4 ? k.y + 12 : k.y + 37});
+        }
+    });
+    ASSERT_TRUE(runToHalt());
+    EXPECT_EQ(machine().registerValue(3), 0xC0DE);
+    EXPECT_EQ(devices().console.line(1), QStringLiteral("->$C0DE"));
+}
+
+TEST_F(ApplicationTest, ClockShowsOnTheKeyPanelFromTheFirstRunTick)
+{
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(panel().clockdata[i]->text().isEmpty());
+    machine().storeWord(0, 0xD000); // nop, then halt
+    machine().clr_registers(QString());
+    ASSERT_TRUE(runToHalt());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(panel().clockdata[i]->text(), QStringLiteral("00")) << "label " << i;
+    EXPECT_TRUE(devices().clock.timer_running);
+}
+
+TEST_F(ApplicationTest, TapeDeckShownAndMovedBySys)
+{
+    machine().storeWord(0, 0x4247); // head 0 lamps from REG-2
+    machine().clr_registers(QString());
+    machine().setRegister(2, 0xF);
+    EXPECT_FALSE(sim().memoryMap->tapedeck.isShown());
+    flickUp(panel().runStepKey());
+    EXPECT_TRUE(sim().memoryMap->tapedeck.isShown());
+    EXPECT_EQ(sim().memoryMap->tapedeck.lamps0->get_bits(), 0xF);
+}
+
+TEST_F(ApplicationTest, ClosingTheSimulatorAsksTheReaderToEnd)
+{
+    sim().tidy_up();
+    EXPECT_TRUE(pumpUntil([this] { return reader.ended > 0; }));
+}
+
+} // namespace
