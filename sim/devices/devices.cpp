@@ -2,18 +2,18 @@
 
 #include "panel/actionTable.h"
 
-#include <QTimer>
-
-#include <cmath>
+#include <chrono>
+#include <thread>
 
 Devices::Devices(const Parts& parts)
     : machine(parts.machine), oper(parts.operWindow, parts.images, parts.style, parts.actions), console(oper),
       keypad(oper, console, waiting), clockView(parts.clockLabels), clock(clockView),
       tones(parts.sound, player,
-            [this](double seconds, std::function<void()> done) {
-                // Rounded up: a note's flag never clears before its length has passed.
-                const auto ms = static_cast<int>(std::ceil(seconds * 1000));
-                QTimer::singleShot(ms, Qt::PreciseTimer, &noteTimers, std::move(done));
+            [](double seconds, std::function<void()> done) {
+                std::thread([seconds, done = std::move(done)] {
+                    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+                    done();
+                }).detach();
             }),
       reader(link, parts.machine),
       call({parts.machine, console, keypad, clock, tones, reader, parts.moveTape, parts.operClear})

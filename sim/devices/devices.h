@@ -13,8 +13,6 @@
 #include "devices/toneGenerator.h"
 #include "machine/machineAccess.h"
 
-#include <QObject>
-
 #include <functional>
 #include <optional>
 
@@ -68,7 +66,6 @@ public:
     ClockDisplay clockView;
     SystemClock clock;
     HostPlayer player;
-    QObject noteTimers; // the notes' one-shot timers end with the devices
     ToneGenerator tones;
     ReaderLink link;
     TapeReader reader;

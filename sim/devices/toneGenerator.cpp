@@ -52,10 +52,10 @@ void ToneGenerator::play_tone(int tone)
     if (!note)
         return;
     // A note within its length is never cut short; the new one is dropped, not queued.
-    if (playing.load())
+    if (playing->load())
         return;
-    playing.store(true); // before the timer starts, so its clear always comes after
-    noteTimer(note->seconds, [this] { clear_note(); });
+    playing->store(true); // before the timer starts, so its clear always comes after
+    noteTimer(note->seconds, [flag = playing] { flag->store(false); });
     switch (host) {
     case Host::beep:
         output.beep(note->frequency, static_cast<int>(std::floor(note->sounding * 1000)));

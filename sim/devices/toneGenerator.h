@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // How the host makes a note's sound. Each call starts the sound on a thread of its own and
@@ -23,7 +24,8 @@ public:
 class ToneGenerator {
 public:
     enum class Host { beep, aplay, afplay, silent }; // Windows, Linux, macOS, others
-    // Runs `done` once after `seconds`; the real one is a one-shot timer.
+    // Runs `done` once after `seconds`, on any thread; the real one is a one-shot timer on a
+    // thread of its own, so that a busy GUI thread never holds a note's end back.
     using NoteTimer = std::function<void(double seconds, std::function<void()> done)>;
 
     // A tone word worked out for the current attributes.
@@ -46,8 +48,8 @@ public:
 
     void play_tone(int tone);
     void set_tone_attributes(int data);
-    bool check_note_finished() const { return playing.load(); }
-    void clear_note() { playing.store(false); }
+    bool check_note_finished() const { return playing->load(); }
+    void clear_note() { playing->store(false); }
 
     int gate = 100; // fifteenths of the length; 100 until a program sets it
     int tempo = 30;
@@ -56,6 +58,7 @@ private:
     Host host;
     SoundOutput& output;
     NoteTimer noteTimer;
-    // Written by the GUI thread and by the notes' one-shot timers.
-    std::atomic<bool> playing{false};
+    // Written by the GUI thread and by the notes' one-shot timers, which hold it too: a timer
+    // may outlive the generator.
+    std::shared_ptr<std::atomic<bool>> playing = std::make_shared<std::atomic<bool>>(false);
 };
