@@ -88,6 +88,17 @@ TEST_F(ApplicationTest, TapeAssembledLoadedByThePtrKeyAndRunFromMemory)
     EXPECT_EQ(devices().console.line(0), QStringLiteral("Hello from the TAVIK-B!"));
 }
 
+TEST_F(ApplicationTest, TapeReadByteByByteByTheSampleReadingLoop)
+{
+    const QString tape = assembleToTape(QStringLiteral("tapemsg"));
+    assembleToTape(QStringLiteral("taperead"));
+    reader.loadFile(tape.toStdString());
+    machine().loadProgram(QStringLiteral("programs/taperead.vxh"));
+    ASSERT_TRUE(runToHalt());
+    EXPECT_EQ(devices().console.line(0), QStringLiteral("Hello from the paper tape reader"));
+    EXPECT_EQ(reader.unit.state().status(), 3); // halted at the end of the tape
+}
+
 TEST_F(ApplicationTest, SysWordsAreDescribedOnTheMessageLine)
 {
     machine().storeWord(0, 0x4133); // Stop System Timer
