@@ -16,7 +16,14 @@ bool LineReader::fill()
 {
     if (ended)
         return false;
-    buffer = device.read(chunkSize);
+    // A small file is read in one piece of its own size: a program file is a few hundred
+    // bytes, and a buffer far larger than that costs more than reading it.
+    const qint64 left = device.bytesAvailable();
+    if (left <= 0 && device.atEnd()) {
+        ended = true;
+        return false;
+    }
+    buffer = device.read(left > 0 ? std::min(left, chunkSize) : chunkSize);
     at = 0;
     if (buffer.isEmpty()) {
         ended = true;

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QIODevice>
+#include <QString>
+
+#include <map>
+#include <utility>
+#include <vector>
+
+// Reading the two files an assembled program comes in: the hex program file and the names
+// file. Pure reading: nothing here touches the machine, so a load can be checked whole before
+// anything is stored.
+
+// The number of memory cells a program file can fill.
+inline constexpr int programFileCells = 256;
+
+// What reading a program file gives: the words to store, in file order, with their
+// addresses; whether memory filled up; whether a line was damaged.
+struct ParsedProgram {
+    std::vector<std::pair<int, QString>> stores;
+    bool full = false;
+    bool corrupt = false;
+};
+
+// Every line is checked before anything is stored, so a damaged file loads nothing rather
+// than leaving a cell that cannot be read back. Reading stops where memory is full: what
+// follows is never read, so a file of any size loads in the time its first words take.
+ParsedProgram parseProgram(QIODevice& file);
+
+// Label lines of a names file: ".name   1A". Equate lines and lines whose value is not a
+// memory address are passed over.
+void readLabels(QIODevice& file, std::map<int, QString>& labels);
