@@ -89,6 +89,11 @@ std::optional<TapeImage> read_tape_image(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::nullopt;
+    return read_tape_image(in);
+}
+
+std::optional<TapeImage> read_tape_image(std::istream& in)
+{
     TapeImage image;
     // Nine characters take at most this many bytes, a byte that starts no character counting
     // as one character.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,8 @@ TapeRow parse_tape_row(std::string_view line);
 // only its first nine characters are read, so a line of any length takes little memory.
 // Returns nothing when the file cannot be read.
 std::optional<TapeImage> read_tape_image(const std::string& path);
+// The same from a stream already open, read to its end.
+std::optional<TapeImage> read_tape_image(std::istream& in);
 
 // The name a tape is shown under: the file name without its folder and its last extension.
 std::string tape_name_of(const std::string& path);

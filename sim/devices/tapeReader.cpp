@@ -80,11 +80,16 @@ void TapeReader::ptr_load(const QString&)
         machine.prompt(QStringLiteral("NO PAPER TAPE DEVICE FOUND - tape load"));
         return;
     }
-    if (burst->size() % 2 != 0) {
+    store_burst(*burst);
+}
+
+void TapeReader::store_burst(const QByteArray& burst)
+{
+    if (burst.size() % 2 != 0) {
         machine.prompt(QStringLiteral("PTR sent ODD number of bytes - Aborting"));
         return;
     }
-    const int words = static_cast<int>(burst->size() / 2);
+    const int words = static_cast<int>(burst.size() / 2);
     const int start = machine.addressSwitches() & 0xFF;
     if (start + words > 256) {
         machine.prompt(QStringLiteral("Max start address %1 Exceeded - Aborting").arg(maxStartText(words)));
@@ -92,7 +97,7 @@ void TapeReader::ptr_load(const QString&)
     }
     if (start == 0)
         machine.clearMemory();
-    const auto byte = [&](int i) { return static_cast<unsigned char>(burst->at(i)); };
+    const auto byte = [&](int i) { return static_cast<unsigned char>(burst.at(i)); };
     for (int k = 0; k < words; ++k)
         machine.storeWord(start + k, (byte(2 * k) << 8) | byte(2 * k + 1));
     // Loaded from the bottom of memory it is a program: start it afresh.
