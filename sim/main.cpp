@@ -1,9 +1,11 @@
 // taviksim: the TAVIK-B front panel simulator. Runs in its working directory, which holds
-// the images, sounds and programs folders.
+// the images, sounds and programs folders: the folder it is started in, or, started from an
+// installed package anywhere else, a folder of its own in the user's home.
 
 #include "application.h"
 #include "panel/platform.h"
 #include "panel/qtDialogs.h"
+#include "workingFolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,6 +16,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QtDialogs dialogs;
+    for (const QString& problem : WorkingFolder::forThisProcess().enter())
+        std::fprintf(stderr, "taviksim: %s\n", qPrintable(problem));
     const QString workingDir = QDir::currentPath();
 
     QString error;

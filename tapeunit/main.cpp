@@ -1,10 +1,19 @@
+// tapeunit: the paper tape reader. Reads its button images and tapes relative to the folder
+// it runs in: the folder it is started in, or, started from an installed package anywhere
+// else, the simulator's folder in the user's home.
+
 #include "tape_unit.h"
+#include "workingFolder.h"
 
 #include <QApplication>
+
+#include <cstdio>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    for (const QString& problem : WorkingFolder::forThisProcess().enter())
+        std::fprintf(stderr, "tapeunit: %s\n", qPrintable(problem));
     // Closing the window ends the program a second later, not at once.
     app.setQuitOnLastWindowClosed(false);
     tapeunit::TapeUnit unit;
