@@ -27,9 +27,10 @@ fi
 cmake --build "$build" -j"${FUZZ_JOBS:-2}" --target "${targets[@]}"
 bash "$top/tools/fuzz/seed.sh" "$build/seeds"
 
-# Reports from ASan and UBSan end the run and keep the input; the Qt library is not built
-# with the checks, so leaks at its exit are not the targets' findings.
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:symbolize=1
+# Reports from ASan and UBSan end the run and keep the input. A small quarantine keeps the
+# executions quick (use after free is still caught for recent frees); the leak check runs
+# only where libFuzzer sees more allocations than frees in one input.
+export ASAN_OPTIONS=quarantine_size_mb=16:abort_on_error=1:symbolize=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 run_one() {

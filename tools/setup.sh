@@ -12,6 +12,10 @@ packages=(
   fonts-urw-base35 fontconfig
   alsa-utils util-linux
   xvfb xauth x11-apps imagemagick
+  # Reliability checks (.ci/run, tools/fuzz.sh): clang with libFuzzer and its sanitizer
+  # runtimes for the fuzz targets; the g++ runtimes for the sanitizer builds of the suite.
+  clang-14 libclang-rt-14-dev llvm-14
+  libasan8 libubsan1 libtsan2
 )
 
 missing=()

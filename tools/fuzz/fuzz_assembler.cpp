@@ -3,7 +3,7 @@
 // line is a word of four upper-case hex digits or an address line; there is one word line per
 // word encoded; the tape holds two rows of nine characters per word and reads back, in the
 // reader, as exactly the words of the hex file; the loader stores those same words, at most
-// 256 of them; every names file line is a name, three blanks and a hex value; and a run that
+// 256 of them; every names file line is a marked name, three blanks and a hex value; and a run that
 // does not encode everything says where it failed.
 
 #include "fuzzCheck.h"
@@ -102,7 +102,8 @@ void checkNames(std::string_view names)
     for (const std::string_view line : linesOf(names)) {
         FUZZ_CHECK(line.starts_with('.') || line.starts_with('#'));
         const std::size_t gap = line.find("   ");
-        FUZZ_CHECK(gap != std::string_view::npos && gap > 1);
+        // A label always has a name; an equate's may be empty ("# 10").
+        FUZZ_CHECK(gap != std::string_view::npos && (gap > 1 || line.starts_with('#')));
         FUZZ_CHECK(line.substr(0, gap).find(' ') == std::string_view::npos);
         // A negative value keeps its minus sign inside the width.
         const std::string_view value = line.substr(gap + 3);
