@@ -16,6 +16,7 @@ packages=(
   # runtimes for the fuzz targets; the g++ runtimes for the sanitizer builds of the suite.
   clang-14 libclang-rt-14-dev llvm-14
   libasan8 libubsan1 libtsan2
+  dpkg-dev file lintian
 )
 
 missing=()
