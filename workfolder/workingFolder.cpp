@@ -67,7 +67,9 @@ QStringList WorkingFolder::prepare() const
     QStringList problems;
     for (const QString& sample : samples.entryList(QDir::Files)) {
         const QString copy = work.filePath(QStringLiteral("programs/") + sample);
-        if (!taken(copy) && !QFile::copy(samples.filePath(sample), copy))
+        // The simulator and the tape reader may be started together, both filling the folder:
+        // a copy that fails because the other program has just made it is no problem.
+        if (!taken(copy) && !QFile::copy(samples.filePath(sample), copy) && !taken(copy))
             problems << QStringLiteral("cannot copy the sample %1 to %2").arg(sample, copy);
     }
 
@@ -85,7 +87,7 @@ QStringList WorkingFolder::prepare() const
         const QString path = work.filePath(link.name);
         if (taken(path) || !taken(link.target))
             continue;
-        if (!QFile::link(link.target, path))
+        if (!QFile::link(link.target, path) && !taken(path))
             problems << QStringLiteral("cannot link %1 to %2").arg(path, link.target);
     }
     return problems;
