@@ -14,7 +14,8 @@ struct ReaderLinkSettings {
 
 // The simulator's end of the reader link: one TCP connection to the tape reader on the
 // loopback interface per request. The command word goes out in one write; the reply is
-// everything the reader sends before it closes, up to 1,024 bytes.
+// everything the reader sends before it closes, up to 1,024 bytes. A link that answers from
+// somewhere other than a socket overrides the request.
 class ReaderLink {
 public:
     static constexpr int maxReply = 1024;
@@ -27,9 +28,12 @@ public:
     using Wait = std::function<void(const std::function<bool()>& finished)>;
 
     explicit ReaderLink(Settings settings = {}, Wait wait = {});
+    virtual ~ReaderLink() = default;
+    ReaderLink(const ReaderLink&) = delete;
+    ReaderLink& operator=(const ReaderLink&) = delete;
 
     // One exchange. Nothing when no connection could be made or the reply did not end in time.
-    std::optional<QByteArray> ptr_request(const QByteArray& message);
+    virtual std::optional<QByteArray> ptr_request(const QByteArray& message);
 
     // The exchange itself, on whatever thread calls it.
     static std::optional<QByteArray> exchange(quint16 port, const QByteArray& message, int timeoutMs);
