@@ -111,7 +111,15 @@ void lampBar::updateReadout(int value)
     readoutValue = value;
     decimal = QString::number(value >= 32768 ? value - 65536 : value);
     hex = QString::number(value, 16).toUpper();
-    nonbin->setText(QStringLiteral("Hex:%1  Dec:%2").arg(hex, decimal));
+    // Laying the text out costs far more than the rest of an instruction, so a hidden
+    // read-out is laid out only when it is shown.
+    if (nonbin->isVisible())
+        placeReadout();
+}
+
+void lampBar::placeReadout()
+{
+    nonbin->setText(readout());
     anchorText(nonbin, TextAnchor::Centre, QPointF(x + 10 * gap, y + 20));
 }
 
@@ -140,6 +148,8 @@ void lampBar::show_readout(bool readout)
         n->setVisible(!readout);
     for (auto* n : nibbles)
         n->setVisible(!readout);
+    if (readout)
+        placeReadout();
     nonbin->setVisible(readout);
 }
 
@@ -147,7 +157,7 @@ QGraphicsItem* lampBar::item() const { return group; }
 
 void lampBar::setZValue(qreal z) { group->setZValue(z); }
 
-QString lampBar::readout() const { return nonbin->text(); }
+QString lampBar::readout() const { return QStringLiteral("Hex:%1  Dec:%2").arg(hex, decimal); }
 
 bool lampBar::breakLampShown() const { return breaklamp->isVisible(); }
 

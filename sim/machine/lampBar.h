@@ -69,6 +69,8 @@ public:
 private:
     void show_readout(bool readout);
     void updateReadout(int value);
+    // The read-out text made from the current value, centred under the bar.
+    void placeReadout();
 
     // Everything the bar draws hangs under this frame (see clipFrame.h).
     QGraphicsRectItem* group = nullptr;
