@@ -3,6 +3,7 @@
 // installed package anywhere else, a folder of its own in the user's home.
 
 #include "application.h"
+#include "batch/batchRunner.h"
 #include "panel/platform.h"
 #include "panel/qtDialogs.h"
 #include "workingFolder.h"
@@ -14,6 +15,9 @@
 
 int main(int argc, char* argv[])
 {
+    // The grading runner: no window, no display, no working folder of its own.
+    if (BatchRunner::wanted(argc, argv))
+        return BatchRunner::main(argc, argv);
     QApplication app(argc, argv);
     QtDialogs dialogs;
     for (const QString& problem : WorkingFolder::forThisProcess().enter())

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "batch/batchOptions.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+#include <functional>
+
+// The grading runner: every program file of a command line run in turn on a machine of its
+// own, one JSON line each.
+class BatchRunner {
+public:
+    // Exit statuses, the most serious one across the files winning.
+    enum Status { allHalted = 0, loadFailed = 1, badCommandLine = 2, runStoppedOtherwise = 3 };
+
+    using Write = std::function<void(const QByteArray&)>;
+
+    // `out` takes the JSON lines, `err` the command-line complaints; `workingDir` is where
+    // the machine stands (relative program files are read from the current directory).
+    BatchRunner(Write out, Write err, QString workingDir);
+
+    // A whole command line (the program name first); returns the exit status.
+    int run(const QStringList& arguments);
+
+    // Whether main() should hand its command line over, before any application object exists.
+    static bool wanted(int argc, char* argv[]);
+
+    // The entry point from main(): picks the offscreen platform unless one is chosen, starts
+    // the application object the machine's scenes need, and runs.
+    static int main(int argc, char* argv[]);
+
+private:
+    Write out;
+    Write err;
+    QString workingDir;
+};

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "batch/batchOptions.h"
+#include "batch/batchSwitches.h"
+#include "batch/keypadFeed.h"
+#include "batch/noteRecorder.h"
+#include "batch/tapeLink.h"
+#include "devices/keypad.h"
+#include "devices/operConsole.h"
+#include "devices/systemCall.h"
+#include "devices/systemClock.h"
+#include "devices/tapeReader.h"
+#include "devices/toneGenerator.h"
+#include "machine/machine.h"
+#include "machine/machineHost.h"
+
+#include <QByteArray>
+#include <QGraphicsScene>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// What one program did in a grading run.
+struct RunResult {
+    QString file;
+    QString stop;         // the message line's last text, "limit", or why the load failed
+    bool loaded = true;
+    bool halted = false;
+    long long instructions = 0; // as the OPER window's title counts them
+    long long jumps = 0;
+    int pc = 0;
+    int ir = 0;
+    std::array<int, 16> registers{};
+    std::array<int, Machine::memorySize> memory{};
+    QStringList console;
+    std::vector<NoteRecorder::Note> notes;
+};
+
+// One program's run: a machine of its own on plain scenes with every device it can reach,
+// loaded as LOAD PRG loads and run tick after tick with no timer in between. Machine time
+// moves 16 ms with every tick, so the system timer, the delay timers and the notes run at the
+// speed they would on the panel, measured in instructions rather than in host time.
+class BatchSession : private MachineHost {
+public:
+    static constexpr double secondsPerTick = Machine::fullSpeed / 1000.0;
+    static constexpr const char* limitStop = "limit";
+    static constexpr const char* keypadStop = "No keypad input left";
+
+    // `tape` is the tape image's bytes, or nothing when the reader link has no reader.
+    BatchSession(const BatchOptions& options, const std::optional<QByteArray>& tape, const QString& workingDir);
+    ~BatchSession() override;
+    BatchSession(const BatchSession&) = delete;
+    BatchSession& operator=(const BatchSession&) = delete;
+
+    RunResult run(const QString& file);
+
+private:
+    class SilentViews;
+
+    // MachineHost: no windows, no dialogs; the device hooks go to the devices.
+    void setMemoryMapTitle(const QString&) override {}
+    void setOperTitle(const QString&) override {}
+    void hideTapeDeck() override {}
+    void iconiseEditor() override {}
+    void clearConsole() override;
+    void checkClock() override;
+    void setTimerRunning(bool running) override;
+    void initTime() override;
+    std::optional<QString> openFileDialog(const QString&, const QString&, const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
+    bool askOkCancel(const QString&, const QString&) override { return false; }
+    void showInfo(const QString&, const QString&) override {}
+    void processEvents() override {}
+
+    bool load(const QString& path);
+    RunResult snapshot(const QString& file) const;
+
+    const BatchOptions& options;
+    long long ticks = 0;
+
+    QGraphicsScene lampPanel, keyPanel, memoryMap;
+    PanelImages images;
+    PanelStyle style;
+    BatchSwitches switches;
+    std::unique_ptr<SilentViews> views;
+    OperConsole console;
+    KeypadFeed feed;
+    Keypad keypad;
+    SystemClock clock;
+    NoteRecorder recorder;
+    ToneGenerator tones;
+    TapeLink link;
+    std::unique_ptr<Machine> machine;
+    std::unique_ptr<TapeReader> reader;
+    std::unique_ptr<SystemCall> call;
+};

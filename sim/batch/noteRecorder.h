@@ -1,0 +1,36 @@
+#pragma once
+
+#include "devices/toneGenerator.h"
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+// The tone generator's outputs in a grading run: nothing is played; each note is recorded as
+// its number and length, and ends when that much machine time has passed.
+class NoteRecorder : public SoundOutput {
+public:
+    struct Note {
+        int number;
+        double lengthMs;
+    };
+
+    // The generator asks for a player argument list ending in the note's sound file, so the
+    // note number is read back from that file's name; the length comes from the timer request
+    // the generator makes just before.
+    void play(const QStringList& arguments) override;
+    void beep(int, int) override {}
+
+    // The generator's note timer, run on machine time.
+    ToneGenerator::NoteTimer timer();
+    // Ends the notes whose time has come; `now` in seconds of machine time.
+    void advance(double now);
+
+    const std::vector<Note>& notes() const { return played; }
+
+private:
+    std::vector<Note> played;
+    double pendingSeconds = 0.0;
+    double clock = 0.0;
+    std::vector<std::pair<double, std::function<void()>>> endings;
+};

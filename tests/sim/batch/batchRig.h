@@ -1,0 +1,52 @@
+#pragma once
+
+// The grading runner run as a command would be, in a folder of its own, with what it writes
+// kept for the test.
+
+#include "batch/batchRunner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <vector>
+
+struct BatchRig {
+    // A file in the folder: program words one to a line, or any text.
+    void write(const QString& name, const QByteArray& contents) const
+    {
+        QFile file(QDir(dir.path()).filePath(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(contents);
+    }
+    QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+
+    int run(const QStringList& arguments)
+    {
+        BatchRunner runner([this](const QByteArray& line) { out += line; },
+                           [this](const QByteArray& text) { err += text; }, dir.path());
+        return runner.run(QStringList{QStringLiteral("taviksim")} + arguments);
+    }
+
+    QList<QByteArray> lines() const
+    {
+        QList<QByteArray> all = out.split('\n');
+        if (!all.isEmpty() && all.last().isEmpty())
+            all.removeLast();
+        return all;
+    }
+    std::vector<QJsonObject> objects() const
+    {
+        std::vector<QJsonObject> all;
+        for (const QByteArray& line : lines())
+            all.push_back(QJsonDocument::fromJson(line).object());
+        return all;
+    }
+
+    QTemporaryDir dir;
+    QByteArray out;
+    QByteArray err;
+};

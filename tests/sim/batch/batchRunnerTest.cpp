@@ -1,0 +1,188 @@
+// Small programs run through the grading runner, each against the JSON it should give.
+
+#include "batchRig.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Row {
+    const char* name;
+    QByteArray program;     // one word per line, as the assembler writes them
+    QStringList options;    // before the file name
+    QByteArray tape;        // a tape image, passed with --tape when not empty
+    QByteArray expected;    // the keys to compare; "memory" lists the leading words, the rest 0000
+    int status;
+};
+
+// A failing row is named by its name, not by its bytes.
+void PrintTo(const Row& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+const QByteArray zeroRegisters = R"("0000","0000","0000","0000","0000","0000","0000","0000")";
+
+const std::vector<Row> rows = {
+    {"halt", "B105\n1211\n0000\n", {}, {},
+     R"({"stop":"Halt","instructions":2,"jumps":0,"pc":"02","ir":"0000",
+         "registers":["0000","0005","000A","0000","0000","0000","0000","0000",)" + zeroRegisters + R"(],
+         "memory":["B105","1211"],"console":["","","","","","","","",""],"notes":[]})",
+     0},
+    {"break", "B105\n1211\nB303\n0000\n", {"--break", "2,000A"}, {},
+     R"({"stop":"Stopped on Break","instructions":2,"jumps":0,"pc":"02","ir":"B303",
+         "registers":["0000","0005","000A","0000","0000","0000","0000","0000",)" + zeroRegisters + R"(]})",
+     3},
+    {"illegal word", "B105\n0123\n0000\n", {}, {},
+     R"({"stop":"Illegal Instruction","instructions":1,"jumps":0,"pc":"01","ir":"0123",
+         "memory":["B105","0123"]})",
+     3},
+    {"limit", "B107\n5001\n", {"--max-instructions", "50"}, {},
+     R"({"stop":"limit","instructions":50,"jumps":49,"pc":"01","ir":"5001"})", 3},
+    {"keypad input", "4101\n4201\n1312\n0000\n", {"--keypad", "12,30"}, {},
+     R"({"stop":"Halt","instructions":3,"pc":"03",
+         "registers":["0000","0012","0030","0042","0000","0000","0000","0000",)" + zeroRegisters + R"(],
+         "console":["","->$0012","->$0030","","","","","",""]})",
+     0},
+    {"keypad read with no word left", "4101\n4201\n0000\n", {"--keypad", "7"}, {},
+     R"({"stop":"No keypad input left","instructions":2,"pc":"02",
+         "registers":["0000","0007","0000","0000","0000","0000","0000","0000",)" + zeroRegisters + R"(],
+         "console":["","->$0007","","","","","","",""]})",
+     3},
+    {"timer wait", "B164\n4115\nB200\n4253\n6202\n0000\n", {}, {},
+     R"({"stop":"Halt","instructions":68,"jumps":21,"pc":"05",
+         "registers":["0000","0064","0000","0000","0000","0000","0000","0000",)" + zeroRegisters + R"(]})",
+     0},
+    {"console text", "4488\n4698\nB12A\n4102\n0000\n", {}, {},
+     R"({"stop":"Halt","instructions":4,"console":["Hi","$002A\t42\t*","","","","","","",""]})", 0},
+    {"notes", "9110\n4183\n42E3\n6202\n9111\n4183\n0000\nm10\n3C03\n4005\n", {}, {},
+     R"({"stop":"Halt","notes":[[60,750],[64,1500]]})", 0},
+    {"switches", "4106\n4246\n0000\n", {"--switches", "1234,5A"}, {},
+     R"({"stop":"Halt",
+         "registers":["0000","1234","005A","0000","0000","0000","0000","0000",)" + zeroRegisters + R"(]})",
+     0},
+    {"tape read to its end", "B303\nB502\n4019\n4109\n2213\n7209\n4229\n4203\n5002\n2215\n7202\n0000\n", {},
+     "-O--O.---\n-OO-O.--O\n",
+     R"({"stop":"Halt","registers":["0000","0003","0000","0003","0000","0002","0000","0000",)" + zeroRegisters + R"(],
+         "console":["Hi","","","","","","","",""]})",
+     0},
+    {"no tape reader", "4109\n0000\n", {}, {},
+     R"({"stop":"Halt","instructions":1,"console":["","","","","","","","",""]})", 0},
+};
+
+class BatchTable : public ::testing::TestWithParam<Row> {};
+
+TEST_P(BatchTable, RunGivesItsJson)
+{
+    const Row& row = GetParam();
+    BatchRig rig;
+    rig.write(QStringLiteral("prog.vxh"), row.program);
+    QStringList arguments{QStringLiteral("--batch")};
+    arguments += row.options;
+    if (!row.tape.isEmpty()) {
+        rig.write(QStringLiteral("tape.vx8"), row.tape);
+        arguments << QStringLiteral("--tape") << rig.path(QStringLiteral("tape.vx8"));
+    }
+    arguments << QStringLiteral("prog.vxh");
+
+    const int status = rig.run(arguments);
+    ASSERT_EQ(rig.lines().size(), 1) << row.name << ": " << rig.err.constData();
+    const QJsonObject actual = rig.objects().front();
+    const QJsonObject expected = QJsonDocument::fromJson(row.expected).object();
+    ASSERT_FALSE(expected.isEmpty()) << row.name << ": the expected JSON does not parse";
+
+    EXPECT_EQ(actual.value(QStringLiteral("file")).toString(), QStringLiteral("prog.vxh")) << row.name;
+    for (auto key = expected.begin(); key != expected.end(); ++key) {
+        if (key.key() == QLatin1String("memory")) {
+            const QJsonArray leading = key.value().toArray();
+            const QJsonArray memory = actual.value(key.key()).toArray();
+            ASSERT_EQ(memory.size(), 256) << row.name;
+            for (qsizetype a = 0; a < memory.size(); ++a)
+                EXPECT_EQ(memory[a].toString(), a < leading.size() ? leading[a].toString() : QStringLiteral("0000"))
+                    << row.name << ": memory " << a;
+            continue;
+        }
+        const auto compact = [&](const QJsonValue& value) {
+            return QJsonDocument(QJsonObject{{key.key(), value}}).toJson(QJsonDocument::Compact).toStdString();
+        };
+        EXPECT_EQ(compact(actual.value(key.key())), compact(key.value())) << row.name;
+    }
+    EXPECT_EQ(status, row.status) << row.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, BatchTable, ::testing::ValuesIn(rows), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+});
+
+TEST(BatchRunner, EveryLineHoldsTheKeysInTheirOrderAndTheWholeMachine)
+{
+    BatchRig rig;
+    rig.write(QStringLiteral("a.vxh"), "B1FF\n0000\n");
+    ASSERT_EQ(rig.run({QStringLiteral("--batch"), QStringLiteral("a.vxh")}), 0);
+    const QByteArray line = rig.lines().value(0);
+    const char* keys[] = {"file", "stop", "instructions", "jumps", "pc", "ir", "registers", "memory", "console", "notes"};
+    qsizetype last = -1;
+    for (const char* key : keys) {
+        const qsizetype at = line.indexOf(QByteArray("\"") + key + "\":");
+        EXPECT_GT(at, last) << key;
+        last = at;
+    }
+    const QJsonObject object = rig.objects().front();
+    EXPECT_EQ(object.value(QStringLiteral("registers")).toArray().size(), 16);
+    EXPECT_EQ(object.value(QStringLiteral("registers")).toArray()[1].toString(), QStringLiteral("00FF"));
+    EXPECT_EQ(object.value(QStringLiteral("memory")).toArray().size(), 256);
+    EXPECT_FALSE(line.contains(' ')) << "one compact line";
+}
+
+TEST(BatchRunner, CorruptFileAmongGoodOnesIsReportedAndTheOthersStillRun)
+{
+    BatchRig rig;
+    rig.write(QStringLiteral("one.vxh"), "B101\n0000\n");
+    rig.write(QStringLiteral("bad.vxh"), "B101\nnot a word\n");
+    rig.write(QStringLiteral("two.vxh"), "B102\n0000\n");
+    const int status = rig.run({QStringLiteral("--batch"), QStringLiteral("one.vxh"), QStringLiteral("bad.vxh"),
+                                QStringLiteral("missing.vxh"), QStringLiteral("two.vxh")});
+    EXPECT_EQ(status, 1);
+    const std::vector<QJsonObject> results = rig.objects();
+    ASSERT_EQ(results.size(), 4u);
+    const auto field = [&](int i, const char* key) { return results[i].value(QLatin1String(key)); };
+    EXPECT_EQ(field(0, "stop").toString(), QStringLiteral("Halt"));
+    EXPECT_EQ(field(1, "file").toString(), QStringLiteral("bad.vxh"));
+    EXPECT_EQ(field(1, "stop").toString(), QStringLiteral("Corrupt File"));
+    EXPECT_EQ(field(1, "instructions").toInt(), 0);
+    EXPECT_EQ(field(2, "stop").toString(), QStringLiteral("Filename missing.vxh not found"));
+    EXPECT_EQ(field(3, "stop").toString(), QStringLiteral("Halt"));
+    // Each program has a machine of its own: the second good one sees nothing of the first.
+    EXPECT_EQ(field(3, "registers").toArray()[1].toString(), QStringLiteral("0002"));
+    EXPECT_EQ(field(3, "memory").toArray()[0].toString(), QStringLiteral("B102"));
+}
+
+TEST(BatchRunner, ALoadFailureOutranksARunThatStoppedOtherwise)
+{
+    BatchRig rig;
+    rig.write(QStringLiteral("loop.vxh"), "5000\n");
+    EXPECT_EQ(rig.run({QStringLiteral("--batch"), QStringLiteral("--max-instructions"), QStringLiteral("5"),
+                       QStringLiteral("loop.vxh"), QStringLiteral("gone.vxh")}),
+              1);
+    EXPECT_EQ(rig.lines().size(), 2);
+}
+
+TEST(BatchRunner, TheSameProgramGivesTheSameLineEveryRun)
+{
+    // A random number, the system timer and a timer wait: all on machine time and one seed.
+    const QByteArray program = "B100\n4163\n4244\nB564\n4555\nB600\n4653\n6605\n4274\n0000\n";
+    BatchRig first, second;
+    first.write(QStringLiteral("p.vxh"), program);
+    second.write(QStringLiteral("p.vxh"), program);
+    ASSERT_EQ(first.run({QStringLiteral("--batch"), QStringLiteral("p.vxh")}), 0);
+    ASSERT_EQ(second.run({QStringLiteral("--batch"), QStringLiteral("p.vxh")}), 0);
+    EXPECT_EQ(first.out, second.out);
+    const QJsonArray registers = first.objects().front().value(QStringLiteral("registers")).toArray();
+    EXPECT_GE(registers[7].toString().toInt(nullptr, 16), 100) << "the timer read after the wait is a second on";
+}
+
+} // namespace
