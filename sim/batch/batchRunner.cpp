@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QDir>
 
-#include <algorithm>
 
 BatchRunner::BatchRunner(Write out_, Write err_, QString workingDir_)
     : out(std::move(out_)), err(std::move(err_)), workingDir(std::move(workingDir_))

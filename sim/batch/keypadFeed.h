@@ -22,7 +22,6 @@ public:
     void wake() override {}
 
     bool starved() const { return hungry; }
-    std::size_t used() const { return next; }
 
 private:
     std::vector<int> words;
