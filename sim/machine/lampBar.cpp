@@ -58,7 +58,7 @@ lampBar::lampBar(int x_, int y_, int gap_, int bits_, const QString& label_, boo
     breaklamp->setPos(x + 8 - breakImage.width() / 2.0, y + 20 - breakImage.height() / 2.0);
     breaklamp->setVisible(false);
 
-    nonbin = own(addAnchoredText(canvas, QStringLiteral("Hex:%1  Dec:%2").arg(hex, decimal), font, textColour,
+    nonbin = own(addAnchoredText(canvas, readout(), font, textColour,
                                  TextAnchor::Centre, QPointF(x + 10 * gap, y + 20)));
     nonbin->setVisible(false);
 
@@ -109,10 +109,8 @@ void lampBar::updateReadout(int value)
     if (value == readoutValue)
         return;
     readoutValue = value;
-    decimal = QString::number(value >= 32768 ? value - 65536 : value);
-    hex = QString::number(value, 16).toUpper();
-    // Laying the text out costs far more than the rest of an instruction, so a hidden
-    // read-out is laid out only when it is shown.
+    // Making and laying out the text costs far more than the rest of an instruction, so a
+    // hidden read-out is made only when it is shown.
     if (nonbin->isVisible())
         placeReadout();
 }
@@ -157,7 +155,13 @@ QGraphicsItem* lampBar::item() const { return group; }
 
 void lampBar::setZValue(qreal z) { group->setZValue(z); }
 
-QString lampBar::readout() const { return QStringLiteral("Hex:%1  Dec:%2").arg(hex, decimal); }
+QString lampBar::readout() const
+{
+    if (readoutValue < 0)
+        return QStringLiteral("Hex:0000  Dec:0"); // as drawn before the bar has held a value
+    const int v = readoutValue;
+    return QStringLiteral("Hex:%1  Dec:%2").arg(QString::number(v, 16).toUpper()).arg(v >= 32768 ? v - 65536 : v);
+}
 
 bool lampBar::breakLampShown() const { return breaklamp->isVisible(); }
 

@@ -60,8 +60,6 @@ public:
     std::vector<QGraphicsLineItem*> nibbles;
     std::vector<QGraphicsLineItem*> bytes;
     std::vector<QGraphicsSimpleTextItem*> numbers;
-    QString decimal = QStringLiteral("0");
-    QString hex = QStringLiteral("0000");
     int breakvalue = noBreak;
     QGraphicsPixmapItem* breaklamp = nullptr;
     QGraphicsSimpleTextItem* nonbin = nullptr;
@@ -75,5 +73,5 @@ private:
     // Everything the bar draws hangs under this frame (see clipFrame.h).
     QGraphicsRectItem* group = nullptr;
 
-    int readoutValue = -1; // the value the read-out texts were last made from
+    int readoutValue = -1; // the value the read-out shows; -1 before the bar has held one
 };
