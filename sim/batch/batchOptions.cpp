@@ -26,7 +26,7 @@ bool BatchOptions::wanted(const QStringList& arguments)
 QString BatchOptions::usage()
 {
     return QStringLiteral("usage: taviksim --batch [--max-instructions N] [--keypad W1,W2,...] [--switches DDDD,AA]\n"
-                          "                        [--break R,VVVV] [--tape FILE.vx8] FILE.vxh...");
+                          "                        [--break R,VVVV] [--tape FILE.vx8] [--jobs N] FILE.vxh...");
 }
 
 std::optional<BatchOptions> BatchOptions::parse(const QStringList& arguments, QString* error)
@@ -95,6 +95,12 @@ std::optional<BatchOptions> BatchOptions::parse(const QStringList& arguments, QS
             if (!reg || !word)
                 return fail(QStringLiteral("--break takes R,VVVV in hex, not \"%1\"").arg(value));
             options.registerBreak = Break{*reg, *word};
+        } else if (name == QLatin1String("--jobs")) {
+            bool ok = false;
+            const int n = value.toInt(&ok);
+            if (!ok || n < 1)
+                return fail(QStringLiteral("--jobs needs a whole number of at least 1, not \"%1\"").arg(value));
+            options.jobs = n;
         } else if (name == QLatin1String("--tape")) {
             if (value.isEmpty())
                 return fail(QStringLiteral("--tape needs a file name"));
@@ -108,4 +114,24 @@ std::optional<BatchOptions> BatchOptions::parse(const QStringList& arguments, QS
     if (options.files.isEmpty())
         return fail(QStringLiteral("no program files given"));
     return options;
+}
+
+QStringList BatchOptions::singleFileArguments(const QString& file) const
+{
+    const auto hex = [](int value, int digits) { return QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0')); };
+    QStringList arguments{batchFlag, QStringLiteral("--jobs"), QStringLiteral("1"), QStringLiteral("--max-instructions"),
+                          QString::number(maxInstructions), QStringLiteral("--switches"),
+                          hex(dataSwitches, 4) + QLatin1Char(',') + hex(addressSwitches, 2)};
+    if (!keypad.empty()) {
+        QStringList words;
+        for (const int word : keypad)
+            words << hex(word, 4);
+        arguments << QStringLiteral("--keypad") << words.join(QLatin1Char(','));
+    }
+    if (registerBreak)
+        arguments << QStringLiteral("--break") << hex(registerBreak->reg, 1) + QLatin1Char(',') + hex(registerBreak->value, 4);
+    if (tape)
+        arguments << QStringLiteral("--tape") << *tape;
+    arguments << QStringLiteral("--") << file;
+    return arguments;
 }

@@ -20,6 +20,7 @@ struct BatchOptions {
     };
     std::optional<Break> registerBreak; // armed as the BRK key arms one
     std::optional<QString> tape;        // tape image the reader link reads
+    int jobs = 0;                       // programs run at once; 0: one per core
     QStringList files;                  // program files, in the order given
 
     // Whether a command line asks for a grading run at all.
@@ -29,4 +30,7 @@ struct BatchOptions {
     static std::optional<BatchOptions> parse(const QStringList& arguments, QString* error);
 
     static QString usage();
+
+    // The command line that runs one of the files alone, with the same inputs.
+    QStringList singleFileArguments(const QString& file) const;
 };

@@ -6,11 +6,23 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QProcess>
+#include <QThread>
 
+#include <algorithm>
+#include <deque>
+#include <memory>
 
-BatchRunner::BatchRunner(Write out_, Write err_, QString workingDir_)
-    : out(std::move(out_)), err(std::move(err_)), workingDir(std::move(workingDir_))
+BatchRunner::BatchRunner(Write out_, Write err_, QString workingDir_, QString program_)
+    : out(std::move(out_)), err(std::move(err_)), workingDir(std::move(workingDir_)), program(std::move(program_))
 {
+}
+
+int BatchRunner::Tally::status() const
+{
+    if (loadFailed)
+        return BatchRunner::loadFailed;
+    return stopped ? runStoppedOtherwise : allHalted;
 }
 
 int BatchRunner::run(const QStringList& arguments)
@@ -30,20 +42,60 @@ int BatchRunner::run(const QStringList& arguments)
         }
     }
 
-    bool anyLoadFailed = false;
-    bool anyStopped = false;
-    for (const QString& file : options->files) {
+    Tally tally;
+    const int jobs = options->jobs > 0 ? options->jobs : std::max(1, QThread::idealThreadCount());
+    if (!program.isEmpty() && jobs > 1 && options->files.size() > 1)
+        runInProcesses(*options, jobs, tally);
+    else
+        runHere(*options, tape, tally);
+    return tally.status();
+}
+
+void BatchRunner::runHere(const BatchOptions& options, const std::optional<QByteArray>& tape, Tally& tally)
+{
+    for (const QString& file : options.files) {
         // A machine of its own for every file: nothing one program leaves behind (timers,
         // tone attributes, keypad words taken, the tape's head) reaches the next.
-        BatchSession session(*options, tape, workingDir);
+        BatchSession session(options, tape, workingDir);
         const RunResult result = session.run(file);
         out(RunReport::jsonLine(result));
-        anyLoadFailed = anyLoadFailed || !result.loaded;
-        anyStopped = anyStopped || (result.loaded && !result.halted);
+        tally.loadFailed = tally.loadFailed || !result.loaded;
+        tally.stopped = tally.stopped || (result.loaded && !result.halted);
     }
-    if (anyLoadFailed)
-        return loadFailed;
-    return anyStopped ? runStoppedOtherwise : allHalted;
+}
+
+// The machine lives on graphics scenes, which belong to one thread, so files run at once in
+// processes rather than threads. Their lines still come out in the order of the files.
+void BatchRunner::runInProcesses(const BatchOptions& options, int jobs, Tally& tally)
+{
+    std::deque<std::pair<QString, std::unique_ptr<QProcess>>> started;
+    qsizetype next = 0;
+    const auto startNext = [&] {
+        const QString& file = options.files[next++];
+        auto child = std::make_unique<QProcess>();
+        child->setWorkingDirectory(workingDir);
+        child->start(program, options.singleFileArguments(file));
+        started.emplace_back(file, std::move(child));
+    };
+    while (next < options.files.size() && static_cast<int>(started.size()) < jobs)
+        startNext();
+    while (!started.empty()) {
+        auto [file, child] = std::move(started.front());
+        started.pop_front();
+        child->waitForFinished(-1);
+        const QByteArray line = child->readAllStandardOutput();
+        const bool finished = child->exitStatus() == QProcess::NormalExit && line.endsWith('\n');
+        if (finished && child->exitCode() != badCommandLine) {
+            out(line);
+            tally.loadFailed = tally.loadFailed || child->exitCode() == loadFailed;
+            tally.stopped = tally.stopped || child->exitCode() == runStoppedOtherwise;
+        } else {
+            err(("taviksim: the run of " + file + " gave no result\n").toUtf8() + child->readAllStandardError());
+            tally.stopped = true;
+        }
+        if (next < options.files.size())
+            startNext();
+    }
 }
 
 bool BatchRunner::wanted(int argc, char* argv[])
@@ -65,6 +117,6 @@ int BatchRunner::main(int argc, char* argv[])
             std::fflush(stdout);
         },
         [](const QByteArray& text) { std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stderr); },
-        QDir::currentPath());
+        QDir::currentPath(), QCoreApplication::applicationFilePath());
     return runner.run(QCoreApplication::arguments());
 }

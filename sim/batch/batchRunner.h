@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 // The grading runner: every program file of a command line run in turn on a machine of its
 // own, one JSON line each.
@@ -19,8 +20,10 @@ public:
     using Write = std::function<void(const QByteArray&)>;
 
     // `out` takes the JSON lines, `err` the command-line complaints; `workingDir` is where
-    // the machine stands (relative program files are read from the current directory).
-    BatchRunner(Write out, Write err, QString workingDir);
+    // the machine stands (relative program files are read from it). With `program`, the
+    // executable that runs a single file, several files run at once, each in a process of its
+    // own; without it every file runs here, one after another.
+    BatchRunner(Write out, Write err, QString workingDir, QString program = {});
 
     // A whole command line (the program name first); returns the exit status.
     int run(const QStringList& arguments);
@@ -33,7 +36,16 @@ public:
     static int main(int argc, char* argv[]);
 
 private:
+    struct Tally {
+        bool loadFailed = false;
+        bool stopped = false;
+        int status() const;
+    };
+    void runHere(const BatchOptions& options, const std::optional<QByteArray>& tape, Tally& tally);
+    void runInProcesses(const BatchOptions& options, int jobs, Tally& tally);
+
     Write out;
     Write err;
     QString workingDir;
+    QString program;
 };

@@ -27,13 +27,14 @@ double cpuSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// A loop body of nineteen words from a mix of arithmetic, memory, shifts and system calls,
+// A loop body of nineteen words from a mix of arithmetic, memory, shifts and system calls
+// (none writing the loop counters REG-1 and REG-2, nor indexed),
 // started at a different place for every program.
 QByteArray program(int k)
 {
     static const char* const mix[] = {
-        "1443", "A480", "9580", "C654", "F601", "E602", "3743", "D865", "2945", "BA33",
-        "4B06", "1AA3", "A581", "9681", "C776", "F802", "4C53", "2CC3", "1DD4", "B0FF",
+        "1443", "A480", "9580", "C654", "F601", "E602", "3743", "D865", "2945", "B633",
+        "4B06", "1AA3", "A581", "9681", "C776", "F702", "4C53", "2CC3", "1DD4", "B0FF",
     };
     constexpr int mixSize = sizeof mix / sizeof mix[0];
     constexpr int bodyLength = 19;

@@ -34,6 +34,32 @@ TEST(BatchOptions, EveryOptionIsRead)
     EXPECT_EQ(options->files, (QStringList{QStringLiteral("a.vxh"), QStringLiteral("--odd.vxh")}));
 }
 
+TEST(BatchOptions, OneFilesCommandLineCarriesEveryInput)
+{
+    QString error;
+    const std::optional<BatchOptions> options = BatchOptions::parse(
+        {QStringLiteral("taviksim"), QStringLiteral("--batch"), QStringLiteral("--jobs"), QStringLiteral("4"),
+         QStringLiteral("--max-instructions"), QStringLiteral("77"), QStringLiteral("--keypad"), QStringLiteral("1,ab"),
+         QStringLiteral("--switches"), QStringLiteral("BEEF,7f"), QStringLiteral("--break"), QStringLiteral("c,0100"),
+         QStringLiteral("--tape"), QStringLiteral("t.vx8"), QStringLiteral("a.vxh"), QStringLiteral("b.vxh")},
+        &error);
+    ASSERT_TRUE(options) << error.toStdString();
+    EXPECT_EQ(options->jobs, 4);
+    const std::optional<BatchOptions> single = BatchOptions::parse(
+        QStringList{QStringLiteral("taviksim")} + options->singleFileArguments(QStringLiteral("--b.vxh")), &error);
+    ASSERT_TRUE(single) << error.toStdString();
+    EXPECT_EQ(single->jobs, 1);
+    EXPECT_EQ(single->maxInstructions, 77);
+    EXPECT_EQ(single->keypad, options->keypad);
+    EXPECT_EQ(single->dataSwitches, 0xBEEF);
+    EXPECT_EQ(single->addressSwitches, 0x7F);
+    ASSERT_TRUE(single->registerBreak);
+    EXPECT_EQ(single->registerBreak->reg, 12);
+    EXPECT_EQ(single->registerBreak->value, 0x100);
+    EXPECT_EQ(single->tape, options->tape);
+    EXPECT_EQ(single->files, QStringList{QStringLiteral("--b.vxh")});
+}
+
 struct BadLine {
     const char* name;
     QStringList arguments;
@@ -77,6 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "--switches"},
         BadLine{"break register too wide", {batch, QStringLiteral("--break"), QStringLiteral("10,0001"), file},
                 "--break"},
+        BadLine{"no jobs", {batch, QStringLiteral("--jobs"), QStringLiteral("0"), file}, "--jobs"},
         BadLine{"tape missing", {batch, QStringLiteral("--tape"), QStringLiteral("none.vx8"), file}, "tape image"}),
     [](const auto& info) {
         std::string name = info.param.name;

@@ -10,20 +10,29 @@
 
 namespace {
 
-TEST(BatchCommand, RunsWithNoDisplayAndWritesOneLinePerFile)
+QProcessEnvironment noDisplay()
 {
-    QTemporaryDir dir;
-    QFile program(QDir(dir.path()).filePath(QStringLiteral("p.vxh")));
-    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
-    program.write("B107\n0000\n");
-    program.close();
-
-    QProcess sim;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    sim.setProcessEnvironment(environment);
+    return environment;
+}
+
+void writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& contents)
+{
+    QFile file(QDir(dir.path()).filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+}
+
+TEST(BatchCommand, RunsWithNoDisplayAndWritesOneLinePerFile)
+{
+    QTemporaryDir dir;
+    writeFile(dir, QStringLiteral("p.vxh"), "B107\n0000\n");
+
+    QProcess sim;
+    sim.setProcessEnvironment(noDisplay());
     sim.setWorkingDirectory(dir.path());
     sim.start(QStringLiteral(TAVIKSIM_BINARY), {QStringLiteral("--batch"), QStringLiteral("p.vxh"), QStringLiteral("q.vxh")});
     ASSERT_TRUE(sim.waitForFinished(60000));
@@ -33,6 +42,32 @@ TEST(BatchCommand, RunsWithNoDisplayAndWritesOneLinePerFile)
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].startsWith(R"({"file":"p.vxh","stop":"Halt","instructions":1,)")) << lines[0].constData();
     EXPECT_TRUE(lines[1].startsWith(R"({"file":"q.vxh","stop":"Filename q.vxh not found",)")) << lines[1].constData();
+}
+
+TEST(BatchCommand, FilesRunAtOnceGiveTheLinesAndStatusOfFilesRunInTurn)
+{
+    QTemporaryDir dir;
+    writeFile(dir, QStringLiteral("a.vxh"), "4101\n4102\n0000\n");
+    writeFile(dir, QStringLiteral("b.vxh"), "B103\n5001\n");
+    writeFile(dir, QStringLiteral("c.vxh"), "4201\n1221\n0000\n");
+    writeFile(dir, QStringLiteral("t.vx8"), "-O--O.---\n");
+    const auto run = [&](const QString& jobs) {
+        QProcess sim;
+        sim.setProcessEnvironment(noDisplay());
+        sim.setWorkingDirectory(dir.path());
+        sim.start(QStringLiteral(TAVIKSIM_BINARY),
+                  {QStringLiteral("--batch"), QStringLiteral("--jobs"), jobs, QStringLiteral("--keypad"), QStringLiteral("7,9"),
+                   QStringLiteral("--max-instructions"), QStringLiteral("300"), QStringLiteral("--tape"),
+                   QStringLiteral("t.vx8"), QStringLiteral("a.vxh"), QStringLiteral("b.vxh"), QStringLiteral("c.vxh")});
+        EXPECT_TRUE(sim.waitForFinished(60000));
+        return std::make_pair(sim.exitCode(), sim.readAllStandardOutput());
+    };
+    const auto [oneStatus, oneAtATime] = run(QStringLiteral("1"));
+    const auto [threeStatus, allAtOnce] = run(QStringLiteral("3"));
+    EXPECT_EQ(oneStatus, 3) << "b.vxh runs to the limit";
+    EXPECT_EQ(threeStatus, oneStatus);
+    EXPECT_EQ(allAtOnce.count('\n'), 3);
+    EXPECT_EQ(allAtOnce, oneAtATime);
 }
 
 } // namespace
