@@ -55,7 +55,9 @@ void Machine::step()
 
 void Machine::run()
 {
-    if (tick())
+    // A tick held up in a nested wait (a keypad read) may come back to a run that was ended
+    // meanwhile, by the main window's close: it then schedules nothing.
+    if (tick() && running)
         timer.start(speed); // measured from the end of this tick
 }
 
