@@ -3,4 +3,5 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/tools/build.sh"
-ctest --test-dir "$top/build" --output-on-failure -j2
+# A hung test fails after five minutes rather than holding the run up.
+ctest --test-dir "$top/build" --output-on-failure -j2 --timeout 300
