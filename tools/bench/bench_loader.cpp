@@ -5,6 +5,7 @@
 // Usage: bench_loader
 
 #include "machine/machine.h"
+#include "quietHost.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,24 +20,6 @@
 #include <functional>
 
 namespace {
-
-class QuietHost : public MachineHost {
-public:
-    void setMemoryMapTitle(const QString&) override {}
-    void setOperTitle(const QString&) override {}
-    void hideTapeDeck() override {}
-    void iconiseEditor() override {}
-    void clearConsole() override {}
-    void checkClock() override {}
-    void setTimerRunning(bool) override {}
-    std::optional<QString> openFileDialog(const QString&, const QString&, const QString&, const QString&) override
-    {
-        return std::nullopt;
-    }
-    bool askOkCancel(const QString&, const QString&) override { return false; }
-    void showInfo(const QString&, const QString&) override {}
-    void processEvents() override {}
-};
 
 long peakKiB()
 {

@@ -7,6 +7,7 @@
 
 #include "machine/machine.h"
 #include "machine/switchPort.h"
+#include "quietHost.h"
 
 #include <QApplication>
 #include <QGraphicsScene>
@@ -20,22 +21,11 @@
 
 namespace {
 
-class BenchHost : public MachineHost {
+// The OPER window's title is set on every tick, so the benchmark pays for it too.
+class BenchHost : public QuietHost {
 public:
     explicit BenchHost(QWidget& operWindow) : oper(operWindow) {}
-    void setMemoryMapTitle(const QString&) override {}
     void setOperTitle(const QString& title) override { oper.setWindowTitle(title); }
-    void hideTapeDeck() override {}
-    void iconiseEditor() override {}
-    void clearConsole() override {}
-    void checkClock() override {}
-    void setTimerRunning(bool) override {}
-    std::optional<QString> openFileDialog(const QString&, const QString&, const QString&, const QString&) override
-    {
-        return std::nullopt;
-    }
-    bool askOkCancel(const QString&, const QString&) override { return false; }
-    void showInfo(const QString&, const QString&) override {}
     void processEvents() override { QCoreApplication::processEvents(); }
 
 private:
