@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -25,6 +26,11 @@ ParsedProgram parseProgram(QIODevice& file)
     ParsedProgram parsed;
     LineReader lines(file);
     int address = 0;
+    // Where each cell's word stands in `stores`: a file that goes back to a cell again and
+    // again replaces that cell's word instead of growing the list, so the list never holds
+    // more than one word a cell, however long the file.
+    std::array<int, programFileCells> storedAt;
+    storedAt.fill(-1);
     while (const std::optional<LineReader::Line> read = lines.next()) {
         if (read->blank || read->head.startsWith(';'))
             continue;
@@ -48,7 +54,13 @@ ParsedProgram parseProgram(QIODevice& file)
             parsed.corrupt = true;
             return parsed;
         }
-        parsed.stores.emplace_back(address, word.toUpper());
+        int& at = storedAt[static_cast<std::size_t>(address)];
+        if (at >= 0) {
+            parsed.stores[static_cast<std::size_t>(at)].second = word.toUpper();
+        } else {
+            at = static_cast<int>(parsed.stores.size());
+            parsed.stores.emplace_back(address, word.toUpper());
+        }
         if (++address == programFileCells) {
             parsed.full = true;
             return parsed;

@@ -14,8 +14,9 @@
 // The number of memory cells a program file can fill.
 inline constexpr int programFileCells = 256;
 
-// What reading a program file gives: the words to store, in file order, with their
-// addresses; whether memory filled up; whether a line was damaged.
+// What reading a program file gives: the words to store, with their addresses, one word a
+// cell (the last the file gives it), in the order the cells first appear; whether memory
+// filled up; whether a line was damaged.
 struct ParsedProgram {
     std::vector<std::pair<int, QString>> stores;
     bool full = false;

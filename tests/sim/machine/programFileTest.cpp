@@ -1,0 +1,52 @@
+// Reading program files without a machine: faults the fuzz target found, kept as fixtures.
+
+#include "machine/programFile.h"
+
+#include <QBuffer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ParsedProgram parse(const QByteArray& text)
+{
+    QBuffer file;
+    file.setData(text);
+    file.open(QIODevice::ReadOnly);
+    return parseProgram(file);
+}
+
+struct RepeatCase {
+    const char* name;
+    QByteArray text;
+    std::vector<std::pair<int, QString>> stores;
+};
+
+class AddressLinesBack : public ::testing::TestWithParam<RepeatCase> {};
+
+// Address lines that go back to cells already written replace their words: the list holds one
+// word a cell, the last, however often the file comes back.
+TEST_P(AddressLinesBack, KeepOneWordACell)
+{
+    const ParsedProgram parsed = parse(GetParam().text);
+    EXPECT_FALSE(parsed.corrupt);
+    EXPECT_FALSE(parsed.full);
+    EXPECT_EQ(parsed.stores, GetParam().stores);
+}
+
+QByteArray repeated(const QByteArray& piece, int times)
+{
+    return piece.repeated(times);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loader, AddressLinesBack,
+    ::testing::Values(
+        RepeatCase{"SameCellTwice", "m10\n1111\nm10\n2222\n", {{0x10, "2222"}}},
+        RepeatCase{"BackAndForth", "0001\n0002\nm0\nabcd\nm1\n0000\n", {{0, "ABCD"}, {1, "0000"}}},
+        // The fuzz target's input: one word line far more often than memory has cells.
+        RepeatCase{"OneLineThreeHundredTimes", "m0\n" + repeated("6162\nm0\n", 300), {{0, "6162"}}},
+        RepeatCase{"ManyRoundsOverTwoCells", repeated("m20\n1234\n5678\n", 1000), {{0x20, "1234"}, {0x21, "5678"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
