@@ -1,10 +1,13 @@
 #include "machine/machine.h"
 
 #include "machine/clipFrame.h"
+#include "machine/hexWord.h"
 
 #include <QGraphicsPixmapItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
+
+#include <algorithm>
 
 namespace {
 
@@ -19,19 +22,9 @@ constexpr int cellLeft = 35, cellTop = 39, cellStepX = 40, cellStepY = 22;
 // The break lamp rows lie on top of the DATA/BREAK and SEL REG keys.
 constexpr qreal breakLampLayer = 1.0;
 
-QString hex4(int value) { return QStringLiteral("%1").arg(value & 0xFFFF, 4, 16, QLatin1Char('0')).toUpper(); }
-
 bool isFourHexDigits(const QString& text)
 {
-    if (text.size() != 4)
-        return false;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        const bool hex = (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'F') || (u >= u'a' && u <= u'f');
-        if (!hex)
-            return false;
-    }
-    return true;
+    return text.size() == 4 && std::all_of(text.begin(), text.end(), isHexDigit);
 }
 
 } // namespace

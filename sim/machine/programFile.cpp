@@ -1,6 +1,7 @@
 #include "machine/programFile.h"
 
 #include "machine/lineReader.h"
+#include "machine/hexWord.h"
 
 #include <QStringList>
 
@@ -8,12 +9,6 @@
 #include <array>
 
 namespace {
-
-bool isHexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'F') || (u >= u'a' && u <= u'f');
-}
 
 // A names file longer than this is read no further: a program of 256 words needs far fewer
 // label and equate lines, and reading stays quick whatever the file holds.

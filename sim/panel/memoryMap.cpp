@@ -1,6 +1,7 @@
 #include "panel/memoryMap.h"
 
 #include "machine/machine.h"
+#include "machine/hexWord.h"
 #include "machine/ramLocation.h"
 
 #include <QGraphicsRectItem>
@@ -10,11 +11,6 @@
 #include <algorithm>
 
 namespace {
-
-QString hex4(int value)
-{
-    return QStringLiteral("%1").arg(value & 0xFFFF, 4, 16, QLatin1Char('0')).toUpper();
-}
 
 bool isEmpty(const ramLocation& cell)
 {

@@ -1,19 +1,11 @@
 #include "panel/panelActions.h"
 
 #include "machine/machine.h"
+#include "machine/hexWord.h"
 #include "panel/actionTable.h"
 #include "panel/keyPanel.h"
 
 #include <algorithm>
-
-namespace {
-
-QString hex4(int value)
-{
-    return QStringLiteral("%1").arg(value & 0xFFFF, 4, 16, QLatin1Char('0')).toUpper();
-}
-
-} // namespace
 
 PanelActions::PanelActions(Machine& machine_, KeyPanel& panel_) : machine(machine_), panel(panel_) {}
 
