@@ -30,8 +30,11 @@ void check_written(std::ofstream& file, const std::filesystem::path& name)
 
 Assembler::Assembler(std::ostream& out) : out_(out), reg_table_(build_reg_table()), op_table_(build_op_table())
 {
-    for (std::size_t i = 0; i < op_table_.size(); ++i)
-        op_index_.emplace(op_table_[i].instr, i);
+    reg_by_character_.fill(-1);
+    for (const auto& [name, number] : reg_table_)
+        reg_by_character_[static_cast<unsigned char>(name[1])] = static_cast<std::int8_t>(number);
+    for (const OpEntry& entry : op_table_)
+        op_keys_.push_back(*packed_mnemonic(entry.instr));
 }
 
 Outcome Assembler::assemble(const std::filesystem::path& filename, const std::filesystem::path& outputfilename,

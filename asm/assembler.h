@@ -5,13 +5,14 @@
 #include "statement.h"
 #include "symbol_table.h"
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace tavika {
@@ -67,7 +68,9 @@ public:
                                   const std::optional<std::filesystem::path>& ptr);
 
     SourceLines read_and_clean_asm(const std::filesystem::path& filename);
-    std::optional<SymbolLine> tokenize_symbol_line(SourceLine l);
+    // What a cleaned line is, into `result`; false for a line that only changes the
+    // section. `result` is reused from line to line, so its strings keep their room.
+    bool tokenize_symbol_line(const SourceLine& l, SymbolLine& result);
     // The first pass, placing as it goes: every label takes the final address of the
     // statement it labels, and the names file's lines are made with those addresses.
     SymbolPass build_sym_table(SourceReader& source);
@@ -92,7 +95,9 @@ public:
     long long pc() const { return pc_; }
 
 private:
-    const OpEntry* find_op(const std::string& instr) const;
+    const OpEntry* find_op(std::string_view instr) const;
+    // The register a token names, if it is one of the register names.
+    std::optional<int> register_number(std::string_view token) const;
     unsigned encode(const TokenList& tokens) const;
     // Splits, substitutes and encodes one statement; on a failure prints the report and
     // returns nothing.
@@ -106,7 +111,10 @@ private:
     std::ostream& out_;
     RegTable reg_table_;
     OpTable op_table_;
-    std::unordered_map<std::string, std::size_t> op_index_;
+    // Every operand and mnemonic is looked up, so both tables are also kept flat: registers
+    // by the character after "r" (-1 for none), mnemonics as their packed characters.
+    std::array<std::int8_t, 256> reg_by_character_{};
+    std::vector<std::uint64_t> op_keys_;
     char section_ = 'c';
     long long pc_ = 0;
     std::filesystem::path source_;

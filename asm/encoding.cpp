@@ -3,6 +3,7 @@
 #include "source_reader.h"
 #include "text_statement.h"
 
+#include <array>
 #include <ostream>
 
 namespace tavika {
@@ -35,6 +36,27 @@ Value read_operand(const Token& token, Reading reading)
     return *value;
 }
 
+// The tape row of every byte: eight holes with the sprocket hole after the fifth, and the
+// line break. Every word of a program is punched, so the rows are made once.
+using TapeRow = std::array<char, 10>;
+
+constexpr std::array<TapeRow, 256> make_tape_rows()
+{
+    std::array<TapeRow, 256> rows{};
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        std::size_t place = 0;
+        for (int bit = 7; bit >= 0; --bit) {
+            rows[byte][place++] = (byte >> bit) & 1 ? 'O' : '-';
+            if (bit == 3)
+                rows[byte][place++] = '.';  // the sprocket hole
+        }
+        rows[byte][place] = '\n';
+    }
+    return rows;
+}
+
+constexpr std::array<TapeRow, 256> tape_rows = make_tape_rows();
+
 // A word's line of the hex program file and its two tape rows, high byte first. Every word
 // of a program passes here, so they are made in place rather than from strings.
 void add_word(std::string& hex, std::string* tape, unsigned word)
@@ -45,16 +67,10 @@ void add_word(std::string& hex, std::string* tape, unsigned word)
     hex.append(line, sizeof line);
     if (!tape)
         return;
-    char rows[20];
-    char* row = rows;
-    for (int bit = 15; bit >= 0; --bit) {
-        *row++ = (word >> bit) & 1 ? 'O' : '-';
-        if (bit % 8 == 3)
-            *row++ = '.';  // the sprocket hole
-        if (bit % 8 == 0)
-            *row++ = '\n';
-    }
-    tape->append(rows, sizeof rows);
+    const TapeRow& high = tape_rows[(word >> 8) & 0xFF];
+    const TapeRow& low = tape_rows[word & 0xFF];
+    tape->append(high.data(), high.size());
+    tape->append(low.data(), low.size());
 }
 
 // The words' text is gathered and handed to the files in pieces of about this size.
@@ -174,12 +190,16 @@ Outcome Assembler::translate_asm(SourceReader& source, const SymbolTable& sym_ta
 
     section_ = 'c';
     pc_ = 0;
-    for (SourceLine line; source.next(line);) {
-        std::optional<SymbolLine> classified = tokenize_symbol_line(std::move(line));
-        if (!classified || classified->text.empty()
-            || (classified->kind != LineKind::statement && classified->kind != LineKind::label))
+    SourceLine line;
+    SymbolLine classified;
+    Statement statement;
+    while (source.next(line)) {
+        if (!tokenize_symbol_line(line, classified) || classified.text.empty()
+            || (classified.kind != LineKind::statement && classified.kind != LineKind::label))
             continue;
-        const Statement statement{pc_, std::move(classified->text), classified->line};
+        statement.address = pc_;
+        statement.text.swap(classified.text);
+        statement.line = classified.line;
         if (is_text_statement(statement.text)) {
             // A text statement's words are known: each is a "t" word of four hex digits.
             for (const unsigned word : text_words(text_string(statement.text), statement.line))

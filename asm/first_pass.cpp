@@ -11,10 +11,6 @@ namespace tavika {
 
 namespace {
 
-bool starts_with(std::string_view text, std::string_view prefix)
-{
-    return text.substr(0, prefix.size()) == prefix;
-}
 
 std::string_view skip_blanks(std::string_view text)
 {
@@ -36,7 +32,7 @@ bool is_name_character(char c)
 // "#", optional blanks, a name (possibly empty), at least one blank, a value.
 std::optional<std::pair<std::string, std::string>> equate_parts(std::string_view line)
 {
-    if (!starts_with(line, "#"))
+    if (!line.starts_with("#"))
         return std::nullopt;
     std::string_view rest = skip_blanks(line.substr(1));
     std::size_t length = 0;
@@ -51,16 +47,18 @@ std::optional<std::pair<std::string, std::string>> equate_parts(std::string_view
     return std::nullopt;
 }
 
-std::vector<std::string> words(std::string_view text)
+// The next word of `text` at or after `start`, which moves past it; empty at the end.
+std::string_view next_word(std::string_view text, std::size_t& start)
 {
-    std::vector<std::string> result;
-    std::size_t start = 0;
-    while ((start = text.find_first_not_of(' ', start)) != std::string_view::npos) {
-        const auto end = std::min(text.find(' ', start), text.size());
-        result.emplace_back(text.substr(start, end - start));
-        start = end;
+    start = text.find_first_not_of(' ', start);
+    if (start == std::string_view::npos) {
+        start = text.size();
+        return {};
     }
-    return result;
+    const auto end = std::min(text.find(' ', start), text.size());
+    const std::string_view word = text.substr(start, end - start);
+    start = end;
+    return word;
 }
 
 }  // namespace
@@ -78,11 +76,11 @@ void Assembler::stop_on_value(const LiteralError& error, int line, const std::st
     throw AssemblyStop(where(line) + "the value of " + what + " " + error.what());
 }
 
-std::optional<SymbolLine> Assembler::tokenize_symbol_line(SourceLine l)
+bool Assembler::tokenize_symbol_line(const SourceLine& l, SymbolLine& result)
 {
     const std::string_view line = trim_end(skip_blanks(l.text));
-    SymbolLine result;
     result.line = l.line;
+    result.text.clear();
 
     const auto literal_of = [&](std::string_view text, const std::string& what) {
         try {
@@ -92,59 +90,62 @@ std::optional<SymbolLine> Assembler::tokenize_symbol_line(SourceLine l)
         }
     };
 
-    if (starts_with(line, "%s")) {
+    if (line.starts_with("%s")) {
         result.kind = LineKind::setting;
         result.value = literal_of(skip_blanks(line.substr(2)), "the %s line");
-        return result;
+        return true;
     }
     if (const auto equate = equate_parts(line)) {
         result.kind = LineKind::equate;
         result.name = equate->first;
         result.value = literal_of(equate->second, "the equate \"" + equate->first + "\"");
-        return result;
+        return true;
     }
     // A directive is known by its first two characters; the rest of its line is ignored.
     for (const char letter : {'c', 'd', 'h', 't'}) {
         if (line.size() >= 2 && line[0] == '%' && line[1] == letter) {
             section_ = letter;
-            return std::nullopt;
+            return false;
         }
     }
-    if (starts_with(line, ".")) {
+    if (line.starts_with(".")) {
         const std::string_view rest = skip_blanks(line.substr(1));
         if (rest.empty())
             throw AssemblyStop(where(l.line) + "the label line has no label name");
-        auto parts = words(rest);
+        // The name, then the statement on the same line with its words one blank apart.
+        std::size_t start = 0;
         result.kind = LineKind::label;
-        result.name = std::move(parts.front());
-        for (std::size_t i = 1; i < parts.size(); ++i) {
-            if (i > 1)
+        result.name = next_word(rest, start);
+        for (std::string_view word; !(word = next_word(rest, start)).empty();) {
+            if (!result.text.empty())
                 result.text += ' ';
-            result.text += parts[i];
+            result.text += word;
         }
-        return result;
+        return true;
     }
-    if (starts_with(line, "%m")) {
+    if (line.starts_with("%m")) {
         result.kind = LineKind::origin;
         result.value = literal_of(skip_blanks(line.substr(2)), "the %m line");
-        return result;
+        return true;
     }
 
     result.kind = LineKind::statement;
     switch (section_) {
     case 'd':
-        result.text = "d " + l.text;
+        result.text = "d ";
         break;
     case 't':
-        result.text = "%t " + l.text;
+        result.text = "%t ";
         break;
     case 'h':
-        result.text = "h " + l.text.substr(std::min(l.text.size(), l.text.find_first_not_of('$')));
-        break;
+        result.text = "h ";
+        result.text.append(l.text, std::min(l.text.size(), l.text.find_first_not_of('$')));
+        return true;
     default:
-        result.text = std::move(l.text);
+        break;
     }
-    return result;
+    result.text += l.text;
+    return true;
 }
 
 SymbolPass Assembler::build_sym_table(SourceReader& source)
@@ -193,11 +194,11 @@ SymbolPass Assembler::build_sym_table(SourceReader& source)
         pc_ += statement_words(text, line);
     };
 
-    for (SourceLine source_line; source.next(source_line);) {
-        std::optional<SymbolLine> classified = tokenize_symbol_line(std::move(source_line));
-        if (!classified)
+    SourceLine source_line;
+    SymbolLine line;
+    while (source.next(source_line)) {
+        if (!tokenize_symbol_line(source_line, line))
             continue;
-        SymbolLine& line = *classified;
         switch (line.kind) {
         case LineKind::equate:
             pass.symbols.define(line.name, line.value);

@@ -55,8 +55,28 @@ std::map<OpType, TypeRule> make_rules()
 
 const TypeRule& type_rule(OpType type)
 {
-    static const std::map<OpType, TypeRule> rules = make_rules();
-    return rules.at(type);
+    // Asked for every statement: the rules are laid out by type once.
+    static const std::vector<TypeRule> rules = [] {
+        std::vector<TypeRule> by_type;
+        for (auto& [rule_type, rule] : make_rules()) {
+            const auto index = static_cast<std::size_t>(rule_type);
+            if (by_type.size() <= index)
+                by_type.resize(index + 1);
+            by_type[index] = rule;
+        }
+        return by_type;
+    }();
+    return rules.at(static_cast<std::size_t>(type));
+}
+
+std::optional<std::uint64_t> packed_mnemonic(std::string_view instr)
+{
+    if (instr.empty() || instr.size() > 8)
+        return std::nullopt;
+    std::uint64_t key = 0;
+    for (const char c : instr)
+        key = key << 8 | static_cast<unsigned char>(c);
+    return key;
 }
 
 unsigned opcode_bits(const std::string& opcode)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavika {
@@ -21,6 +23,11 @@ struct OpEntry {
 };
 
 using OpTable = std::vector<OpEntry>;
+
+// A mnemonic's characters packed into one number for a quick look-up (texts of different
+// lengths can pack alike, so the length is compared too); nothing for a text longer than
+// eight characters.
+std::optional<std::uint64_t> packed_mnemonic(std::string_view instr);
 
 // How an operand is read when the word is built.
 enum class Reading {

@@ -93,9 +93,8 @@ TokenList Assembler::substitute_symbols(TokenList tokens, const SymbolTable& sym
             tokens[i].text = std::to_string(*value);
     // Register names are two characters beginning with "r"; only those are looked up.
     for (Token& token : tokens)
-        if (token.text.size() == 2 && token.text[0] == 'r')
-            if (const auto reg = reg_table_.find(token.text); reg != reg_table_.end())
-                token.text = std::to_string(reg->second);
+        if (const auto reg = register_number(token.text))
+            token.text = std::to_string(*reg);
 
     evaluate_operators(tokens);
 

@@ -2,16 +2,26 @@
 
 #include "assembly_stop.h"
 
+#include <cstring>
+
 namespace tavika {
 
 namespace {
 
+// The first line feed or carriage return at or after `from`. Carriage returns are rare, so
+// the line feed is found first and only the line before it is searched for one.
 std::size_t find_line_break(const std::string& data, std::size_t from)
 {
-    for (std::size_t i = from; i < data.size(); ++i)
-        if (data[i] == '\n' || data[i] == '\r')
-            return i;
-    return std::string::npos;
+    if (from >= data.size())
+        return std::string::npos;
+    const char* start = data.data() + from;
+    const char* end = data.data() + data.size();
+    const auto* feed = static_cast<const char*>(std::memchr(start, '\n', static_cast<std::size_t>(end - start)));
+    const char* line_end = feed ? feed : end;
+    const auto* ret = static_cast<const char*>(std::memchr(start, '\r', static_cast<std::size_t>(line_end - start)));
+    if (ret)
+        return static_cast<std::size_t>(ret - data.data());
+    return feed ? static_cast<std::size_t>(feed - data.data()) : std::string::npos;
 }
 
 constexpr std::size_t chunk = 1 << 16;
@@ -30,7 +40,7 @@ bool is_blank(char c)
 
 // Blanks off both ends, tabs inside turned into spaces, the ";" comment cut off (blanks
 // before it stay, a text can end in one).
-std::string clean_line(std::string_view raw)
+void clean_line(std::string_view raw, std::string& line)
 {
     std::size_t first = 0;
     std::size_t last = raw.size();
@@ -41,11 +51,11 @@ std::string clean_line(std::string_view raw)
     raw = raw.substr(first, last - first);
     if (const auto comment = raw.find(';'); comment != std::string_view::npos)
         raw = raw.substr(0, comment);
-    std::string line(raw);
+    // Assigned rather than made anew: a reader hands on millions of lines through one string.
+    line.assign(raw);
     for (char& c : line)
         if (c == '\t')
             c = ' ';
-    return line;
 }
 
 SourceReader::SourceReader(const std::filesystem::path& filename) : filename_(filename)
@@ -135,7 +145,7 @@ bool SourceReader::next(SourceLine& line)
             in_comment_ = true;
             continue;
         }
-        line.text = clean_line(raw);
+        clean_line(raw, line.text);
         if (!line.text.empty()) {
             line.line = number_;
             return true;

@@ -45,7 +45,7 @@ private:
     std::uintmax_t size_ = 0;
 };
 
-// The cleaned line of a raw source line (exposed for the whole-file reader).
-std::string clean_line(std::string_view raw);
+// The cleaned line of a raw source line, into `line`.
+void clean_line(std::string_view raw, std::string& line);
 
 }  // namespace tavika

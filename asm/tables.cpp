@@ -27,10 +27,23 @@ OpTable Assembler::build_op_table()
     };
 }
 
-const OpEntry* Assembler::find_op(const std::string& instr) const
+const OpEntry* Assembler::find_op(std::string_view instr) const
 {
-    const auto entry = op_index_.find(instr);
-    return entry == op_index_.end() ? nullptr : &op_table_[entry->second];
+    const std::optional<std::uint64_t> key = packed_mnemonic(instr);
+    if (!key)
+        return nullptr;
+    for (std::size_t i = 0; i < op_keys_.size(); ++i)
+        if (op_keys_[i] == *key && op_table_[i].instr.size() == instr.size())
+            return &op_table_[i];
+    return nullptr;
+}
+
+std::optional<int> Assembler::register_number(std::string_view token) const
+{
+    if (token.size() != 2 || token[0] != 'r')
+        return std::nullopt;
+    const int number = reg_by_character_[static_cast<unsigned char>(token[1])];
+    return number < 0 ? std::nullopt : std::optional<int>(number);
 }
 
 }  // namespace tavika
