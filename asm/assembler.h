@@ -79,8 +79,10 @@ public:
     // The words of a text string: two characters to a word, ending with a zero byte.
     std::vector<unsigned> text_words(std::string_view text, int line) const;
     TokenList split_ops(const Statement& statement) const;
-    // The tokens after substitution; the caller keeps the tokens as written for the report.
-    TokenList substitute_symbols(TokenList tokens, const SymbolTable& sym_table) const;
+    // The same into `tokens`, whose room is reused from statement to statement.
+    void split_ops(const Statement& statement, TokenList& tokens) const;
+    // Substitutes the tokens in place; the caller keeps the tokens as written for the report.
+    void substitute_symbols(TokenList& tokens, const SymbolTable& sym_table) const;
     // Encodes the source statement by statement, writing each word as it goes.
     Outcome translate_asm(SourceReader& source, const SymbolTable& sym_table, std::ostream& hex,
                           std::ostream* tape);
@@ -99,9 +101,10 @@ private:
     // The register a token names, if it is one of the register names.
     std::optional<int> register_number(std::string_view token) const;
     unsigned encode(const TokenList& tokens) const;
-    // Splits, substitutes and encodes one statement; on a failure prints the report and
-    // returns nothing.
-    std::optional<unsigned> encode_statement(const Statement& statement, const SymbolTable& sym_table) const;
+    // Splits, substitutes and encodes one statement in `tokens`, the room to work in; on a
+    // failure prints the report and returns nothing.
+    std::optional<unsigned> encode_statement(const Statement& statement, const SymbolTable& sym_table,
+                                             TokenList& tokens) const;
     // How many words a statement takes: those of its string for a text statement, else one.
     long long statement_words(const std::string& text, int line) const;
     void evaluate_operators(TokenList& tokens) const;

@@ -140,13 +140,15 @@ unsigned Assembler::encode(const TokenList& tokens) const
     return static_cast<unsigned>(word);
 }
 
-std::optional<unsigned> Assembler::encode_statement(const Statement& statement, const SymbolTable& sym_table) const
+std::optional<unsigned> Assembler::encode_statement(const Statement& statement, const SymbolTable& sym_table,
+                                                    TokenList& tokens) const
 {
     // The tokens as written are needed only for a failure report: they are split again
     // then rather than copied for every statement.
     std::string report;
     try {
-        const TokenList tokens = substitute_symbols(split_ops(statement), sym_table);
+        split_ops(statement, tokens);
+        substitute_symbols(tokens, sym_table);
         try {
             return encode(tokens);
         } catch (const EncodingFailure&) {
@@ -193,6 +195,7 @@ Outcome Assembler::translate_asm(SourceReader& source, const SymbolTable& sym_ta
     SourceLine line;
     SymbolLine classified;
     Statement statement;
+    TokenList tokens;
     while (source.next(line)) {
         if (!tokenize_symbol_line(line, classified) || classified.text.empty()
             || (classified.kind != LineKind::statement && classified.kind != LineKind::label))
@@ -206,7 +209,7 @@ Outcome Assembler::translate_asm(SourceReader& source, const SymbolTable& sym_ta
                 write(pc_++, word);
             continue;
         }
-        const std::optional<unsigned> word = encode_statement(statement, sym_table);
+        const std::optional<unsigned> word = encode_statement(statement, sym_table, tokens);
         if (!word) {
             flush();
             return outcome;

@@ -23,7 +23,14 @@ bool shows_chain_step(char op)
 TokenList Assembler::split_ops(const Statement& statement) const
 {
     TokenList tokens;
-    tokens.reserve(4);  // most statements: a mnemonic and up to three operands
+    split_ops(statement, tokens);
+    return tokens;
+}
+
+void Assembler::split_ops(const Statement& statement, TokenList& tokens) const
+{
+    // The tokens already in the list are written over, so their strings keep their room.
+    std::size_t count = 0;
     const std::string& text = statement.text;
     const auto separates = [](char c) { return c == ' ' || c == '\t' || c == ','; };
     for (std::size_t start = 0; start < text.size();) {
@@ -34,10 +41,14 @@ TokenList Assembler::split_ops(const Statement& statement) const
         std::size_t end = start;
         while (end < text.size() && !separates(text[end]))
             ++end;
-        tokens.push_back({text.substr(start, end - start), false});
+        if (count == tokens.size())
+            tokens.emplace_back();
+        tokens[count].text.assign(text, start, end - start);
+        tokens[count].bare = false;
+        ++count;
         start = end;
     }
-    return tokens;
+    tokens.resize(count);
 }
 
 // No precedence: the first operator takes the number before it, every later one the
@@ -80,10 +91,10 @@ void Assembler::evaluate_operators(TokenList& tokens) const
         tokens.resize(result + 1);
 }
 
-TokenList Assembler::substitute_symbols(TokenList tokens, const SymbolTable& sym_table) const
+void Assembler::substitute_symbols(TokenList& tokens, const SymbolTable& sym_table) const
 {
     if (tokens.empty())
-        return tokens;
+        return;
     if (!find_op(tokens.front().text))
         out_ << "Can't understand opcode: " << tokens.front().text << '\n';
 
@@ -111,7 +122,6 @@ TokenList Assembler::substitute_symbols(TokenList tokens, const SymbolTable& sym
             throw OperandFailure();
         last = {std::to_string(*value), true};
     }
-    return tokens;
 }
 
 }  // namespace tavika
