@@ -160,8 +160,10 @@ SymbolPass Assembler::build_sym_table(SourceReader& source)
     };
     std::vector<Waiting> waiting;
     const auto write_line = [](std::string& names, const Waiting& line) {
-        names += line.label ? '.' + line.name + "   " + upper_hex(line.value, 2)
-                            : '#' + line.name + "   " + upper_hex(line.value, 4);
+        names += line.label ? '.' : '#';
+        names += line.name;
+        names += "   ";
+        names += upper_hex(line.value, line.label ? 2 : 4);
         names += '\n';
     };
 

@@ -5,6 +5,7 @@
 # instructions, so that both can be compared per source line on the same machine at the
 # same moment.
 # Usage: bench_asm.sh <tavika> <bench_asm_generate> [largest statement count]
+#   BENCH_ROUNDS=N   rounds of the side-by-side comparison (default 5)
 set -euo pipefail
 tavika=$1
 generate=$2
@@ -46,7 +47,23 @@ if ! command -v as > /dev/null; then
   echo "GNU as is not installed: no comparison"
   exit 0
 fi
-echo "GNU as on $largest lines of simple instructions"
-printf '%12s %9s %9s %14s %9s %10s\n' lines wall-s cpu-s lines/cpu-s us/line "peak MiB"
+# One run each says little on a shared machine: the two are run by turns, several rounds,
+# and the least CPU time of each is compared per source line.
+rounds=${BENCH_ROUNDS:-5}
 awk -v n="$largest" 'BEGIN { for (i = 0; i < n; i++) print (i % 2 ? "add %eax, %ebx" : "mov $" i % 1000 ", %ecx") }' > "$work/bench.s"
-measure "$largest" as -o "$work/bench.o" "$work/bench.s"
+tavika_lines=$(wc -l < "$work/bench.vxs")
+echo "Side by side, $rounds rounds: tavika on the largest source, GNU as on $largest lines of simple instructions"
+printf '%12s %9s %9s %14s %9s %10s\n' lines wall-s cpu-s lines/cpu-s us/line "peak MiB"
+best_tavika=
+best_as=
+least() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b < a) ? b : a }'; }
+for round in $(seq "$rounds"); do
+  line=$(measure "$tavika_lines" "$tavika" -i "$work/bench.vxs" -t 8)
+  echo "$line   tavika"
+  best_tavika=$(least "$best_tavika" "$(awk '{ print $5 }' <<< "$line")")
+  line=$(measure "$largest" as -o "$work/bench.o" "$work/bench.s")
+  echo "$line   as"
+  best_as=$(least "$best_as" "$(awk '{ print $5 }' <<< "$line")")
+done
+awk -v t="$best_tavika" -v a="$best_as" \
+  'BEGIN { printf "least us/line: tavika %.3f, as %.3f; tavika takes %.2f times as long per line\n", t, a, (a > 0 ? t / a : 0) }'
