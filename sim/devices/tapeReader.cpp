@@ -85,6 +85,13 @@ void TapeReader::ptr_load(const QString&)
 
 void TapeReader::store_burst(const QByteArray& burst)
 {
+    // A running reader always has a tape of at least one row to send, so nothing at all means
+    // it went away (or was reset) during the burst. Loaded from 0, an empty tape would clear
+    // the program already in memory; refuse it like any other tape that cannot be right.
+    if (burst.isEmpty()) {
+        machine.prompt(QStringLiteral("PTR sent no bytes - Aborting"));
+        return;
+    }
     if (burst.size() % 2 != 0) {
         machine.prompt(QStringLiteral("PTR sent ODD number of bytes - Aborting"));
         return;

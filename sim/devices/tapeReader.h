@@ -25,7 +25,8 @@ public:
     // The PTR key: the whole tape in one burst, stored from the ADDRESS row's address.
     void ptr_load(const QString& text);
     // What the PTR key does with a burst reply once it has one: refuses it whole with a
-    // message, or stores every word from the ADDRESS row's address.
+    // message (empty, odd, or running past the last cell), or stores every word from the
+    // ADDRESS row's address.
     void store_burst(const QByteArray& burst);
 
     // A reply read as an unsigned big-endian number; an empty one reads as 0.

@@ -1,8 +1,8 @@
 // The simulator's handling of what the reader sends back: the status and data replies read as
 // numbers, and the burst reply stored by the PTR key. Besides not crashing: a number reply of
-// one byte is that byte and an empty one is 0; a burst is either refused whole, with its
-// message and no cell, register or clear touched, or stored word for word from the ADDRESS
-// row's address, no word past the last cell and no other cell changed.
+// one byte is that byte and an empty one is 0; a burst is either refused whole (empty, odd or
+// too long), with its message and no cell, register or clear touched, or stored word for word
+// from the ADDRESS row's address, no word past the last cell and no other cell changed.
 
 #include "fuzzCheck.h"
 
@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const int words = static_cast<int>(reply.size() / 2);
     const int start = address & 0xFF;
-    if (reply.size() % 2 != 0 || start + words > 256) {
+    if (reply.isEmpty() || reply.size() % 2 != 0 || start + words > 256) {
         FUZZ_CHECK(machine.prompts.size() == 1);
         FUZZ_CHECK(machine.prompts.front().endsWith(QStringLiteral(" - Aborting")));
         FUZZ_CHECK(machine.stores == 0 && machine.memoryClears == 0 && machine.registerClears == 0);

@@ -10,10 +10,13 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstring>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -180,4 +183,90 @@ private:
     mutable std::mutex mutex;
     std::vector<std::string> received;
     std::thread server;
+};
+
+// A stand-in reader in a process of its own that says it is running, takes the burst request
+// and is then killed before it answers: the vanishing is the kernel's, as when the real reader
+// is killed in the middle of a burst. With `requestUnread` the request is only looked at, so
+// the kernel resets the connection (unread input) instead of closing it.
+class VanishingReader {
+public:
+    explicit VanishingReader(bool requestUnread) : unread(requestUnread)
+    {
+        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        ::listen(listener, 8);
+        socklen_t length = sizeof address;
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+        if (::pipe(told) != 0)
+            return;
+        child = ::fork();
+        if (child == 0)
+            serve(listener); // never returns
+        ::close(listener);
+        ::close(told[1]);
+    }
+    ~VanishingReader()
+    {
+        kill();
+        ::close(told[0]);
+    }
+    VanishingReader(const VanishingReader&) = delete;
+    VanishingReader& operator=(const VanishingReader&) = delete;
+
+    // The link's wait: once the reader has the burst request, it is killed; then the exchange
+    // is let run to its end.
+    void killWhenTheBurstArrives(const std::function<bool()>& finished)
+    {
+        while (!finished()) {
+            pollfd burstTaken{told[0], POLLIN, 0};
+            if (::poll(&burstTaken, 1, 1) == 1)
+                kill();
+        }
+    }
+
+    quint16 port = 0;
+    bool killed = false;
+
+private:
+    // Only calls that are safe in the child of a threaded process.
+    [[noreturn]] void serve(int listener)
+    {
+        ::close(told[0]);
+        for (;;) {
+            const int connection = ::accept(listener, nullptr, nullptr);
+            if (connection < 0)
+                ::_exit(1);
+            char request[16] = {};
+            const ssize_t got = ::recv(connection, request, sizeof request - 1, unread ? MSG_PEEK : 0);
+            if (got == 6 && ::memcmp(request, "status", 6) == 0) {
+                if (unread)
+                    ::recv(connection, request, sizeof request - 1, 0);
+                ::send(connection, "\x01", 1, MSG_NOSIGNAL);
+                ::close(connection);
+                continue;
+            }
+            // The burst: say so, and wait to be killed with the connection open.
+            ::write(told[1], "b", 1);
+            for (;;)
+                ::pause();
+        }
+    }
+
+    void kill()
+    {
+        if (child <= 0 || killed)
+            return;
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        killed = true;
+    }
+
+    bool unread = false;
+    int told[2] = {-1, -1};
+    pid_t child = -1;
 };

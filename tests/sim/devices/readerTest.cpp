@@ -206,7 +206,7 @@ TEST(ScriptedBurst, ReplyInSeveralPiecesIsReadToItsEnd)
     EXPECT_EQ(pieces.requests(), (std::vector<std::string>{"status", "burst"}));
 }
 
-TEST(ScriptedBurst, EmptyBurstAtZeroClearsAndStoresNothing)
+TEST(ScriptedBurst, EmptyBurstIsRefusedAndMemoryKept)
 {
     ScriptedReader empty({{"status", {{"\x01"}}}, {"burst", {}}});
     FakeMachine machine;
@@ -214,11 +214,40 @@ TEST(ScriptedBurst, EmptyBurstAtZeroClearsAndStoresNothing)
     TapeReader ptr(link, machine);
     machine.cells[7] = 0x4242;
     ptr.ptr_load(QStringLiteral("PTR"));
-    EXPECT_EQ(machine.memoryClears, 1);
-    EXPECT_EQ(machine.registerClears, 1);
-    EXPECT_EQ(machine.cells[7], std::nullopt);
-    EXPECT_TRUE(machine.prompts.isEmpty());
+    EXPECT_EQ(machine.prompts, QStringList{"PTR sent no bytes - Aborting"});
+    EXPECT_EQ(machine.memoryClears, 0);
+    EXPECT_EQ(machine.registerClears, 0);
+    EXPECT_EQ(machine.cells[7], 0x4242);
 }
+
+// The reader's process killed while the burst is being collected, at address 0 where a load
+// would clear memory: the program already loaded stays, and the message line says why.
+class VanishingMidBurst : public ::testing::TestWithParam<bool> {};
+
+TEST_P(VanishingMidBurst, LoadsNothingAndKeepsWhatIsStored)
+{
+    VanishingReader reader(GetParam());
+    FakeMachine machine;
+    ReaderLink link({reader.port, 20000},
+                    [&reader](const std::function<bool()>& finished) { reader.killWhenTheBurstArrives(finished); });
+    TapeReader ptr(link, machine);
+    machine.cells[0] = 0x9112;
+    machine.cells[0x80] = 0x0042;
+    ptr.ptr_load(QStringLiteral("PTR"));
+    EXPECT_TRUE(reader.killed);
+    // Closed or reset, the link sees the end of a reply that holds no bytes.
+    EXPECT_EQ(machine.prompts, QStringList{"PTR sent no bytes - Aborting"});
+    EXPECT_EQ(machine.memoryClears, 0);
+    EXPECT_EQ(machine.registerClears, 0);
+    EXPECT_EQ(machine.cells[0], 0x9112);
+    EXPECT_EQ(machine.cells[0x80], 0x0042);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reader, VanishingMidBurst, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& row) {
+                             return row.param ? std::string("RequestUnreadConnectionReset")
+                                              : std::string("RequestReadConnectionClosed");
+                         });
 
 TEST(ScriptedBurst, OnlyTheFirst1024BytesOfALongerReplyAreRead)
 {
