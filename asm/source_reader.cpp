@@ -2,6 +2,7 @@
 
 #include "assembly_stop.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace tavika {
@@ -24,7 +25,8 @@ std::size_t find_line_break(const std::string& data, std::size_t from)
     return feed ? static_cast<std::size_t>(feed - data.data()) : std::string::npos;
 }
 
-constexpr std::size_t chunk = 1 << 16;
+// Reads double up to this size, which keeps the reads of a large source few.
+constexpr std::size_t largest_piece = 1 << 16;
 
 bool is_blank(char c)
 {
@@ -95,8 +97,9 @@ bool SourceReader::read_more()
     data_.erase(0, position_);
     position_ = 0;
     const std::size_t had = data_.size();
-    data_.resize(had + chunk);
-    in_->read(data_.data() + had, static_cast<std::streamsize>(chunk));
+    data_.resize(had + piece_);
+    in_->read(data_.data() + had, static_cast<std::streamsize>(piece_));
+    piece_ = std::min(2 * piece_, largest_piece);
     data_.resize(had + static_cast<std::size_t>(in_->gcount()));
     if (in_->bad())
         cannot_read(filename_);

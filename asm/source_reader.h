@@ -39,6 +39,8 @@ private:
     std::istream* in_ = &file_;
     std::string data_;
     std::size_t position_ = 0;
+    // How much the next read asks for: small at first, as most sources are small.
+    std::size_t piece_ = 1 << 12;
     bool end_of_file_ = false;
     bool in_comment_ = false;
     int number_ = 0;

@@ -117,7 +117,8 @@ std::optional<TapeImage> read_tape_image(std::istream& in)
         cut = false;
         return true;
     };
-    std::vector<char> buffer(1 << 16);
+    // A tape of the longest program is a few kilobytes: pieces of this size read it in one.
+    std::vector<char> buffer(1 << 13);
     while (in) {
         in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
         const auto got = static_cast<std::size_t>(in.gcount());
