@@ -9,12 +9,15 @@ namespace {
 
 // Splits a line into its characters. Tape images are plain text; a multi-byte character must
 // count as one position, or every hole after it would be read from the wrong place. A byte that
-// does not start a valid UTF-8 sequence counts as one (bad) character of its own.
+// does not start a valid UTF-8 sequence counts as one (bad) character of its own. Only the
+// first nine characters are ever looked at, so no more are decoded.
 std::vector<char32_t> characters_of(std::string_view line)
 {
+    constexpr std::size_t row_characters = 9;
     std::vector<char32_t> chars;
+    chars.reserve(row_characters);
     std::size_t i = 0;
-    while (i < line.size()) {
+    while (i < line.size() && chars.size() < row_characters) {
         const auto lead = static_cast<unsigned char>(line[i]);
         std::size_t length = 1;
         char32_t code = lead;
