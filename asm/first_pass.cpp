@@ -11,7 +11,6 @@ namespace tavika {
 
 namespace {
 
-
 std::string_view skip_blanks(std::string_view text)
 {
     const auto first = text.find_first_not_of(' ');
