@@ -96,15 +96,9 @@ std::string Assembler::list_form(const TokenList& tokens, const TokenList* writt
 
 std::string Assembler::convert_to_bits(std::string_view byte)
 {
-    const unsigned value = static_cast<unsigned>(read_hex(byte).value_or(0));
-    std::string row;
-    row.reserve(10);
-    for (int bit = 7; bit >= 0; --bit) {
-        row += (value >> bit) & 1 ? 'O' : '-';
-        if (bit == 3)
-            row += '.';  // the sprocket hole
-    }
-    return row + '\n';
+    // Only the low eight bits are punched.
+    const TapeRow& row = tape_rows[static_cast<unsigned>(read_hex(byte).value_or(0)) & 0xFF];
+    return std::string(row.data(), row.size());
 }
 
 unsigned Assembler::encode(const TokenList& tokens) const
