@@ -101,6 +101,21 @@ inline quint16 unusedPort()
     return ntohs(address.sin_port);
 }
 
+// A socket listening on a free loopback port, and that port.
+inline int loopbackListener(quint16& port)
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    ::listen(listener, 8);
+    socklen_t length = sizeof address;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+    return listener;
+}
+
 // A stand-in reader on its own thread that answers each command word from a script: in
 // pieces with pauses between them, or never.
 class ScriptedReader {
@@ -113,15 +128,7 @@ public:
 
     explicit ScriptedReader(std::map<std::string, Reply> script) : replies(std::move(script))
     {
-        listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-        ::listen(listener, 8);
-        socklen_t length = sizeof address;
-        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-        port = ntohs(address.sin_port);
+        listener = loopbackListener(port);
         server = std::thread([this] { serve(); });
     }
     ~ScriptedReader()
@@ -193,15 +200,7 @@ class VanishingReader {
 public:
     explicit VanishingReader(bool requestUnread) : unread(requestUnread)
     {
-        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-        ::listen(listener, 8);
-        socklen_t length = sizeof address;
-        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-        port = ntohs(address.sin_port);
+        const int listener = loopbackListener(port);
         if (::pipe(told) != 0)
             return;
         child = ::fork();
