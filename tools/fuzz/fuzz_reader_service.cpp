@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -42,11 +43,24 @@ private:
     std::array<LampState, 4> lamps{};
 };
 
-// Where this fuzzing process writes the tapes it loads.
+// Where this fuzzing process writes the tapes it loads. Memory-backed storage where there is
+// some: on a disk that discards freed blocks, truncating the tape for every input waits on the
+// device and halves the rate.
 const std::string& tapePath()
 {
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / ("tavik-fuzz-tape-" + std::to_string(::getpid()) + ".vx8")).string();
+    static const std::string path = [] {
+        std::error_code error;
+        const std::filesystem::path shared("/dev/shm");
+        const std::filesystem::path folder =
+            std::filesystem::is_directory(shared, error) && ::access(shared.c_str(), W_OK) == 0
+                ? shared
+                : std::filesystem::temp_directory_path();
+        return (folder / ("tavik-fuzz-tape-" + std::to_string(::getpid()) + ".vx8")).string();
+    }();
+    // Memory-backed files outlive the process unless removed.
+    static const struct Remover {
+        ~Remover() { std::remove(path.c_str()); }
+    } remover;
     return path;
 }
 
