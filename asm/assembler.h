@@ -82,7 +82,8 @@ public:
     // The same into `tokens`, whose room is reused from statement to statement.
     void split_ops(const Statement& statement, TokenList& tokens) const;
     // Substitutes the tokens in place; the caller keeps the tokens as written for the report.
-    void substitute_symbols(TokenList& tokens, const SymbolTable& sym_table) const;
+    // Returns the mnemonic's entry, if there is one, so that the encoding need not look again.
+    const OpEntry* substitute_symbols(TokenList& tokens, const SymbolTable& sym_table) const;
     // Encodes the source statement by statement, writing each word as it goes.
     Outcome translate_asm(SourceReader& source, const SymbolTable& sym_table, std::ostream& hex,
                           std::ostream* tape);
@@ -100,7 +101,7 @@ private:
     const OpEntry* find_op(std::string_view instr) const;
     // The register a token names, if it is one of the register names.
     std::optional<int> register_number(std::string_view token) const;
-    unsigned encode(const TokenList& tokens) const;
+    unsigned encode(const OpEntry* op, const TokenList& tokens) const;
     // Splits, substitutes and encodes one statement in `tokens`, the room to work in; on a
     // failure prints the report and returns nothing.
     std::optional<unsigned> encode_statement(const Statement& statement, const SymbolTable& sym_table,

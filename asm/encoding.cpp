@@ -101,12 +101,9 @@ std::string Assembler::convert_to_bits(std::string_view byte)
     return std::string(row.data(), row.size());
 }
 
-unsigned Assembler::encode(const TokenList& tokens) const
+unsigned Assembler::encode(const OpEntry* op, const TokenList& tokens) const
 {
-    // The mnemonic is never substituted by a symbol; a register name in its place is no
-    // mnemonic either way.
-    const OpEntry* op = tokens.empty() ? nullptr : find_op(tokens.front().text);
-    if (!op)
+    if (!op || tokens.empty())
         throw EncodingFailure();
     const TypeRule& rule = type_rule(op->type);
     const std::size_t operands = tokens.size() - 1;
@@ -142,9 +139,9 @@ std::optional<unsigned> Assembler::encode_statement(const Statement& statement, 
     std::string report;
     try {
         split_ops(statement, tokens);
-        substitute_symbols(tokens, sym_table);
+        const OpEntry* op = substitute_symbols(tokens, sym_table);
         try {
-            return encode(tokens);
+            return encode(op, tokens);
         } catch (const EncodingFailure&) {
             const TokenList written = split_ops(statement);
             report = list_form(tokens, &written);

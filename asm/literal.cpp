@@ -172,37 +172,42 @@ Value apply_operator(char op, Value left, Value right)
 
 Value Assembler::parse_literal(std::string_view num) const
 {
-    const LiteralError unreadable(Reason::unreadable, "cannot be read");
+    // Made only when thrown: most literals are read without fault, millions of them.
+    const auto unreadable = [] { return LiteralError(Reason::unreadable, "cannot be read"); };
     if (!num.empty() && num[0] == '$') {
         const auto digits = num.find_first_not_of('$');
         const auto value = read_hex(digits == std::string_view::npos ? std::string_view{} : num.substr(digits));
         if (!value)
-            throw unreadable;
+            throw unreadable();
         return *value;
     }
     if (!num.empty() && num[0] == '\'') {
         const auto rest = num.substr(std::min(num.size(), num.find_first_not_of('\'')));
         const CodePoint character = decode_code_point(rest);
         if (character.length == 0 || character.length != rest.size())
-            throw unreadable;
+            throw unreadable();
         return static_cast<Value>(character.code);
     }
     // No precedence: the first operator of this list found after the first character
-    // cuts the whole text, and only the first two parts count.
-    for (char op : std::string_view("+-*/%&|^<>")) {
-        if (num.size() < 2 || num.find(op, 1) == std::string_view::npos)
-            continue;
-        const auto cut = num.find(op);
-        const auto left = read_decimal(trim_blanks(num.substr(0, cut)));
-        auto rest = num.substr(cut + 1);
-        const auto right = read_decimal(trim_blanks(rest.substr(0, rest.find(op))));
-        if (!left || !right)
-            throw unreadable;
-        return apply_operator(op, *left, *right);
+    // cuts the whole text, and only the first two parts count. Most literals are plain
+    // numbers, so one look for any operator comes before the search in the list's order.
+    constexpr std::string_view operators = "+-*/%&|^<>";
+    if (num.size() >= 2 && num.find_first_of(operators, 1) != std::string_view::npos) {
+        for (const char op : operators) {
+            if (num.find(op, 1) == std::string_view::npos)
+                continue;
+            const auto cut = num.find(op);
+            const auto left = read_decimal(trim_blanks(num.substr(0, cut)));
+            auto rest = num.substr(cut + 1);
+            const auto right = read_decimal(trim_blanks(rest.substr(0, rest.find(op))));
+            if (!left || !right)
+                throw unreadable();
+            return apply_operator(op, *left, *right);
+        }
     }
     const auto value = read_whole_number(num);
     if (!value)
-        throw unreadable;
+        throw unreadable();
     return *value;
 }
 

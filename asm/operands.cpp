@@ -91,11 +91,14 @@ void Assembler::evaluate_operators(TokenList& tokens) const
         tokens.resize(result + 1);
 }
 
-void Assembler::substitute_symbols(TokenList& tokens, const SymbolTable& sym_table) const
+const OpEntry* Assembler::substitute_symbols(TokenList& tokens, const SymbolTable& sym_table) const
 {
     if (tokens.empty())
-        return;
-    if (!find_op(tokens.front().text))
+        return nullptr;
+    // The mnemonic is never substituted: a symbol, register or result put in its place is
+    // a number, which names no mnemonic either.
+    const OpEntry* op = find_op(tokens.front().text);
+    if (!op)
         out_ << "Can't understand opcode: " << tokens.front().text << '\n';
 
     // Symbols first, so a label or equate named like a register hides the register.
@@ -122,6 +125,7 @@ void Assembler::substitute_symbols(TokenList& tokens, const SymbolTable& sym_tab
             throw OperandFailure();
         last = {std::to_string(*value), true};
     }
+    return op;
 }
 
 }  // namespace tavika
