@@ -71,7 +71,7 @@ void SymbolTable::place(Slot& slot, std::string_view name, Value value)
 
 void SymbolTable::grow(std::size_t slot_count)
 {
-    std::vector<Slot> old(slot_count);
+    std::vector<Slot, HugePageAllocator<Slot>> old(slot_count);
     old.swap(slots_);
     for (const Slot& slot : old) {
         if (slot.state == empty)

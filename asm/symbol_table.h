@@ -1,5 +1,6 @@
 #pragma once
 
+#include "huge_page_allocator.h"
 #include "literal.h"
 
 #include <array>
@@ -46,7 +47,7 @@ private:
     void place(Slot& slot, std::string_view name, Value value);
     void grow(std::size_t slot_count);
 
-    std::vector<Slot> slots_;
+    std::vector<Slot, HugePageAllocator<Slot>> slots_;
     std::deque<std::string> long_names_;
     std::size_t size_ = 0;
     // The first characters of the names: a token starting otherwise (most are numbers,

@@ -1,5 +1,6 @@
 // The symbol table against a plain map as the model: names held in their slot and names
-// kept aside, names that pack alike, redefinitions, and growth far past what was reserved.
+// kept aside, names that pack alike, redefinitions, and growth far past what was reserved,
+// through tables large enough to be given memory on huge pages and then freed again.
 
 #include "symbol_table.h"
 
@@ -48,7 +49,7 @@ TEST(SymbolTable, GrowsPastItsReservationWithoutLosingANameOrAValue)
     SymbolTable table;
     table.reserve(10);
     std::map<std::string, Value> model;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 150000; ++i) {
         // Every fifth name is too long to be held in its slot.
         const std::string name = (i % 5 == 0 ? "long_label_number_" : "L") + std::to_string(i);
         table.define(name, i * 7);
@@ -59,7 +60,7 @@ TEST(SymbolTable, GrowsPastItsReservationWithoutLosingANameOrAValue)
     EXPECT_EQ(table.size(), model.size());
     for (const auto& [name, value] : model)
         ASSERT_EQ(table.find(name), value) << name;
-    expectSame(table, model, "L20000");
+    expectSame(table, model, "L150000");
     expectSame(table, model, "long_label_number_1");
 }
 
