@@ -11,6 +11,7 @@
 #include <iosfwd>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,7 +93,7 @@ public:
     static OpTable build_op_table();
 
     // The list form of the failure report: ['ld', '1', 16, ['ld', 'r1', '$10']].
-    static std::string list_form(const TokenList& tokens, const TokenList* written = nullptr);
+    static std::string list_form(std::span<const Token> tokens, const TokenList* written = nullptr);
 
     char section() const { return section_; }
     long long pc() const { return pc_; }

@@ -78,7 +78,7 @@ constexpr std::size_t piece = 1 << 16;
 
 }  // namespace
 
-std::string Assembler::list_form(const TokenList& tokens, const TokenList* written)
+std::string Assembler::list_form(std::span<const Token> tokens, const TokenList* written)
 {
     std::string text = "[";
     for (std::size_t i = 0; i < tokens.size(); ++i) {

@@ -41,9 +41,9 @@ std::optional<Value> read_digits(std::string_view digits, int base, bool negativ
         const int d = digit_value(c);
         if (d >= base)
             return std::nullopt;
-        if (magnitude > (limit - d) / base)
+        if (__builtin_mul_overflow(magnitude, static_cast<unsigned long long>(base), &magnitude)
+            || __builtin_add_overflow(magnitude, static_cast<unsigned long long>(d), &magnitude) || magnitude > limit)
             throw LiteralError(Reason::too_large, "is too large");
-        magnitude = magnitude * base + d;
     }
     if (negative)
         return magnitude == 1ULL + LLONG_MAX ? LLONG_MIN : -static_cast<Value>(magnitude);
@@ -69,6 +69,21 @@ std::optional<Value> read_whole_number(std::string_view text)
     if (text.size() > 1 && text[0] == '0' && text.find_first_not_of('0') != std::string_view::npos)
         return std::nullopt;
     return read_digits(text, 10, negative);
+}
+
+// The commonest literal by far, a number as the assembler itself writes one (a symbol's or
+// register's value, a result): digits without sign or leading zero, too few to overflow.
+std::optional<Value> plain_decimal(std::string_view text)
+{
+    if (text.empty() || text.size() > 18 || text[0] < '1' || text[0] > '9')
+        return std::nullopt;
+    Value value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
 }
 
 void throw_if_overflowed(bool overflowed)
@@ -173,6 +188,8 @@ Value apply_operator(char op, Value left, Value right)
 Value Assembler::parse_literal(std::string_view num) const
 {
     // Made only when thrown: most literals are read without fault, millions of them.
+    if (const auto plain = plain_decimal(num))
+        return *plain;
     const auto unreadable = [] { return LiteralError(Reason::unreadable, "cannot be read"); };
     if (!num.empty() && num[0] == '$') {
         const auto digits = num.find_first_not_of('$');

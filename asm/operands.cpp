@@ -79,7 +79,7 @@ void Assembler::evaluate_operators(TokenList& tokens) const
                 running = apply_operator(op, *running, right);
                 tokens[result] = {std::to_string(*running), false};
                 if (shows_chain_step(op))
-                    out_ << list_form(TokenList(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(result + 1)))
+                    out_ << list_form(std::span<const Token>(tokens).first(result + 1))
                          << '\n';
             }
         } catch (const LiteralError&) {
