@@ -13,7 +13,8 @@ largest=${3:-1000000}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Runs a command under /usr/bin/time and prints: lines wall-s cpu-s lines/cpu-s us/line peak-MiB.
+# Runs a command under /usr/bin/time and prints:
+#   lines wall-s cpu-s lines/cpu-s us/line peak-MiB user-us/line system-us/line
 measure() {
   local lines=$1
   shift
@@ -25,7 +26,7 @@ measure() {
   system=$(sed -n 's/.*System time (seconds): //p' "$work/time.txt")
   seconds=$(awk -v t="$elapsed" 'BEGIN { n = split(t, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; print s }')
   awk -v c="$lines" -v s="$seconds" -v u="$user" -v y="$system" -v k="$peak_kib" \
-    'BEGIN { cpu = u + y; printf "%12d %9.2f %9.2f %14.0f %9.3f %10.1f\n", c, s, cpu, (cpu > 0 ? c / cpu : 0), (c > 0 ? 1e6 * cpu / c : 0), k / 1024 }'
+    'BEGIN { cpu = u + y; printf "%12d %9.2f %9.2f %14.0f %9.3f %10.1f %9.3f %9.3f\n", c, s, cpu, (cpu > 0 ? c / cpu : 0), (c > 0 ? 1e6 * cpu / c : 0), k / 1024, (c > 0 ? 1e6 * u / c : 0), (c > 0 ? 1e6 * y / c : 0) }'
 }
 
 # Wall time depends on what else the machine runs; CPU time (user + system) is the
@@ -48,22 +49,34 @@ if ! command -v as > /dev/null; then
   exit 0
 fi
 # One run each says little on a shared machine: the two are run by turns, several rounds,
-# and the least CPU time of each is compared per source line.
+# and the least CPU time of each is compared per source line. User and system time are kept
+# apart too: system time grows with the bytes written, and the two write very different amounts.
 rounds=${BENCH_ROUNDS:-5}
 awk -v n="$largest" 'BEGIN { for (i = 0; i < n; i++) print (i % 2 ? "add %eax, %ebx" : "mov $" i % 1000 ", %ecx") }' > "$work/bench.s"
 tavika_lines=$(wc -l < "$work/bench.vxs")
 echo "Side by side, $rounds rounds: tavika on the largest source, GNU as on $largest lines of simple instructions"
-printf '%12s %9s %9s %14s %9s %10s\n' lines wall-s cpu-s lines/cpu-s us/line "peak MiB"
-best_tavika=
-best_as=
+printf '%12s %9s %9s %14s %9s %10s %9s %9s\n' lines wall-s cpu-s lines/cpu-s us/line "peak MiB" user-us sys-us
+declare -A best=()
 least() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b < a) ? b : a }'; }
+keep_least() {
+  local who=$1 line=$2
+  best[$who-cpu]=$(least "${best[$who-cpu]:-}" "$(awk '{ print $5 }' <<< "$line")")
+  best[$who-user]=$(least "${best[$who-user]:-}" "$(awk '{ print $7 }' <<< "$line")")
+  best[$who-sys]=$(least "${best[$who-sys]:-}" "$(awk '{ print $8 }' <<< "$line")")
+}
 for round in $(seq "$rounds"); do
   line=$(measure "$tavika_lines" "$tavika" -i "$work/bench.vxs" -t 8)
   echo "$line   tavika"
-  best_tavika=$(least "$best_tavika" "$(awk '{ print $5 }' <<< "$line")")
+  keep_least tavika "$line"
   line=$(measure "$largest" as -o "$work/bench.o" "$work/bench.s")
   echo "$line   as"
-  best_as=$(least "$best_as" "$(awk '{ print $5 }' <<< "$line")")
+  keep_least as "$line"
 done
-awk -v t="$best_tavika" -v a="$best_as" \
-  'BEGIN { printf "least us/line: tavika %.3f, as %.3f; tavika takes %.2f times as long per line\n", t, a, (a > 0 ? t / a : 0) }'
+written() { cat "$@" | wc -c | awk '{ printf "%.1f MB", $1 / 1e6 }'; }
+echo "written: tavika $(written "$work"/bench.vxh "$work"/bench.vxm "$work"/bench.vx8), as $(written "$work/bench.o")"
+for part in cpu user sys; do
+  awk -v p="$part" -v t="${best[tavika-$part]}" -v a="${best[as-$part]}" \
+    'BEGIN { printf "least %s us/line: tavika %.3f, as %.3f", p, t, a
+             if (a > 0) printf "; tavika takes %.2f times as long per line", t / a
+             printf "\n" }'
+done
