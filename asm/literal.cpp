@@ -187,9 +187,9 @@ Value apply_operator(char op, Value left, Value right)
 
 Value Assembler::parse_literal(std::string_view num) const
 {
-    // Made only when thrown: most literals are read without fault, millions of them.
     if (const auto plain = plain_decimal(num))
         return *plain;
+    // Made only when thrown: most literals are read without fault, millions of them.
     const auto unreadable = [] { return LiteralError(Reason::unreadable, "cannot be read"); };
     if (!num.empty() && num[0] == '$') {
         const auto digits = num.find_first_not_of('$');
