@@ -27,7 +27,7 @@ void Application::build_devices()
     TapeDeck& deck = sim->memoryMap->tapedeck;
     dev = std::make_unique<Devices>(Devices::Parts{
         sim->operWindow, sim->keyPanel->clockdata, [&deck](int reel, int pos) { deck.move_tape(reel, pos); },
-        [&machine] { machine.oper_clear(); }, machine, sim->images, sim->style, sim->actions,
+        [&machine] { machine.oper_clear(); }, *sim->access, sim->images, sim->style, sim->actions,
         Devices::soundFor(sim->platform.sysname)});
     dev->bind(sim->actions);
     Devices& d = *dev;
@@ -36,14 +36,14 @@ void Application::build_devices()
     sim->devices.setTimerRunning = [&d](bool running) { d.setTimerRunning(running); };
     sim->devices.initTime = [&d] { d.initTime(); };
     sim->devices.beforeShutdown = [&d] { d.beforeShutdown(); };
-    machine.sys = [&d](int nib0, int nib1, int nib2, bool hint) { return d.sys(nib0, nib1, nib2, hint); };
+    machine.setSystem(&d.call);
 }
 
 // The editor inside the editor window; Load... goes to the machine's loader.
 void Application::build_editor()
 {
     editor = std::make_unique<Editor>(
-        sim->editorWindow, EditorContext{sim->dialogs, assemblerRuns, *sim->machine, sim->workingDir, sim->layout.fo,
+        sim->editorWindow, EditorContext{sim->dialogs, assemblerRuns, *sim->access, sim->workingDir, sim->layout.fo,
                                          sim->platform.sysname == QLatin1String("Windows"),
                                          [this] { sim->iconiseEditor(); }});
 }

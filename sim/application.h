@@ -27,6 +27,9 @@ public:
 
     // Shows the windows and starts the boot program when there is one.
     void start();
+    // Whether the program has already been asked to end (its main window closed), perhaps
+    // before the main event loop has started.
+    bool finished() const { return sim->finished(); }
 
     Simulator& simulator() { return *sim; }
     Devices& devices() { return *dev; }

@@ -33,5 +33,9 @@ int main(int argc, char* argv[])
         return 1;
     }
     application->start();
+    // The main window may be closed while the boot program's first instruction still waits,
+    // before the event loop below has started: the request to quit must not be lost.
+    if (application->finished())
+        return 0;
     return app.exec();
 }

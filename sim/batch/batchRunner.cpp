@@ -4,7 +4,7 @@
 #include "batch/runReport.h"
 #include "batch/tapeRows.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 #include <QThread>
@@ -64,8 +64,8 @@ void BatchRunner::runHere(const BatchOptions& options, const std::optional<QByte
     }
 }
 
-// The machine lives on graphics scenes, which belong to one thread, so files run at once in
-// processes rather than threads. Their lines still come out in the order of the files.
+// Files run at once in processes of their own, so that one program that brings its runner
+// down costs only its own line. Their lines still come out in the order of the files.
 void BatchRunner::runInProcesses(const BatchOptions& options, int jobs, Tally& tally)
 {
     std::deque<std::pair<QString, std::unique_ptr<QProcess>>> started;
@@ -108,9 +108,9 @@ bool BatchRunner::wanted(int argc, char* argv[])
 
 int BatchRunner::main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // Nothing is drawn: the application object is there for the child processes of a run of
+    // several files, and needs no window system.
+    QCoreApplication app(argc, argv);
     BatchRunner runner(
         [](const QByteArray& line) {
             std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);

@@ -31,8 +31,7 @@ public:
     // Whether main() should hand its command line over, before any application object exists.
     static bool wanted(int argc, char* argv[]);
 
-    // The entry point from main(): picks the offscreen platform unless one is chosen, starts
-    // the application object the machine's scenes need, and runs.
+    // The entry point from main(): runs with no window system at all.
     static int main(int argc, char* argv[]);
 
 private:

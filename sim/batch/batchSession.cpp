@@ -21,29 +21,24 @@ public:
 
 BatchSession::BatchSession(const BatchOptions& options_, const std::optional<QByteArray>& tape,
                            const QString& workingDir)
-    : options(options_), images(PanelImages::blank()), views(std::make_unique<SilentViews>()), console(*views),
-      feed(options_.keypad), keypad(*views, console, feed),
-      clock(*views, [this] { return static_cast<double>(ticks) * secondsPerTick; }),
-      tones(ToneGenerator::Host::aplay, recorder, recorder.timer()), link(tape)
+    : options(options_), views(std::make_unique<SilentViews>()), console(*views), feed(options_.keypad),
+      keypad(*views, console, feed), clock(*views, [this] { return static_cast<double>(ticks) * secondsPerTick; }),
+      tones(ToneGenerator::Host::aplay, recorder, recorder.timer()), link(tape),
+      machine(static_cast<MachineHost&>(*this), workingDir.toStdString()), access(machine)
 {
     feed.attach(keypad);
     switches.data = options.dataSwitches;
     switches.address = options.addressSwitches;
-    MachineHost& host = *this;
-    machine = std::make_unique<Machine>(&lampPanel, &keyPanel, &memoryMap, images, style, host, workingDir);
-    machine->setSwitches(switches);
-    reader = std::make_unique<TapeReader>(link, *machine, [](int) {});
-    Machine& m = *machine;
+    machine.setSwitches(&switches);
+    reader = std::make_unique<TapeReader>(link, access, [](int) {});
+    Machine& m = machine;
     call = std::make_unique<SystemCall>(
-        SystemCall::Devices{m, console, keypad, clock, tones, *reader, [](int, int) {}, [&m] { m.oper_clear(); }},
+        SystemCall::Devices{access, console, keypad, clock, tones, *reader, [](int, int) {}, [&m] { m.oper_clear(); }},
         randomSeed);
-    machine->sys = [this](int nib0, int nib1, int nib2, bool hint) { return call->sys(nib0, nib1, nib2, hint); };
+    machine.setSystem(call.get());
 }
 
-BatchSession::~BatchSession()
-{
-    machine->stopTicking();
-}
+BatchSession::~BatchSession() = default;
 
 void BatchSession::clearConsole()
 {
@@ -52,7 +47,7 @@ void BatchSession::clearConsole()
 
 void BatchSession::checkClock()
 {
-    clock.check_clock(machine->isRunning());
+    clock.check_clock(machine.running());
     recorder.advance(static_cast<double>(ticks) * secondsPerTick);
 }
 
@@ -71,11 +66,8 @@ void BatchSession::initTime()
 // message line and leaves the memory empty.
 bool BatchSession::load(const QString& path)
 {
-    machine->reset_for_load();
-    machine->read_program(path);
-    const QString said = machine->message.text();
-    return said != QLatin1String("Corrupt File") &&
-           !(said.startsWith(QLatin1String("Filename ")) && said.endsWith(QLatin1String(" not found")));
+    machine.reset_for_load();
+    return machine.read_program(path.toStdString());
 }
 
 RunResult BatchSession::run(const QString& file)
@@ -92,7 +84,7 @@ RunResult BatchSession::run(const QString& file)
         switches.selected = options.registerBreak->reg;
         switches.data = options.registerBreak->value;
         switches.brk = SwitchPort::up;
-        machine->set_break(QStringLiteral("BRK"));
+        machine.set_break();
         switches.data = options.dataSwitches;
     }
 
@@ -100,19 +92,18 @@ RunResult BatchSession::run(const QString& file)
     // The timer the first tick leaves pending never fires, as no event loop runs.
     ticks = 1;
     switches.run = SwitchPort::down;
-    machine->stub(QStringLiteral("RUN"));
-    while (machine->running && !feed.starved() && ticks < options.maxInstructions) {
+    machine.stub("RUN");
+    while (machine.running() && !feed.starved() && ticks < options.maxInstructions) {
         ++ticks;
-        machine->tick();
+        machine.tick();
     }
-    machine->stopTicking();
 
     RunResult result = snapshot(file);
     if (feed.starved())
         result.stop = QString::fromLatin1(keypadStop);
-    else if (machine->running)
+    else if (machine.running())
         result.stop = QString::fromLatin1(limitStop);
-    result.halted = !machine->running && !feed.starved() && result.stop == QLatin1String("Halt");
+    result.halted = !machine.running() && !feed.starved() && result.stop == QLatin1String("Halt");
     return result;
 }
 
@@ -120,15 +111,15 @@ RunResult BatchSession::snapshot(const QString& file) const
 {
     RunResult result;
     result.file = file;
-    result.stop = machine->message.text();
-    result.instructions = machine->runcount;
-    result.jumps = machine->jumpcount;
-    result.pc = machine->pc->get_bits();
-    result.ir = machine->ir->get_bits();
-    for (int n = 0; n < 16; ++n)
-        result.registers[n] = machine->registerValue(n) & 0xFFFF;
+    result.stop = QString::fromStdString(machine.message());
+    result.instructions = machine.runcount();
+    result.jumps = machine.jumpcount();
+    result.pc = machine.pc();
+    result.ir = machine.ir();
+    for (int n = 0; n < Machine::registerCount; ++n)
+        result.registers[static_cast<std::size_t>(n)] = machine.reg(n);
     for (int a = 0; a < Machine::memorySize; ++a)
-        result.memory[a] = machine->cell_value(a) & 0xFFFF;
+        result.memory[static_cast<std::size_t>(a)] = machine.cell(a).word;
     for (int i = 0; i < OperConsole::lineCount; ++i)
         result.console << console.line(i);
     result.notes = recorder.notes();

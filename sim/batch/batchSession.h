@@ -11,11 +11,11 @@
 #include "devices/systemClock.h"
 #include "devices/tapeReader.h"
 #include "devices/toneGenerator.h"
-#include "machine/machine.h"
-#include "machine/machineHost.h"
+#include "core/machine.h"
+#include "core/machineHost.h"
+#include "machine/coreAccess.h"
 
 #include <QByteArray>
-#include <QGraphicsScene>
 #include <QString>
 #include <QStringList>
 
@@ -40,7 +40,7 @@ struct RunResult {
     std::vector<NoteRecorder::Note> notes;
 };
 
-// One program's run: a machine of its own on plain scenes with every device it can reach,
+// One program's run: a machine of its own with every device it can reach, nothing drawn,
 // loaded as LOAD PRG loads and run tick after tick with no timer in between. Machine time
 // moves 16 ms with every tick, so the system timer, the delay timers and the notes run at the
 // speed they would on the panel, measured in instructions rather than in host time.
@@ -62,21 +62,19 @@ private:
     class SilentViews;
 
     // MachineHost: no windows, no dialogs; the device hooks go to the devices.
-    void setMemoryMapTitle(const QString&) override {}
-    void setOperTitle(const QString&) override {}
+    void setMemoryMapTitle(const std::string&) override {}
     void hideTapeDeck() override {}
     void iconiseEditor() override {}
     void clearConsole() override;
     void checkClock() override;
     void setTimerRunning(bool running) override;
     void initTime() override;
-    std::optional<QString> openFileDialog(const QString&, const QString&, const QString&, const QString&) override
+    std::optional<std::string> openFileDialog(const std::string&, const std::string&, const std::string&,
+                                              const std::string&) override
     {
         return std::nullopt;
     }
-    bool askOkCancel(const QString&, const QString&) override { return false; }
-    void showInfo(const QString&, const QString&) override {}
-    void processEvents() override {}
+    bool askOkCancel(const std::string&, const std::string&) override { return false; }
 
     bool load(const QString& path);
     RunResult snapshot(const QString& file) const;
@@ -84,9 +82,6 @@ private:
     const BatchOptions& options;
     long long ticks = 0;
 
-    QGraphicsScene lampPanel, keyPanel, memoryMap;
-    PanelImages images;
-    PanelStyle style;
     BatchSwitches switches;
     std::unique_ptr<SilentViews> views;
     OperConsole console;
@@ -96,7 +91,8 @@ private:
     NoteRecorder recorder;
     ToneGenerator tones;
     TapeLink link;
-    std::unique_ptr<Machine> machine;
+    Machine machine;
+    CoreAccess access;
     std::unique_ptr<TapeReader> reader;
     std::unique_ptr<SystemCall> call;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machine/switchPort.h"
+#include "core/switchPort.h"
 
 // The panel's switches in a grading run: the rows the command line set, the RUN key held down
 // for the whole run, and the BRK key up only while a register break is armed.

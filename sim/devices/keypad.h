@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machine/switchPort.h"
+#include "core/switchPort.h"
 
 #include <QString>
 

@@ -77,6 +77,17 @@ int packDigits(int a, int b, int c, int d)
 
 SystemCall::SystemCall(Devices devices, std::uint32_t seed) : dev(std::move(devices)), random(seed) {}
 
+bool SystemCall::hasDescription(int s, int t)
+{
+    if (t == 3)
+        return *group3Texts[s] != '\0';
+    if (t == 9)
+        return s < 4;
+    if (t == 5)
+        return true;
+    return *functionTexts[t] != '\0';
+}
+
 QString SystemCall::description(int d, int s, int t)
 {
     const char* text = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/systemPort.h"
+
 #include <QString>
 
 #include <functional>
@@ -16,7 +18,7 @@ class ToneGenerator;
 // Opcode 4: the machine's one door to its devices. The function is chosen by the t field,
 // and for t = 3 and t = 9 by the s field as well; every call first shows the function's
 // description, and only in execute mode acts.
-class SystemCall {
+class SystemCall : public SystemPort {
 public:
     struct Devices {
         MachineAccess& machine;
@@ -37,6 +39,12 @@ public:
 
     // The description of a word's function; empty for a function that has none.
     static QString description(int d, int s, int t);
+    static bool hasDescription(int s, int t);
+
+    // SystemPort: the machine shows the description itself.
+    std::optional<bool> execute(int d, int s, int t) override;
+    std::string describe(int d, int s, int t) const override { return description(d, s, t).toStdString(); }
+    bool describes(int, int s, int t) const override { return hasDescription(s, t); }
 
     // The conversions, nothing when refused.
     static std::optional<int> minutesToBcd(int minutes);
@@ -45,7 +53,6 @@ public:
     static std::optional<int> bcdToBinary(int bcd);
 
 private:
-    std::optional<bool> execute(int d, int s, int t);
     std::optional<bool> group3(int d, int s);
     std::optional<bool> group9(int d, int s);
     std::optional<bool> write(int n, std::optional<int> value);

@@ -131,6 +131,12 @@ void lampBar::clear_break()
 
 void lampBar::clear_break_lamp() { breaklamp->setVisible(false); }
 
+void lampBar::show_break_lamp(bool lit)
+{
+    if (breaklamp->isVisible() != lit)
+        breaklamp->setVisible(lit);
+}
+
 void lampBar::switch_on(int index) { bank.at(index).switch_on(); }
 
 void lampBar::switch_off(int index) { bank.at(index).switch_off(); }

@@ -31,6 +31,8 @@ public:
     void set_break(int value);
     void clear_break();
     void clear_break_lamp();
+    // The break lamp as the machine says it stands.
+    void show_break_lamp(bool lit);
 
     void switch_on(int index);
     void switch_off(int index);

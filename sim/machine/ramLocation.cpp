@@ -22,22 +22,22 @@ ramLocation::ramLocation(int x_, int y_, const QString& data_, QGraphicsScene* c
 
 void ramLocation::set_data(const QString& newData)
 {
-    data = newData;
-    text->setText(data);
-    text->setVisible(true);
+    if (data != newData) {
+        data = newData;
+        text->setText(data);
+    }
+    if (!text->isVisible())
+        text->setVisible(true);
 }
 
 void ramLocation::clr_data()
 {
-    data = QStringLiteral("0000");
-    text->setText(data);
-    text->setVisible(false);
-}
-
-void ramLocation::clear_break()
-{
-    breakset = false;
-    setTextColour(QStringLiteral("limegreen"));
+    if (text->isVisible())
+        text->setVisible(false);
+    if (data != QLatin1String("0000")) {
+        data = QStringLiteral("0000");
+        text->setText(data);
+    }
 }
 
 void ramLocation::set_underline() { underline->setVisible(true); }

@@ -9,8 +9,8 @@ class QGraphicsRectItem;
 class QGraphicsScene;
 class QGraphicsSimpleTextItem;
 
-// One memory cell of the memory map. Its word is the text it holds; every reader converts
-// that text. A cleared cell holds "0000" hidden, so an empty map shows no digits.
+// One memory cell as the memory map draws it: its word, shown or hidden, its colour and the PC
+// underline. The machine holds the word itself; a cleared cell shows no digits at all.
 class ramLocation {
 public:
     ramLocation(int x, int y, const QString& data, QGraphicsScene* canvas, const PanelImages& images,
@@ -18,7 +18,6 @@ public:
 
     void set_data(const QString& text);
     void clr_data();
-    void clear_break();
     void set_underline();
     void clear_underline();
     void setTextColour(const QString& colourName);
@@ -33,7 +32,6 @@ public:
     QString data;
     QGraphicsScene* canvas;
     QGraphicsSimpleTextItem* text;
-    bool breakset = false;
     QGraphicsRectItem* underline;
 
 private:

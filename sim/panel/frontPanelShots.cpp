@@ -65,17 +65,18 @@ int main(int argc, char* argv[])
     }
     sim->start();
     Machine& m = *sim->machine;
+    MachineView& view = *sim->view;
 
     // Sum 3 five times into REG-2, store it at 20 and halt: lda, lda, add, djnz, st, hlt.
     for (int word : {0xB105, 0xB303, 0x1223, 0x7102, 0xA220, 0x0000})
         toggleIn(*sim, word);
-    m.labels[2] = QStringLiteral(".loop");
+    m.setLabel(2, ".loop");
     sim->keyPanel->datakeys->set_keys(0);
     sim->actions.call(QStringLiteral("store_data"), QStringLiteral("PC"));
     sim->keyPanel->runStepKey().switch_down();
-    while (m.running)
+    while (m.running())
         m.tick();
-    m.stopTicking();
+    sim->cancelTick();
     sim->keyPanel->datakeys->set_keys(0x1234);
     sim->keyPanel->clockdata[2]->setText(QStringLiteral("12"));
     sim->keyPanel->clockdata[1]->setText(QStringLiteral("34"));
@@ -86,8 +87,8 @@ int main(int argc, char* argv[])
     ok &= save(sim->mainWindow.get(), out.filePath(QStringLiteral("frontpanel-dec.png")));
 
     // A memory break mark on the loop's add, as a press of the first button sets it.
-    sim->memoryMap->MemoryKeyDown(m.memory[2]->x + 5, m.memory[2]->y + 5, 1);
-    sim->memoryMap->MemoryKey1Up(m.memory[2]->x + 5, m.memory[2]->y + 5, 1);
+    sim->memoryMap->MemoryKeyDown(view.memory[2]->x + 5, view.memory[2]->y + 5, 1);
+    sim->memoryMap->MemoryKey1Up(view.memory[2]->x + 5, view.memory[2]->y + 5, 1);
     ok &= save(sim->memoryMapWindow, out.filePath(QStringLiteral("frontpanel-memorymap.png")));
 
     sim->memoryMap->move_tape(0, 0x0100);

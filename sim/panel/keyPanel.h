@@ -2,7 +2,7 @@
 
 #include "machine/panelImages.h"
 #include "machine/style.h"
-#include "machine/switchPort.h"
+#include "core/switchPort.h"
 #include "panel/canvasLabel.h"
 #include "panel/keyBar.h"
 

@@ -1,23 +1,14 @@
 #include "panel/memoryMap.h"
 
-#include "machine/machine.h"
-#include "machine/hexWord.h"
-#include "machine/ramLocation.h"
+#include "core/machine.h"
+#include "machine/machineView.h"
+#include "panel/simulator.h"
 
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 
 #include <algorithm>
-
-namespace {
-
-bool isEmpty(const ramLocation& cell)
-{
-    return cell.data == QLatin1String("0000");
-}
-
-} // namespace
 
 MemoryMap::MemoryMap(QGraphicsScene* canvas_, const PanelImages& images, const PanelStyle& style)
     : tapedeck(canvas_, images, style), canvas(canvas_)
@@ -38,12 +29,14 @@ MemoryMap::MemoryMap(QGraphicsScene* canvas_, const PanelImages& images, const P
             header->setZValue(2);
 }
 
-void MemoryMap::attach(Machine& machine_)
+void MemoryMap::attach(Machine& machine_, MachineView& view_, Simulator& simulator_)
 {
     machine = &machine_;
+    view = &view_;
+    simulator = &simulator_;
     // The deck covers the lower rows of cells when it shows; the message line, made after
     // the deck at the same level, stays in front of it.
-    for (auto& cell : machine->memory) {
+    for (auto& cell : view->memory) {
         cell->text->setZValue(-1);
         cell->underline->setZValue(-1);
     }
@@ -53,70 +46,69 @@ void MemoryMap::MemoryKeyDown(int px, int py, int button)
 {
     if (!machine)
         return;
-    for (auto& cell : machine->memory)
-        check_loc(*cell, px, py, button, true);
+    for (int a = 0; a < Machine::memorySize; ++a)
+        check_loc(a, px, py, button, true);
 }
 
 void MemoryMap::MemoryKey1Up(int px, int py, int button)
 {
     if (!machine || button != 1)
         return;
-    for (auto& cell : machine->memory)
-        check_loc(*cell, px, py, 1, false);
+    for (int a = 0; a < Machine::memorySize; ++a)
+        check_loc(a, px, py, 1, false);
 }
 
-void MemoryMap::check_loc(ramLocation& cell, int px, int py, int button, bool down)
+// A cell holding 0000, shown or not, counts as empty: it takes no mark and offers no
+// replacement.
+void MemoryMap::check_loc(int address, int px, int py, int button, bool down)
 {
+    const ramLocation& cell = *view->memory[static_cast<std::size_t>(address)];
     if (px < cell.x + 1 || px > cell.x + 29 || py < cell.y + 1 || py > cell.y + 12)
         return;
     if (button == 1) {
         if (down) {
-            mark(cell);
-        } else if (cell.breakset) {
-            machine->message.restoreColour();
-            machine->decode_ram(machine->memoryLocation);
+            mark(address);
+        } else if (machine->cell(address).breakset) {
+            machine->restoreMessageColour();
+            machine->decode_ram(machine->memoryLocation());
         }
-    } else if (down && !isEmpty(cell)) {
-        offer_replacement(cell);
+    } else if (down && machine->cell(address).word != 0) {
+        offer_replacement(address);
     }
 }
 
-void MemoryMap::mark(ramLocation& cell)
+void MemoryMap::mark(int address)
 {
+    const Machine::Cell& cell = machine->cell(address);
     if (cell.breakset) {
-        cell.clear_break(); // limegreen again; the message line is left as it is
+        machine->setBreakMark(address, false); // limegreen again; the message line is left as it is
         return;
     }
-    if (isEmpty(cell))
+    if (cell.word == 0)
         return;
-    cell.setTextColour(QStringLiteral("pink"));
-    machine->message.setColour(QStringLiteral("pink"));
-    machine->show_hint(cell.data);
-    cell.breakset = true;
+    machine->setMessageColour("pink");
+    machine->show_hint(cell.word);
+    machine->setBreakMark(address, true);
 }
 
-int MemoryMap::addressOf(const ramLocation& cell) const
+void MemoryMap::offer_replacement(int address)
 {
-    const auto& cells = machine->memory;
-    const auto found = std::find_if(cells.begin(), cells.end(), [&cell](const auto& c) { return c.get() == &cell; });
-    return static_cast<int>(found - cells.begin());
-}
-
-void MemoryMap::offer_replacement(ramLocation& cell)
-{
-    MessageLine& message = machine->message;
-    cell.setTextColour(QStringLiteral("yellow"));
-    const QString replacement = hex4(machine->dataSwitches());
-    const QString current = machine->show_hint(cell.data);
-    const QString change = machine->show_hint(replacement);
-    message.setColour(QStringLiteral("yellow"));
-    message.prompt(current);
+    const Word word = machine->cell(address).word;
+    const Word replacement = static_cast<Word>(machine->dataSwitches());
+    view->offerCell(address);
+    const std::string current = machine->show_hint(word);
+    const std::string change = machine->show_hint(replacement);
+    machine->setMessageColour("yellow");
+    machine->prompt(current);
     // The yellow cell and line show before the box opens.
-    machine->host.processEvents();
-    const QString question = QStringLiteral("Replace %1 with %2\n(Decodes to:-\n%3)").arg(cell.data, replacement, change);
-    if (machine->host.askOkCancel(QStringLiteral("About to"), question))
-        machine->rewrite_cell(addressOf(cell), replacement);
-    cell.setTextColour(cell.breakset ? QStringLiteral("pink") : QStringLiteral("limegreen"));
-    message.restoreColour();
-    machine->decode_ram(machine->currentpc);
+    view->flush();
+    simulator->processEvents();
+    const QString question = QStringLiteral("Replace %1 with %2\n(Decodes to:-\n%3)")
+                                 .arg(QString::fromStdString(hex4(word)), QString::fromStdString(hex4(replacement)),
+                                      QString::fromStdString(change));
+    if (simulator->askOkCancel(QStringLiteral("About to"), question))
+        machine->rewrite_cell(address, replacement);
+    view->offerCell(std::nullopt);
+    machine->restoreMessageColour();
+    machine->decode_ram(machine->currentpc());
 }

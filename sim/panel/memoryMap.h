@@ -9,12 +9,13 @@
 #include <vector>
 
 class Machine;
+class MachineView;
 class QGraphicsScene;
-class ramLocation;
+class Simulator;
 
 // The memory map canvas: the hidden tape deck, the row and column headers, and the pointer
 // handling of the cells (memory break marks with button 1, replacing a word with any other).
-// The cells and the message line are the machine's; they are attached once it exists.
+// The cells and the message line are the machine view's; they are attached once it exists.
 class MemoryMap {
 public:
     static constexpr int width = 670;
@@ -22,12 +23,13 @@ public:
 
     MemoryMap(QGraphicsScene* canvas, const PanelImages& images, const PanelStyle& style);
 
-    // Once the machine has put its cells and message line on the canvas.
-    void attach(Machine& machine);
+    // Once the machine's view has put its cells and message line on the canvas; the simulator
+    // asks the operator about a replacement.
+    void attach(Machine& machine, MachineView& view, Simulator& simulator);
 
     void MemoryKeyDown(int px, int py, int button);
     void MemoryKey1Up(int px, int py, int button);
-    void check_loc(ramLocation& cell, int px, int py, int button, bool down);
+    void check_loc(int address, int px, int py, int button, bool down);
 
     void move_tape(int reel, int pos) { tapedeck.move_tape(reel, pos); }
 
@@ -36,10 +38,11 @@ public:
     std::vector<std::unique_ptr<CanvasLabel>> rowHeaders;
 
 private:
-    void mark(ramLocation& cell);
-    void offer_replacement(ramLocation& cell);
-    int addressOf(const ramLocation& cell) const;
+    void mark(int address);
+    void offer_replacement(int address);
 
     QGraphicsScene* canvas;
     Machine* machine = nullptr;
+    MachineView* view = nullptr;
+    Simulator* simulator = nullptr;
 };

@@ -1,13 +1,16 @@
 #include "panel/panelActions.h"
 
-#include "machine/machine.h"
-#include "machine/hexWord.h"
+#include "core/machine.h"
+#include "machine/machineView.h"
 #include "panel/actionTable.h"
 #include "panel/keyPanel.h"
 
 #include <algorithm>
 
-PanelActions::PanelActions(Machine& machine_, KeyPanel& panel_) : machine(machine_), panel(panel_) {}
+PanelActions::PanelActions(Machine& machine_, MachineView& view_, KeyPanel& panel_)
+    : machine(machine_), view(view_), panel(panel_)
+{
+}
 
 void PanelActions::bind(ActionTable& actions)
 {
@@ -45,14 +48,14 @@ void PanelActions::store_data(const QString& text)
 void PanelActions::store_mem()
 {
     const int address = panel.addresskeys->get_keys();
-    machine.rewrite_cell(address, hex4(panel.datakeys->get_keys()));
+    machine.rewrite_cell(address, static_cast<Word>(panel.datakeys->get_keys()));
     machine.decode_ram(address); // its memory break mark is of no interest here
 }
 
 void PanelActions::store_reg()
 {
     // A value equal to the register's break value only lights its break lamp.
-    machine.reg(panel.controlkeys->get_keys()).set_bits(panel.datakeys->get_keys());
+    machine.loadRegister(panel.controlkeys->get_keys(), static_cast<Word>(panel.datakeys->get_keys()));
 }
 
 void PanelActions::store_pc()
@@ -62,19 +65,18 @@ void PanelActions::store_pc()
 
 void PanelActions::store_ir()
 {
-    machine.ir->set_bits(panel.datakeys->get_keys());
-    machine.decode_ir(); // executed at once; the program counter does not advance
+    machine.loadInstruction(static_cast<Word>(panel.datakeys->get_keys()));
 }
 
 void PanelActions::switch_dec(const QString&)
 {
-    for (lampBar* bar : machine.lampBars)
+    for (lampBar* bar : view.lampBars)
         bar->dechex_on();
 }
 
 void PanelActions::switch_bin(const QString&)
 {
-    for (lampBar* bar : machine.lampBars)
+    for (lampBar* bar : view.lampBars)
         bar->dechex_off();
 }
 

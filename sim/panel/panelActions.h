@@ -5,13 +5,14 @@
 class ActionTable;
 class KeyPanel;
 class Machine;
+class MachineView;
 
 // The key actions of the front panel itself: loading a register, memory, the program counter
 // or the instruction register from the DATA/BREAK row; the read-out switch; and clearing,
 // filling and counting the switch rows.
 class PanelActions {
 public:
-    PanelActions(Machine& machine, KeyPanel& panel);
+    PanelActions(Machine& machine, MachineView& view, KeyPanel& panel);
 
     void bind(ActionTable& actions);
 
@@ -30,5 +31,6 @@ private:
     void store_ir();
 
     Machine& machine;
+    MachineView& view;
     KeyPanel& panel;
 };

@@ -38,6 +38,9 @@ Simulator::Simulator(const Platform& platform_, const QString& workingDir_, Dial
     : platform(platform_), layout(layoutFor(platform_)), style{layout.fs, layout.fo}, workingDir(workingDir_),
       dialogs(dialogs_), images(std::move(images_))
 {
+    tickTimer.setSingleShot(true);
+    tickTimer.setTimerType(Qt::PreciseTimer); // never early: at most one tick per 16 ms (or 500 ms)
+    QObject::connect(&tickTimer, &QTimer::timeout, &tickTimer, [this] { machine->run(); });
     create_windows();
     install_close_handling();
     editorWindow->setWindowIcon(QIcon(images.logo));
@@ -46,8 +49,7 @@ Simulator::Simulator(const Platform& platform_, const QString& workingDir_, Dial
 
 Simulator::~Simulator()
 {
-    if (machine)
-        machine->stopTicking();
+    tickTimer.stop();
 }
 
 void Simulator::create_windows()
@@ -90,9 +92,11 @@ void Simulator::build_canvases()
     keyView = new CanvasView(&keyPanelScene, KeyPanel::width, KeyPanel::height, mainWindow.get());
     keyView->move(0, 330);
 
-    machine = std::make_unique<Machine>(&lampPanelScene, &keyPanelScene, &memoryViewScene, images, style, *this,
-                                        workingDir);
-    memoryMap->attach(*machine);
+    machine = std::make_unique<Machine>(*this, workingDir.toStdString());
+    view = std::make_unique<MachineView>(*machine, &lampPanelScene, &keyPanelScene, &memoryViewScene, images, style,
+                                         [this](const QString& title) { operWindow->setWindowTitle(title); });
+    access = std::make_unique<CoreAccess>(*machine);
+    memoryMap->attach(*machine, *view, *this);
 
     keyView->onPress = [this](int px, int py, int button) {
         if (button == 1)
@@ -106,11 +110,21 @@ void Simulator::build_canvases()
     memoryView->onRelease = [this](int px, int py, int button) { memoryMap->MemoryKey1Up(px, py, button); };
 
     keyPanel = std::make_unique<KeyPanel>(&keyPanelScene, images, style, actions);
-    machine->setSwitches(*keyPanel);
-    for (const auto& [name, action] : machine->keyActions())
-        actions.bind(name, action);
-    panelActions = std::make_unique<PanelActions>(*machine, *keyPanel);
+    machine->setSwitches(keyPanel.get());
+    bind_machine_actions();
+    panelActions = std::make_unique<PanelActions>(*machine, *view, *keyPanel);
     panelActions->bind(actions);
+}
+
+// The key actions that are the machine's own: running and stepping, breaks, resets, loading.
+void Simulator::bind_machine_actions()
+{
+    Machine& m = *machine;
+    actions.bind(QStringLiteral("stub"), [&m](const QString& label) { m.stub(label.toStdString()); });
+    actions.bind(QStringLiteral("set_break"), [&m](const QString&) { m.set_break(); });
+    actions.bind(QStringLiteral("clr_memory"), [&m](const QString&) { m.clr_memory(); });
+    actions.bind(QStringLiteral("clr_registers"), [&m](const QString&) { m.clr_registers(); });
+    actions.bind(QStringLiteral("load_program"), [&m](const QString& label) { m.load_program(label.toStdString()); });
 }
 
 void Simulator::start()
@@ -129,8 +143,8 @@ void Simulator::tidy_up()
     if (devices.beforeShutdown)
         devices.beforeShutdown();
     // A run in progress ends with the program.
-    machine->stopTicking();
-    machine->running = false;
+    tickTimer.stop();
+    machine->stopRun();
     for (PanelWindow* window : {editorWindow, memoryMapWindow, operWindow})
         window->hide();
     ended = true;
@@ -142,14 +156,9 @@ void Simulator::parentfunction(QWidget* window)
     dialogs.showInfo(window, QStringLiteral("Information"), closeAdvice);
 }
 
-void Simulator::setMemoryMapTitle(const QString& title)
+void Simulator::setMemoryMapTitle(const std::string& title)
 {
-    memoryMapWindow->setWindowTitle(title);
-}
-
-void Simulator::setOperTitle(const QString& title)
-{
-    operWindow->setWindowTitle(title);
+    memoryMapWindow->setWindowTitle(QString::fromStdString(title));
 }
 
 void Simulator::hideTapeDeck()
@@ -189,20 +198,35 @@ void Simulator::initTime()
         devices.initTime();
 }
 
-std::optional<QString> Simulator::openFileDialog(const QString& title, const QString& dir, const QString& filterText,
-                                                 const QString& extension)
+void Simulator::scheduleTick(int ms)
 {
-    return dialogs.openFile(mainWindow.get(), title, dir, filterText, extension);
+    tickTimer.start(ms);
+}
+
+void Simulator::cancelTick()
+{
+    tickTimer.stop();
+}
+
+std::optional<std::string> Simulator::openFileDialog(const std::string& title, const std::string& dir,
+                                                     const std::string& filterText, const std::string& extension)
+{
+    const std::optional<QString> chosen =
+        dialogs.openFile(mainWindow.get(), QString::fromStdString(title), QString::fromStdString(dir),
+                         QString::fromStdString(filterText), QString::fromStdString(extension));
+    if (!chosen)
+        return std::nullopt;
+    return chosen->toStdString();
+}
+
+bool Simulator::askOkCancel(const std::string& title, const std::string& text)
+{
+    return askOkCancel(QString::fromStdString(title), QString::fromStdString(text));
 }
 
 bool Simulator::askOkCancel(const QString& title, const QString& text)
 {
     return dialogs.askOkCancel(mainWindow.get(), title, text);
-}
-
-void Simulator::showInfo(const QString& title, const QString& text)
-{
-    dialogs.showInfo(mainWindow.get(), title, text);
 }
 
 void Simulator::processEvents()

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "machine/machine.h"
-#include "machine/machineHost.h"
+#include "core/machine.h"
+#include "core/machineHost.h"
+#include "machine/coreAccess.h"
+#include "machine/machineView.h"
 #include "machine/panelImages.h"
 #include "machine/style.h"
 #include "panel/actionTable.h"
@@ -13,14 +15,16 @@
 #include "panel/platform.h"
 
 #include <QGraphicsScene>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
 
 class CanvasView;
 
-// The whole simulator: its four windows, the panels on them and the machine. Everything the
-// program holds lives here, built in start-up order by the constructor.
+// The whole simulator: its four windows, the panels on them, the machine and its view, and the
+// timer that paces a run. Everything the program holds lives here, built in start-up order by
+// the constructor.
 class Simulator : public MachineHost {
 public:
     static constexpr int vmaj = 3;
@@ -56,19 +60,27 @@ public:
     } devices;
 
     // MachineHost
-    void setMemoryMapTitle(const QString& title) override;
-    void setOperTitle(const QString& title) override;
+    void setMemoryMapTitle(const std::string& title) override;
     void hideTapeDeck() override;
     void iconiseEditor() override;
     void clearConsole() override;
     void checkClock() override;
     void setTimerRunning(bool running) override;
     void initTime() override;
-    std::optional<QString> openFileDialog(const QString& title, const QString& dir, const QString& filterText,
-                                          const QString& extension) override;
-    bool askOkCancel(const QString& title, const QString& text) override;
-    void showInfo(const QString& title, const QString& text) override;
-    void processEvents() override;
+    void scheduleTick(int ms) override;
+    void cancelTick() override;
+    std::optional<std::string> openFileDialog(const std::string& title, const std::string& dir,
+                                              const std::string& filterText, const std::string& extension) override;
+    bool askOkCancel(const std::string& title, const std::string& text) override;
+
+    // The boxes and the event loop, for the panels.
+    bool askOkCancel(const QString& title, const QString& text);
+    void processEvents();
+
+    // Whether the next tick is waiting on the timer, and after how many milliseconds.
+    bool tickPending() const { return tickTimer.isActive(); }
+    int tickInterval() const { return tickTimer.interval(); }
+    Qt::TimerType tickTimerType() const { return tickTimer.timerType(); }
 
     const Platform platform;
     const PlatformLayout layout;
@@ -93,6 +105,8 @@ public:
 
     std::unique_ptr<MemoryMap> memoryMap;
     std::unique_ptr<Machine> machine;
+    std::unique_ptr<MachineView> view;
+    std::unique_ptr<CoreAccess> access; // the devices' and the editor's door to the machine
     std::unique_ptr<KeyPanel> keyPanel;
     std::unique_ptr<PanelActions> panelActions;
 
@@ -101,5 +115,8 @@ private:
     void install_close_handling();
     void build_canvases();
 
+    void bind_machine_actions();
+
     bool ended = false;
+    QTimer tickTimer;
 };

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QByteArray>
-#include <QIODevice>
-
+#include <cstddef>
+#include <istream>
 #include <optional>
+#include <string>
 
 // Reads a text file line by line, keeping at most the first `keep` bytes of each line, so a
 // file of any size or a line of any length is read in bounded memory. Lines end at "\n", "\r\n"
@@ -11,14 +11,14 @@
 class LineReader {
 public:
     struct Line {
-        QByteArray head; // the line's first bytes, without its end
+        std::string head; // the line's first bytes, without its end
         bool cut = false; // more followed that was not kept
         bool blank = true; // the whole line, kept or not, is blanks and tabs only
     };
 
-    static constexpr qsizetype defaultKeep = 4096;
+    static constexpr std::size_t defaultKeep = 4096;
 
-    explicit LineReader(QIODevice& device, qsizetype keep = defaultKeep);
+    explicit LineReader(std::istream& in, std::size_t keep = defaultKeep);
 
     // The next line, or nothing at the end of the file or on a read error.
     std::optional<Line> next();
@@ -26,10 +26,11 @@ public:
 private:
     bool fill();
 
-    QIODevice& device;
-    const qsizetype keep;
-    QByteArray buffer;
-    qsizetype at = 0;
+    std::istream& in;
+    const std::size_t keep;
+    std::string buffer;
+    std::size_t at = 0;
+    std::size_t chunk = 512; // grows with the file: a program file is a few hundred bytes
     bool ended = false;
     bool afterCarriageReturn = false; // the last line ended with "\r": a "\n" next is part of it
 };

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QIODevice>
-#include <QString>
+#include "core/word.h"
 
+#include <istream>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,11 +15,14 @@
 // The number of memory cells a program file can fill.
 inline constexpr int programFileCells = 256;
 
+// The table from an address to its label, leading "." included.
+using Labels = std::map<int, std::string>;
+
 // What reading a program file gives: the words to store, with their addresses, one word a
 // cell (the last the file gives it), in the order the cells first appear; whether memory
 // filled up; whether a line was damaged.
 struct ParsedProgram {
-    std::vector<std::pair<int, QString>> stores;
+    std::vector<std::pair<int, Word>> stores;
     bool full = false;
     bool corrupt = false;
 };
@@ -26,8 +30,8 @@ struct ParsedProgram {
 // Every line is checked before anything is stored, so a damaged file loads nothing rather
 // than leaving a cell that cannot be read back. Reading stops where memory is full: what
 // follows is never read, so a file of any size loads in the time its first words take.
-ParsedProgram parseProgram(QIODevice& file);
+ParsedProgram parseProgram(std::istream& file);
 
 // Label lines of a names file: ".name   1A". Equate lines and lines whose value is not a
 // memory address are passed over.
-void readLabels(QIODevice& file, std::map<int, QString>& labels);
+void readLabels(std::istream& file, Labels& labels);

@@ -1,0 +1,207 @@
+// The sixteen instructions: what each word does and what it says. Executing builds no text;
+// the sentence is written only when the message line is read.
+
+#include "core/machine.h"
+
+#include <algorithm>
+
+namespace {
+
+int opcodeOf(Word word) { return word >> 12; }
+int nib0(Word word) { return (word >> 8) & 15; }
+int nib1(Word word) { return (word >> 4) & 15; }
+int nib2(Word word) { return word & 15; }
+bool isIndexed(int n0) { return n0 >= 8; }
+int destination(int n0) { return isIndexed(n0) ? n0 - 8 : n0; }
+
+// The opcodes that take an address: 5 to 11, 14 and 15.
+bool takesAddress(int opcode) { return (opcode >= 5 && opcode <= 11) || opcode >= 14; }
+
+std::string regName(int n) { return "REG-" + hexNumber(static_cast<unsigned>(n)); }
+
+std::string addressName(int address, const Labels& labels)
+{
+    std::string name = hexNumber(static_cast<unsigned>(address));
+    if (const auto it = labels.find(address); it != labels.end())
+        name += " [" + it->second + ']';
+    return name;
+}
+
+} // namespace
+
+int Machine::indexedAddress(Word word) const
+{
+    if (!takesAddress(opcodeOf(word)) || !isIndexed(nib0(word)))
+        return 0;
+    return (registers[static_cast<std::size_t>(nib1(word))] + registers[static_cast<std::size_t>(nib2(word))]) & 0xFF;
+}
+
+std::string Machine::describe(Word word, int indexed, const Labels& labels, const SystemPort* system)
+{
+    const int opcode = opcodeOf(word);
+    const int n0 = nib0(word), s = nib1(word), t = nib2(word);
+    if (opcode == 0)
+        return "Halt";
+    if (opcode == 4)
+        return system ? system->describe(n0, s, t) : std::string();
+    if (!takesAddress(opcode)) {
+        const std::string d = regName(n0), rs = regName(s), rt = regName(t);
+        switch (opcode) {
+        case 1:
+            return "Add " + rt + " to " + rs + " and store in " + d;
+        case 2:
+            return "Subtract " + rt + " from " + rs + " and store in " + d;
+        case 3:
+            return "Multiply " + rt + " by " + rs + " and store in " + d;
+        case 12:
+            return "Exclusive or " + rt + " with " + rs + " and store in " + d;
+        default: // 13, and
+            if (s == t && t == n0)
+                return "No-Op";
+            if (s == t)
+                return "Copy " + rs + " to " + d;
+            return "And " + rt + " with " + rs + " and store in " + d;
+        }
+    }
+    const bool indexedForm = isIndexed(n0);
+    const std::string d = regName(destination(n0));
+    const int a = indexedForm ? indexed : s * 16 + t;
+    std::string where = addressName(a, labels);
+    if (indexedForm)
+        where += " (" + regName(s) + " + " + regName(t) + ')';
+    switch (opcode) {
+    case 5:
+        return "Jump to address " + where;
+    case 6:
+        return "Jump to address " + where + " if " + d + " is greater than zero";
+    case 7:
+        return "Subtract 1 from " + d + " : if not zero, Jump to address " + where;
+    case 8:
+        return "Store next address in " + d + " : Jump to address " + where;
+    case 9:
+        return "Load " + d + " with contents of address " + where;
+    case 10:
+        return "Store " + d + " to memory location " + where;
+    case 11:
+        // Only the indexed form says "address".
+        return "Load " + d + (indexedForm ? " with address " : " with ") + where;
+    case 14:
+        return "Shift " + d + " right by " + where;
+    default: // 15
+        return "Shift " + d + " left by " + where;
+    }
+}
+
+Machine::Result Machine::decode_ir()
+{
+    const Word word = instruction;
+    if (word == 0)
+        return Result::Halt;
+    if (opcodeOf(word) == 0) {
+        prompt("Illegal Instruction");
+        return Result::Continue;
+    }
+    describeWord(word);
+    const std::optional<bool> result = execute(word);
+    if (!result)
+        return Result::Nothing;
+    return *result ? Result::Continue : Result::Break;
+}
+
+bool Machine::decode_ram(int address)
+{
+    const Cell& target = memory[static_cast<std::size_t>(address)];
+    const Word word = target.word;
+    if (opcodeOf(word) == 0 && word != 0) {
+        prompt("Illegal Instruction");
+        return true;
+    }
+    describeWord(word);
+    if (word == 0)
+        stopRunStepKey(); // describing a halt ends a run at its next tick
+    return target.breakset;
+}
+
+std::string Machine::show_hint(Word word)
+{
+    describeWord(word);
+    if (opcodeOf(word) == 0)
+        stopRunStepKey();
+    return message();
+}
+
+std::optional<bool> Machine::write(int n, long long value) { return setRegister(n, value); }
+
+void Machine::jump(int address)
+{
+    place_pc(address);
+    jumpTaken = true;
+}
+
+std::optional<bool> Machine::execute(Word word)
+{
+    const int n0 = nib0(word), s = nib1(word), t = nib2(word);
+    const auto r = [this](int n) { return static_cast<unsigned>(registers[static_cast<std::size_t>(n)]); };
+    const int opcode = opcodeOf(word);
+    if (!takesAddress(opcode)) {
+        switch (opcode) {
+        case 1:
+            return write(n0, (r(s) + r(t)) & 0xFFFF);
+        case 2:
+            return write(n0, (r(s) - r(t)) & 0xFFFF);
+        case 3:
+            return write(n0, (r(s) * r(t)) & 0xFFFF);
+        case 4:
+            return system ? system->execute(n0, s, t) : std::nullopt;
+        case 12:
+            return write(n0, r(s) ^ r(t));
+        case 13:
+            return write(n0, r(s) & r(t));
+        default:
+            return std::nullopt; // opcode 0 never comes here
+        }
+    }
+    // The indexed address is taken before anything is written, so a djnz or jlk whose d is
+    // one of its index registers jumps by the old value.
+    const int d = destination(n0);
+    const int a = isIndexed(n0) ? static_cast<int>((r(s) + r(t)) & 0xFF) : s * 16 + t;
+    switch (opcode) {
+    case 5:
+        jump(a);
+        return std::nullopt;
+    case 6: {
+        const unsigned value = r(d);
+        if (value != 0 && (value & 0x8000) == 0)
+            jump(a);
+        return std::nullopt;
+    }
+    case 7: {
+        const bool result = setRegister(d, (r(d) - 1) & 0xFFFF);
+        if (r(d) != 0)
+            jump(a);
+        return result;
+    }
+    case 8: {
+        const bool result = setRegister(d, static_cast<long long>(programCounter) + 1);
+        jump(a);
+        return result;
+    }
+    case 9:
+        return write(d, memory[static_cast<std::size_t>(a)].word);
+    case 10:
+        storeWord(a, static_cast<Word>(r(d)));
+        return std::nullopt;
+    case 11:
+        return write(d, a);
+    case 14: {
+        const int count = std::min(a, 15);
+        const unsigned value = r(d);
+        unsigned shifted = value >> count;
+        if (value >= 0x8000)
+            shifted |= (0xFFFFu << (16 - count)) & 0xFFFF; // sign fill
+        return write(d, shifted);
+    }
+    default: // 15
+        return write(d, a >= 16 ? 0 : (r(d) << a) & 0xFFFF);
+    }
+}

@@ -1,0 +1,186 @@
+#include "core/machine.h"
+
+#include <utility>
+
+Machine::Machine(MachineHost& host_, std::filesystem::path workingDir) : host(host_), folder(std::move(workingDir)) {}
+
+void Machine::setSwitches(SwitchPort* s) { switches = s; }
+
+void Machine::setObserver(MachineObserver* o) { observer = o; }
+
+void Machine::setSystem(SystemPort* s) { system = s; }
+
+std::string Machine::operTitle() const
+{
+    if (!countersTitled)
+        return "OPER";
+    return "Instructions:" + std::to_string(runs) + " Jumps:" + std::to_string(jumps);
+}
+
+std::string Machine::message() const
+{
+    switch (line.kind) {
+    case Message::Kind::running:
+        return "Running";
+    case Message::Kind::word:
+        return describe(line.word, line.indexed, names, system);
+    case Message::Kind::text:
+        break;
+    }
+    return line.text;
+}
+
+std::string Machine::address_name(int address) const
+{
+    std::string name = hexNumber(static_cast<unsigned>(address));
+    if (const auto it = names.find(address); it != names.end())
+        name += " [" + it->second + ']';
+    return name;
+}
+
+bool Machine::setRegister(int n, long long value)
+{
+    if (value < 0)
+        value += 65536;
+    // A value wider than the register keeps its most significant sixteen digits, as a row of
+    // lamps shows the first digits of a number too long for it.
+    while (value > 0xFFFF)
+        value >>= 1;
+    const auto index = static_cast<std::size_t>(n);
+    const Word word = static_cast<Word>(value);
+    if (steps.enabled())
+        steps.record({StepHistory::Change::Kind::reg, static_cast<std::uint8_t>(n), registers[index], false});
+    registers[index] = word;
+    const bool broke = breakValues[index] == word;
+    if (broke)
+        breakLamps |= static_cast<std::uint16_t>(1u << n);
+    if (observer)
+        observer->registerChanged(n);
+    return !broke;
+}
+
+void Machine::store(int address, Word word, bool shown)
+{
+    Cell& target = memory[static_cast<std::size_t>(address)];
+    if (steps.enabled())
+        steps.record({StepHistory::Change::Kind::cell, static_cast<std::uint8_t>(address), target.word, target.shown});
+    target.word = word;
+    target.shown = shown;
+    if (observer)
+        observer->cellChanged(address);
+}
+
+void Machine::storeWord(int address, Word word) { store(address, word, true); }
+
+void Machine::rewrite_cell(int address, Word word)
+{
+    resetHistory();
+    storeWord(address, word);
+    if (address == pcCell)
+        fetch();
+}
+
+void Machine::setBreakMark(int address, bool on)
+{
+    memory[static_cast<std::size_t>(address)].breakset = on;
+    if (observer)
+        observer->cellChanged(address);
+}
+
+void Machine::place_pc(int address)
+{
+    current = address;
+    programCounter = static_cast<Word>(address);
+    pcCell = address;
+    underlined = true;
+    if (observer)
+        observer->programCounterChanged();
+}
+
+void Machine::fetch()
+{
+    instruction = memory[static_cast<std::size_t>(pcCell)].word;
+    if (observer)
+        observer->instructionChanged();
+}
+
+void Machine::movePc(int address)
+{
+    resetHistory();
+    place_pc(address);
+    fetch();
+    decode_ram(address); // its memory break mark is of no interest here
+}
+
+Machine::Result Machine::loadInstruction(Word word)
+{
+    resetHistory();
+    instruction = word;
+    if (observer)
+        observer->instructionChanged();
+    return decode_ir(); // executed at once; the program counter does not advance
+}
+
+void Machine::loadRegister(int n, Word word)
+{
+    resetHistory();
+    setRegister(n, word);
+}
+
+void Machine::prompt(std::string_view text)
+{
+    if (isRunning) {
+        if (line.kind == Message::Kind::running)
+            return;
+        line.kind = Message::Kind::running;
+    } else {
+        line.kind = Message::Kind::text;
+        line.text.assign(text);
+    }
+    if (observer)
+        observer->messageChanged();
+}
+
+void Machine::describeWord(Word word)
+{
+    const int opcode = word >> 12;
+    // A call to the devices with no description leaves the line as it was.
+    if (opcode == 4 && (!system || !system->describes((word >> 8) & 15, (word >> 4) & 15, word & 15)))
+        return;
+    if (isRunning) {
+        prompt({});
+        return;
+    }
+    line.kind = Message::Kind::word;
+    line.word = word;
+    line.indexed = indexedAddress(word);
+    if (observer)
+        observer->messageChanged();
+}
+
+void Machine::setMessageColour(std::string_view colour)
+{
+    if (shownColour == colour)
+        return;
+    shownColour.assign(colour);
+    if (observer)
+        observer->messageChanged();
+}
+
+void Machine::restoreMessageColour() { setMessageColour(normalColour); }
+
+void Machine::setLabel(int address, std::string label)
+{
+    names[address] = std::move(label);
+    if (observer)
+        observer->messageChanged();
+}
+
+void Machine::resetHistory()
+{
+    if (steps.enabled() && steps.size() > 0) {
+        steps.clear();
+        if (observer)
+            observer->historyReset();
+    }
+}

@@ -1,0 +1,211 @@
+#pragma once
+
+#include "core/machineHost.h"
+#include "core/machineObserver.h"
+#include "core/programFile.h"
+#include "core/stepHistory.h"
+#include "core/switchPort.h"
+#include "core/systemPort.h"
+#include "core/word.h"
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The machine itself, in plain values: sixteen registers, the program counter, the instruction
+// register, 256 memory cells, the message line, the labels, and the bookkeeping of running,
+// stepping and breaking. Everything that shows the machine watches it through
+// MachineObserver; everything that changes it calls the operations below.
+class Machine {
+public:
+    // What executing the instruction register gave: a handler's "nothing", its break result
+    // (Continue for true, Break for false), or Halt for the word 0000.
+    enum class Result { Nothing, Continue, Break, Halt };
+
+    static constexpr int fullSpeed = 16;  // ms between ticks
+    static constexpr int slowSpeed = 500; // ms between ticks with SLOW down
+    static constexpr int memorySize = 256;
+    static constexpr int registerCount = 16;
+
+    struct Cell {
+        Word word = 0;
+        bool shown = false;    // a stored word shows, even 0000; a cleared cell shows nothing
+        bool breakset = false; // the memory break mark
+    };
+
+    Machine(MachineHost& host, std::filesystem::path workingDir);
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    void setSwitches(SwitchPort* switches);
+    void setObserver(MachineObserver* observer);
+    void setSystem(SystemPort* system);
+    StepHistory& history() { return steps; }
+
+    // --- reading the state -----------------------------------------------------------------
+    Word reg(int n) const { return registers[static_cast<std::size_t>(n)]; }
+    Word pc() const { return programCounter; }
+    Word ir() const { return instruction; }
+    const Cell& cell(int address) const { return memory[static_cast<std::size_t>(address)]; }
+    int currentpc() const { return current; }
+    int memoryLocation() const { return pcCell; }
+    // Whether the PC underline shows: not until the first reset, load, step or jump, and not
+    // after a memory reset.
+    bool pcUnderlined() const { return underlined; }
+    bool jumped() const { return jumpTaken; }
+    bool running() const { return isRunning; }
+    int speed() const { return tickDelay; }
+    long long runcount() const { return runs; }
+    long long jumpcount() const { return jumps; }
+    // The OPER window's title: "OPER" after a console clear, the counters once a step counts.
+    std::string operTitle() const;
+    bool stoponbreak() const { return breakShown; }
+    std::optional<int> breakreg() const { return breakRegister; }
+    std::optional<Word> breakValue(int n) const { return breakValues[static_cast<std::size_t>(n)]; }
+    bool breakLampLit(int n) const { return (breakLamps >> n) & 1; }
+    Word databreaklamps() const { return dataBreakRow; }
+    int regbreaklamps() const { return regBreakRow; }
+    const Labels& labels() const { return names; }
+    const std::filesystem::path& workingDir() const { return folder; }
+
+    // The message line as it reads now; a description is written out only here.
+    std::string message() const;
+    const std::string& messageColour() const { return shownColour; }
+    const std::string& msgcolor() const { return normalColour; }
+    std::string address_name(int address) const;
+
+    // --- changing the state ----------------------------------------------------------------
+    // A register write, as its lamps take it: negative values in two's complement, longer ones
+    // cut to their top sixteen binary digits. False when the value meets the register's armed
+    // break value, which lights its break lamp.
+    bool setRegister(int n, long long value);
+    // A word into a cell, shown; the cell's break mark stays.
+    void storeWord(int address, Word word);
+    // LOAD MEM and the map's replacement: a new word in a cell. When the cell is the one under
+    // the program counter the instruction register follows it, so STEP runs what is shown.
+    void rewrite_cell(int address, Word word);
+    void setBreakMark(int address, bool on);
+    // The program counter moved to an address with its underline; the instruction register
+    // fetches the word there and the message line describes it.
+    void movePc(int address);
+    // The IR key: a word into the instruction register, executed at once; the counter stays.
+    Result loadInstruction(Word word);
+    // LOAD REG: a register written from the panel; a break value only lights the lamp.
+    void loadRegister(int n, Word word);
+    void prompt(std::string_view text);
+    // A passing colour (pink, yellow); restoreMessageColour goes back to msgcolor.
+    void setMessageColour(std::string_view colour);
+    void restoreMessageColour();
+    void setLabel(int address, std::string label);
+
+    // --- the instruction set ---------------------------------------------------------------
+    Result decode_ir();
+    bool decode_ram(int address);
+    // The description of any word, as the memory map shows it: the message line's new text.
+    std::string show_hint(Word word);
+    // The sentence for a word: `indexed` is the address an indexed form works on. Empty for a
+    // call to the devices that has none.
+    static std::string describe(Word word, int indexed, const Labels& labels, const SystemPort* system);
+
+    // --- run control -----------------------------------------------------------------------
+    void stub(std::string_view label);
+    // One tick, then the next one scheduled through the host while the run goes on.
+    void run();
+    // One tick only; true when the run goes on.
+    bool tick();
+    void inc_pc();
+    void set_break();
+    void clear_break_lamps();
+    void clr_memory();
+    void clr_registers();
+    void oper_clear();
+    // Ends a run between ticks, quietly: the shutdown and a load use it.
+    void stopRun();
+    // Undoes the last executed instruction; false when there is none to undo.
+    bool stepBack();
+
+    // --- loading ---------------------------------------------------------------------------
+    // LOAD PRG: choose the file, reset the machine, read the files.
+    void load_program(const std::string& name);
+    // The file a load takes: `name` when it exists, else by the file code on the DATA/BREAK
+    // row or from the file dialog; nothing when there is nothing to load.
+    std::optional<std::string> choose_program(const std::string& name);
+    // Stops a run and clears memory, labels and registers for a new program.
+    void reset_for_load();
+    // Reads the names file and the program file at `path` into the cleared machine; false
+    // when the load failed (the message line says why).
+    bool read_program(const std::string& path);
+    void boot();
+
+    // Switch positions as run control reads them; all in the middle and every row 0 until a
+    // panel is attached.
+    int dataSwitches() const { return switches ? switches->dataRow() : 0; }
+    int addressSwitches() const { return switches ? switches->addressRow() : 0; }
+    int selectedRegister() const { return switches ? switches->selectedRegister() : 0; }
+    SwitchPort::Position brkSlowState() const { return switches ? switches->brkSlow() : SwitchPort::middle; }
+    SwitchPort::Position runStepState() const { return switches ? switches->runStep() : SwitchPort::middle; }
+
+private:
+    // What the message line holds: a plain text, "Running", or a word to describe when read.
+    struct Message {
+        enum class Kind { text, running, word } kind = Kind::text;
+        std::string text;
+        Word word = 0;
+        int indexed = 0;
+    };
+
+    std::optional<bool> execute(Word word);
+    std::optional<bool> write(int n, long long value);
+    void describeWord(Word word);
+    void jump(int address);
+    void place_pc(int address);
+    void fetch();
+    void stepOnce();
+    void start_clearing();
+    bool break_armed() const;
+    void stopRunStepKey();
+    void stopBrkSlowKey();
+    void setRunning(bool on);
+    void countersChanged();
+    void resetHistory();
+    void beginStep();
+    int indexedAddress(Word word) const;
+    void store(int address, Word word, bool shown);
+
+    MachineHost& host;
+    const std::filesystem::path folder;
+    SwitchPort* switches = nullptr;
+    MachineObserver* observer = nullptr;
+    SystemPort* system = nullptr;
+    StepHistory steps;
+
+    std::array<Word, registerCount> registers{};
+    std::array<std::optional<Word>, registerCount> breakValues{};
+    std::uint16_t breakLamps = 0;
+    Word programCounter = 0;
+    Word instruction = 0;
+    std::array<Cell, memorySize> memory{};
+    Labels names;
+    Message line;
+    std::string normalColour = "limegreen";
+    std::string shownColour = "limegreen";
+
+    // Program-counter bookkeeping.
+    int current = 0;
+    int pcCell = 0;
+    bool underlined = false;
+    bool jumpTaken = false;
+
+    // Run state.
+    bool isRunning = false;
+    int tickDelay = fullSpeed;
+    long long runs = 0;
+    long long jumps = 0;
+    bool countersTitled = false;
+    bool breakShown = false;
+    std::optional<int> breakRegister;
+    Word dataBreakRow = 0;
+    int regBreakRow = 0;
+};

@@ -1,0 +1,346 @@
+// Stepping, running, register breaks, the two resets, the counters and stepping back.
+
+#include "core/machine.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::string_view runLabel = "RUN";
+constexpr std::string_view stepLabel = "STEP";
+
+} // namespace
+
+// A break value stays armed in its register after the lamps have been cleared by a tick, so
+// "armed" covers both the shown break and a value left behind in the break register.
+bool Machine::break_armed() const
+{
+    return breakShown || (breakRegister && breakValues[static_cast<std::size_t>(*breakRegister)]);
+}
+
+void Machine::stopRunStepKey()
+{
+    if (switches)
+        switches->returnRunStep();
+}
+
+void Machine::stopBrkSlowKey()
+{
+    if (switches)
+        switches->returnBrkSlow();
+}
+
+void Machine::setRunning(bool on)
+{
+    if (isRunning == on)
+        return;
+    isRunning = on;
+    if (observer)
+        observer->runStateChanged();
+}
+
+void Machine::countersChanged()
+{
+    countersTitled = true;
+    if (observer)
+        observer->countersChanged();
+}
+
+void Machine::stub(std::string_view label)
+{
+    if (label == stepLabel) {
+        stepOnce();
+    } else if (label == runLabel) {
+        start_clearing();
+        setRunning(true);
+        run();
+    }
+}
+
+void Machine::start_clearing()
+{
+    if (brkSlowState() == SwitchPort::middle && break_armed()) {
+        if (breakRegister) {
+            breakValues[static_cast<std::size_t>(*breakRegister)].reset();
+            breakLamps &= static_cast<std::uint16_t>(~(1u << *breakRegister));
+            if (observer)
+                observer->registerChanged(*breakRegister);
+        }
+        clear_break_lamps();
+    }
+}
+
+// The machine as it stands before an instruction, for stepping back over it.
+void Machine::beginStep()
+{
+    StepHistory::Step before{};
+    before.pc = programCounter;
+    before.ir = instruction;
+    before.currentpc = static_cast<std::uint8_t>(current);
+    before.memoryLocation = static_cast<std::uint8_t>(pcCell);
+    before.jumped = jumpTaken;
+    before.stoponbreak = breakShown;
+    before.underlined = underlined;
+    before.breakreg = static_cast<std::int8_t>(breakRegister.value_or(-1));
+    before.databreaklamps = dataBreakRow;
+    before.regbreaklamps = static_cast<std::uint8_t>(regBreakRow);
+    before.breakLamps = breakLamps;
+    if (breakRegister)
+        before.breakValue = breakValues[static_cast<std::size_t>(*breakRegister)];
+    before.runcount = runs;
+    before.jumpcount = jumps;
+    steps.begin(before);
+}
+
+void Machine::stepOnce()
+{
+    if (isRunning)
+        return;
+    if (steps.enabled())
+        beginStep();
+    start_clearing();
+    // A break raised here only lights its lamp: the step still completes, so the next one
+    // starts after the instruction that raised it.
+    if (decode_ir() == Result::Halt) {
+        steps.drop();
+        return;
+    }
+    inc_pc();
+    ++runs;
+    restoreMessageColour();
+    fetch();
+    decode_ram(current);
+    countersChanged();
+    steps.close();
+}
+
+void Machine::run()
+{
+    // A tick held up in a nested wait (a keypad read) may come back to a run that was ended
+    // meanwhile, by the main window's close: it then schedules nothing.
+    if (tick() && isRunning)
+        host.scheduleTick(tickDelay); // measured from the end of this tick
+}
+
+bool Machine::tick()
+{
+    const SwitchPort::Position brkSlow = brkSlowState();
+    tickDelay = brkSlow == SwitchPort::down ? slowSpeed : fullSpeed;
+    if (runStepState() != SwitchPort::down) {
+        if (brkSlow != SwitchPort::up && break_armed())
+            clear_break_lamps();
+        setRunning(false);
+        prompt("Halt");
+        return false;
+    }
+    if (steps.enabled())
+        beginStep();
+    if (brkSlow != SwitchPort::up && break_armed())
+        clear_break_lamps();
+    ++runs;
+    countersChanged();
+
+    switch (decode_ir()) {
+    case Result::Break:
+        setRunning(false);
+        stopRunStepKey();
+        stopBrkSlowKey();
+        inc_pc();
+        fetch();
+        prompt("Stopped on Break");
+        steps.close();
+        return false;
+    case Result::Halt:
+        steps.drop();
+        stopRun();
+        host.setTimerRunning(false);
+        return false;
+    case Result::Continue:
+    case Result::Nothing:
+        break;
+    }
+
+    inc_pc();
+    host.checkClock();
+    restoreMessageColour();
+    fetch();
+    steps.close();
+    if (decode_ram(current)) {
+        // A memory break mark or an illegal word at the next address: stop before it, and
+        // describe it again now that the line no longer says "Running".
+        setRunning(false);
+        stopRunStepKey();
+        decode_ram(current);
+        return false;
+    }
+    return true;
+}
+
+void Machine::inc_pc()
+{
+    if (jumpTaken) {
+        ++jumps;
+        jumpTaken = false;
+        return;
+    }
+    // The program counter never wraps: at the top of memory it stays put.
+    place_pc(std::min(programCounter + 1, memorySize - 1));
+}
+
+void Machine::set_break()
+{
+    if (breakRegister) {
+        breakLamps &= static_cast<std::uint16_t>(~(1u << *breakRegister));
+        if (observer)
+            observer->registerChanged(*breakRegister);
+    }
+    const int n = selectedRegister() & 15;
+    const Word value = static_cast<Word>(dataSwitches());
+    regBreakRow = n;
+    dataBreakRow = value;
+    breakValues[static_cast<std::size_t>(n)] = value;
+    breakRegister = n;
+    breakShown = true;
+    if (observer)
+        observer->breakRowsChanged();
+}
+
+void Machine::clear_break_lamps()
+{
+    if (breakRegister) {
+        breakLamps &= static_cast<std::uint16_t>(~(1u << *breakRegister));
+        if (observer)
+            observer->registerChanged(*breakRegister);
+    }
+    dataBreakRow = 0;
+    regBreakRow = 0;
+    breakShown = false;
+    if (observer)
+        observer->breakRowsChanged();
+}
+
+void Machine::oper_clear()
+{
+    // The console, counters and clock are kept while BRK or SLOW is selected, so a break or
+    // a slow run can be followed across resets.
+    if (brkSlowState() != SwitchPort::middle)
+        return;
+    host.clearConsole();
+    runs = 0;
+    jumps = 0;
+    countersTitled = false;
+    if (observer)
+        observer->countersChanged();
+    host.initTime();
+}
+
+void Machine::stopRun()
+{
+    setRunning(false);
+    host.cancelTick();
+    stopRunStepKey();
+}
+
+void Machine::clr_memory()
+{
+    resetHistory();
+    // A run cannot go on in a cleared memory: it ends here, so that the message line below
+    // shows what a stopped machine shows rather than "Running".
+    if (isRunning) {
+        stopRun();
+        host.setTimerRunning(false);
+    }
+    oper_clear();
+    names.clear();
+    normalColour = "limegreen";
+    restoreMessageColour();
+    for (int a = 0; a < memorySize; ++a) {
+        memory[static_cast<std::size_t>(a)] = Cell{};
+        if (observer)
+            observer->cellChanged(a);
+    }
+    pcCell = 0;
+    underlined = false;
+    if (observer)
+        observer->programCounterChanged();
+    fetch();
+    prompt({});
+    host.hideTapeDeck();
+    host.setMemoryMapTitle("MEMORY MAP");
+}
+
+void Machine::clr_registers()
+{
+    resetHistory();
+    oper_clear();
+    // Only a break shown on the lamp rows moves the BRK/SLOW key; every register's break
+    // value ends just below anyway.
+    if (breakShown) {
+        clear_break_lamps();
+        stopBrkSlowKey();
+        breakShown = false;
+    }
+    for (int n = 0; n < registerCount; ++n) {
+        setRegister(n, 0);
+        breakValues[static_cast<std::size_t>(n)].reset();
+    }
+    breakLamps = 0;
+    for (int n = 0; n < registerCount && observer; ++n)
+        observer->registerChanged(n);
+    host.setTimerRunning(false);
+    // A jump keyed into the instruction register is forgotten with the registers, so the
+    // next step runs word 0 once and counts no jump.
+    jumpTaken = false;
+    restoreMessageColour();
+    movePc(0);
+}
+
+bool Machine::stepBack()
+{
+    if (isRunning)
+        return false;
+    const std::optional<StepHistory::Step> last = steps.takeLast();
+    if (!last)
+        return false;
+    for (int i = last->changeCount - 1; i >= 0; --i) {
+        const StepHistory::Change& change = last->changes[static_cast<std::size_t>(i)];
+        if (change.kind == StepHistory::Change::Kind::reg) {
+            registers[change.index] = change.word;
+            if (observer)
+                observer->registerChanged(change.index);
+        } else {
+            memory[change.index].word = change.word;
+            memory[change.index].shown = change.shown;
+            if (observer)
+                observer->cellChanged(change.index);
+        }
+    }
+    programCounter = last->pc;
+    instruction = last->ir;
+    current = last->currentpc;
+    pcCell = last->memoryLocation;
+    jumpTaken = last->jumped;
+    underlined = last->underlined;
+    breakShown = last->stoponbreak;
+    breakRegister = last->breakreg >= 0 ? std::optional<int>(last->breakreg) : std::nullopt;
+    if (breakRegister)
+        breakValues[static_cast<std::size_t>(*breakRegister)] = last->breakValue;
+    dataBreakRow = last->databreaklamps;
+    regBreakRow = last->regbreaklamps;
+    const std::uint16_t lampsChanged = breakLamps ^ last->breakLamps;
+    breakLamps = last->breakLamps;
+    runs = last->runcount;
+    jumps = last->jumpcount;
+    if (observer) {
+        for (int n = 0; n < registerCount; ++n)
+            if ((lampsChanged >> n) & 1)
+                observer->registerChanged(n);
+        observer->programCounterChanged();
+        observer->instructionChanged();
+        observer->breakRowsChanged();
+    }
+    countersChanged();
+    restoreMessageColour();
+    decode_ram(current);
+    return true;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/machine.h"
+#include "machine/machineAccess.h"
+
+// The devices' and the editor's view of the machine: the machine's own operations, with the
+// texts the Qt side works in.
+class CoreAccess : public MachineAccess {
+public:
+    explicit CoreAccess(Machine& machine) : machine(machine) {}
+
+    int registerValue(int n) const override { return machine.reg(n); }
+    bool setRegister(int n, int value) override { return machine.setRegister(n, value & 0xFFFF); }
+    int memoryWord(int address) const override { return machine.cell(address).word; }
+    void storeWord(int address, int value) override { machine.storeWord(address, static_cast<Word>(value)); }
+    void movePc(int address) override { machine.movePc(address); }
+    void prompt(const QString& text) override { machine.prompt(text.toStdString()); }
+    bool isRunning() const override { return machine.running(); }
+    int dataSwitches() const override { return machine.dataSwitches(); }
+    int addressSwitches() const override { return machine.addressSwitches(); }
+    SwitchPort::Position brkSlowPosition() const override { return machine.brkSlowState(); }
+    void clearMemory() override { machine.clr_memory(); }
+    void clearRegisters() override { machine.clr_registers(); }
+    void loadProgram(const QString& name) override { machine.load_program(name.toStdString()); }
+
+private:
+    Machine& machine;
+};

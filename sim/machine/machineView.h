@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/machine.h"
+#include "core/machineObserver.h"
+#include "machine/lampBar.h"
+#include "machine/messageLine.h"
+#include "machine/panelImages.h"
+#include "machine/ramLocation.h"
+#include "machine/style.h"
+
+#include <QString>
+#include <QTimer>
+
+#include <array>
+#include <bitset>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QGraphicsScene;
+
+// The machine as the panels draw it: the register, program counter and instruction lamp bars,
+// the break lamp rows, the memory map's cells with the PC underline, the message line and the
+// OPER window's title. It holds no value of its own: it is told what changed and draws that
+// from the machine. While a run goes on at full speed it draws at most once a display frame;
+// a stopped machine, a step and a slow run show every change at once.
+class MachineView : public MachineObserver {
+public:
+    using TitleSetter = std::function<void(const QString&)>;
+
+    static constexpr int frameMs = 16;
+
+    MachineView(Machine& machine, QGraphicsScene* lampPanel, QGraphicsScene* keyPanel, QGraphicsScene* memoryMap,
+                const PanelImages& images, const PanelStyle& style, TitleSetter setOperTitle);
+    ~MachineView() override;
+    MachineView(const MachineView&) = delete;
+    MachineView& operator=(const MachineView&) = delete;
+
+    // Draws whatever changed since the last time.
+    void flush();
+
+    // The cell whose replacement the memory map offers shows yellow until it is answered.
+    void offerCell(std::optional<int> address);
+
+    lampBar& reg(int n) { return *r[static_cast<std::size_t>(n)]; }
+
+    std::array<std::unique_ptr<lampBar>, Machine::registerCount> r;
+    std::unique_ptr<lampBar> pc;
+    std::unique_ptr<lampBar> ir;
+    std::unique_ptr<lampBar> databreaklamps;
+    std::unique_ptr<lampBar> regbreaklamps;
+    std::array<std::unique_ptr<ramLocation>, Machine::memorySize> memory;
+    std::vector<lampBar*> lampBars; // r0..r15, pc, ir: what DEC/BIN acts on
+    MessageLine message;
+
+    // MachineObserver
+    void registerChanged(int n) override;
+    void cellChanged(int address) override;
+    void programCounterChanged() override;
+    void instructionChanged() override;
+    void breakRowsChanged() override;
+    void messageChanged() override;
+    void countersChanged() override;
+    void runStateChanged() override;
+
+private:
+    // Something changed: drawn at once, or at the next frame during a full-speed run.
+    void changed();
+    void drawCell(int address);
+
+    Machine& machine;
+    TitleSetter setOperTitle;
+    QTimer frame;
+
+    std::bitset<Machine::registerCount> dirtyRegisters;
+    std::bitset<Machine::memorySize> dirtyCells;
+    bool dirtyPc = false, dirtyIr = false, dirtyBreakRows = false, dirtyMessage = false, dirtyCounters = false;
+    std::optional<int> underlinedCell;
+    std::optional<int> offered;
+};
