@@ -171,6 +171,8 @@ private:
     void countersChanged();
     void resetHistory();
     void beginStep();
+    void endStep();
+    StepHistory::Step::Break breakNow() const;
     int indexedAddress(Word word) const;
     void store(int address, Word word, bool shown);
 

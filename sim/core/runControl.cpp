@@ -81,6 +81,7 @@ void Machine::beginStep()
     before.jumped = jumpTaken;
     before.stoponbreak = breakShown;
     before.underlined = underlined;
+    before.countersTitled = countersTitled;
     before.breakreg = static_cast<std::int8_t>(breakRegister.value_or(-1));
     before.databreaklamps = dataBreakRow;
     before.regbreaklamps = static_cast<std::uint8_t>(regBreakRow);
@@ -90,6 +91,21 @@ void Machine::beginStep()
     before.runcount = runs;
     before.jumpcount = jumps;
     steps.begin(before);
+}
+
+StepHistory::Step::Break Machine::breakNow() const
+{
+    StepHistory::Step::Break now{breakShown, static_cast<std::int8_t>(breakRegister.value_or(-1)), std::nullopt};
+    if (breakRegister)
+        now.value = breakValues[static_cast<std::size_t>(*breakRegister)];
+    return now;
+}
+
+void Machine::endStep()
+{
+    if (StepHistory::Step* open = steps.openStep())
+        open->breakAfter = breakNow();
+    steps.close();
 }
 
 void Machine::stepOnce()
@@ -111,7 +127,7 @@ void Machine::stepOnce()
     fetch();
     decode_ram(current);
     countersChanged();
-    steps.close();
+    endStep();
 }
 
 void Machine::run()
@@ -148,7 +164,7 @@ bool Machine::tick()
         inc_pc();
         fetch();
         prompt("Stopped on Break");
-        steps.close();
+        endStep();
         return false;
     case Result::Halt:
         steps.drop();
@@ -164,7 +180,7 @@ bool Machine::tick()
     host.checkClock();
     restoreMessageColour();
     fetch();
-    steps.close();
+    endStep();
     if (decode_ram(current)) {
         // A memory break mark or an illegal word at the next address: stop before it, and
         // describe it again now that the line no longer says "Running".
@@ -321,16 +337,21 @@ bool Machine::stepBack()
     pcCell = last->memoryLocation;
     jumpTaken = last->jumped;
     underlined = last->underlined;
-    breakShown = last->stoponbreak;
-    breakRegister = last->breakreg >= 0 ? std::optional<int>(last->breakreg) : std::nullopt;
-    if (breakRegister)
-        breakValues[static_cast<std::size_t>(*breakRegister)] = last->breakValue;
-    dataBreakRow = last->databreaklamps;
-    regBreakRow = last->regbreaklamps;
+    // The break goes back only when it stands as the step left it; one armed since is the
+    // operator's and stays.
+    if (breakNow() == last->breakAfter) {
+        breakShown = last->stoponbreak;
+        breakRegister = last->breakreg >= 0 ? std::optional<int>(last->breakreg) : std::nullopt;
+        if (breakRegister)
+            breakValues[static_cast<std::size_t>(*breakRegister)] = last->breakValue;
+        dataBreakRow = last->databreaklamps;
+        regBreakRow = last->regbreaklamps;
+    }
     const std::uint16_t lampsChanged = breakLamps ^ last->breakLamps;
     breakLamps = last->breakLamps;
     runs = last->runcount;
     jumps = last->jumpcount;
+    countersTitled = last->countersTitled;
     if (observer) {
         for (int n = 0; n < registerCount; ++n)
             if ((lampsChanged >> n) & 1)
@@ -338,8 +359,8 @@ bool Machine::stepBack()
         observer->programCounterChanged();
         observer->instructionChanged();
         observer->breakRowsChanged();
+        observer->countersChanged();
     }
-    countersChanged();
     restoreMessageColour();
     decode_ram(current);
     return true;

@@ -28,13 +28,21 @@ public:
     struct Step {
         Word pc, ir;
         std::uint8_t currentpc, memoryLocation;
-        bool jumped, stoponbreak, underlined;
+        bool jumped, stoponbreak, underlined, countersTitled;
         std::int8_t breakreg; // -1: none
         Word databreaklamps;
         std::uint8_t regbreaklamps;
         std::uint16_t breakLamps; // bit n: REG-n's break lamp lit
         std::optional<Word> breakValue; // of `breakreg`
         long long runcount, jumpcount;
+        // The break as the instruction left it: an operator who arms another break after it
+        // keeps that break when the step is undone.
+        struct Break {
+            bool shown;
+            std::int8_t reg;
+            std::optional<Word> value;
+            bool operator==(const Break&) const = default;
+        } breakAfter{};
         std::uint8_t changeCount = 0;
         std::array<Change, maxChanges> changes{};
     };
@@ -92,6 +100,8 @@ public:
         open = false;
     }
     void close() { open = false; }
+    // The step being recorded, to complete as it closes.
+    Step* openStep() { return open && !steps.empty() ? &steps.back() : nullptr; }
 
     std::size_t size() const { return steps.size(); }
     std::size_t capacity() const { return limit; }

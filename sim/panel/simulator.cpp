@@ -98,16 +98,25 @@ void Simulator::build_canvases()
     access = std::make_unique<CoreAccess>(*machine);
     memoryMap->attach(*machine, *view, *this);
 
+    // What an operator's hand changes shows at once, even in the middle of a run's frame.
     keyView->onPress = [this](int px, int py, int button) {
         if (button == 1)
             keyPanel->MasterKey1Down(px, py);
+        view->flush();
     };
     keyView->onRelease = [this](int px, int py, int button) {
         if (button == 1)
             keyPanel->MasterKey1Up(px, py);
+        view->flush();
     };
-    memoryView->onPress = [this](int px, int py, int button) { memoryMap->MemoryKeyDown(px, py, button); };
-    memoryView->onRelease = [this](int px, int py, int button) { memoryMap->MemoryKey1Up(px, py, button); };
+    memoryView->onPress = [this](int px, int py, int button) {
+        memoryMap->MemoryKeyDown(px, py, button);
+        view->flush();
+    };
+    memoryView->onRelease = [this](int px, int py, int button) {
+        memoryMap->MemoryKey1Up(px, py, button);
+        view->flush();
+    };
 
     keyPanel = std::make_unique<KeyPanel>(&keyPanelScene, images, style, actions);
     machine->setSwitches(keyPanel.get());

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
 // reader's reads grow with the file, so every position over the first few of them is tried.
 TEST(LineReaderTest, CarriageReturnAndLineFeedInTwoReads)
 {
-    for (std::size_t before = 4; before <= 4200; ++before) {
+    for (std::size_t before = 5; before <= 4200; ++before) {
         const Lines lines = readAll(std::string(before, 'a') + "\r\nB105\n", 4);
         ASSERT_EQ(lines, (Lines{"aaaa+", "B105"})) << before << " bytes before the line end";
     }

@@ -203,8 +203,9 @@ TEST(ReferenceMachine, GeneratedProgramsRunAlike)
             continue;
         EXPECT_TRUE(executed[static_cast<std::size_t>(op)]) << "opcode " << op << " never ran";
         const bool takesAddress = (op >= 5 && op <= 11) || op >= 14;
-        if (takesAddress)
+        if (takesAddress) {
             EXPECT_TRUE(executed[static_cast<std::size_t>(op + 16)]) << "opcode " << op << "'s indexed form never ran";
+        }
     }
 }
 

@@ -133,6 +133,7 @@ TEST(StepBack, HidesThePcUnderlineAgain)
     m.rewrite_cell(0, 0xB105); // under the counter: the instruction register follows it
     ASSERT_EQ(m.ir(), 0xB105);
     ASSERT_FALSE(m.pcUnderlined());
+    m.decode_ram(0); // the message line as stepping back leaves it: the word under the counter
     const State before = snapshot(m);
     rig.step();
     EXPECT_TRUE(m.pcUnderlined());
@@ -163,10 +164,12 @@ TEST(StepBack, WalksBackThroughEveryStep)
     for (int i = 4; i >= 0; --i) {
         ASSERT_TRUE(m.stepBack()) << i;
         EXPECT_EQ(snapshot(m), states[static_cast<std::size_t>(i)]) << "back to step " << i;
-        if (i == 1)
+        if (i == 1) {
             EXPECT_EQ(m.operTitle(), "Instructions:1 Jumps:0");
-        if (i == 3)
+        }
+        if (i == 3) {
             EXPECT_EQ(m.operTitle(), "Instructions:3 Jumps:2");
+        }
     }
     EXPECT_FALSE(m.stepBack());
 }
