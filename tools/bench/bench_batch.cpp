@@ -1,11 +1,15 @@
 // The grading runner's speed: thirty generated programs of about a million instructions each,
-// run one after another as `taviksim --batch` runs them, timed in CPU and wall seconds.
+// run one after another as `taviksim --batch --jobs 1` runs them, timed in CPU and wall seconds,
+// beside a bare switch-dispatch loop over the same sixteen opcodes running the same programs
+// (no devices, no descriptions, no breaks: the most a loop of this machine can do). The
+// runner's start-up is measured apart, on the same files capped at 1,000 instructions, and
+// taken off.
 //
 // Usage: bench_batch [programs] [folder to write them in]
 
 #include "batch/batchRunner.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -14,9 +18,12 @@
 
 #include <sys/resource.h>
 
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 namespace {
 
@@ -47,27 +54,88 @@ QByteArray program(int k)
     return text;
 }
 
+// The bare loop: the sixteen opcodes in one switch, the system calls passed over. Returns the
+// instructions executed until the halt word.
+long long bareRun(const QByteArray& text)
+{
+    std::array<std::uint16_t, 256> memory{};
+    int at = 0;
+    for (const QByteArray& line : text.split('\n'))
+        if (line.size() >= 4)
+            memory[static_cast<std::size_t>(at++)] = static_cast<std::uint16_t>(line.left(4).toUInt(nullptr, 16));
+    std::array<std::uint16_t, 16> r{};
+    unsigned pc = 0;
+    long long count = 0;
+    for (;;) {
+        const unsigned w = memory[pc];
+        if (w == 0)
+            return count;
+        ++count;
+        const unsigned op = w >> 12, n0 = (w >> 8) & 15, s = (w >> 4) & 15, t = w & 15;
+        const unsigned d = n0 & 7;
+        const unsigned a = n0 >= 8 ? (r[s] + r[t]) & 0xFF : (s << 4) | t;
+        unsigned next = pc < 255 ? pc + 1 : 255;
+        switch (op) {
+        case 1: r[n0] = static_cast<std::uint16_t>(r[s] + r[t]); break;
+        case 2: r[n0] = static_cast<std::uint16_t>(r[s] - r[t]); break;
+        case 3: r[n0] = static_cast<std::uint16_t>(r[s] * r[t]); break;
+        case 5: next = a; break;
+        case 6: if (r[d] != 0 && !(r[d] & 0x8000)) next = a; break;
+        case 7: if (--r[d] != 0) next = a; break;
+        case 8: r[d] = static_cast<std::uint16_t>(pc + 1); next = a; break;
+        case 9: r[d] = memory[a]; break;
+        case 10: memory[a] = r[d]; break;
+        case 11: r[d] = static_cast<std::uint16_t>(a); break;
+        case 12: r[n0] = r[s] ^ r[t]; break;
+        case 13: r[n0] = r[s] & r[t]; break;
+        case 14: {
+            const unsigned count15 = a > 15 ? 15 : a;
+            r[d] = static_cast<std::uint16_t>(static_cast<std::int16_t>(r[d]) >> count15);
+            break;
+        }
+        case 15: r[d] = static_cast<std::uint16_t>(a >= 16 ? 0 : r[d] << a); break;
+        default: break; // 0 (illegal: none here) and 4 (the devices)
+        }
+        pc = next;
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     const int count = argc > 1 ? std::atoi(argv[1]) : 30;
     QTemporaryDir scratch;
     const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : scratch.path();
     QDir().mkpath(folder);
 
-    QStringList arguments{QStringLiteral("taviksim"), QStringLiteral("--batch"), QStringLiteral("--max-instructions"),
-                          QStringLiteral("2000000")};
+    const QStringList options{QStringLiteral("taviksim"), QStringLiteral("--batch"), QStringLiteral("--jobs"),
+                              QStringLiteral("1"), QStringLiteral("--max-instructions")};
+    QStringList arguments = options + QStringList{QStringLiteral("2000000")};
+    QStringList startUp = options + QStringList{QStringLiteral("1000")};
+    std::vector<QByteArray> programs;
     for (int k = 0; k < count; ++k) {
         const QString name = QStringLiteral("p%1.vxh").arg(k, 2, 10, QLatin1Char('0'));
         QFile file(QDir(folder).filePath(name));
         if (!file.open(QIODevice::WriteOnly))
             return 1;
-        file.write(program(k));
+        programs.push_back(program(k));
+        file.write(programs.back());
         arguments << name;
+        startUp << name;
+    }
+
+    // The bare loop over the same programs, best of three.
+    double bare = 1e30;
+    long long bareInstructions = 0;
+    for (int round = 0; round < 3; ++round) {
+        const double start = cpuSeconds();
+        long long executed = 0;
+        for (const QByteArray& text : programs)
+            executed += bareRun(text);
+        bare = std::min(bare, cpuSeconds() - start);
+        bareInstructions = executed;
     }
 
     long long instructions = 0;
@@ -80,6 +148,12 @@ int main(int argc, char* argv[])
         },
         [](const QByteArray& text) { std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stderr); },
         folder);
+
+    // The runner's own start-up and loading, on the same files with almost no running.
+    BatchRunner quick([](const QByteArray&) {}, [](const QByteArray&) {}, folder);
+    const double quickStart = cpuSeconds();
+    quick.run(startUp);
+    const double startUpCpu = cpuSeconds() - quickStart;
 
     const auto wallStart = std::chrono::steady_clock::now();
     const double cpuStart = cpuSeconds();
@@ -94,6 +168,13 @@ int main(int argc, char* argv[])
     std::printf("CPU: %.2f s, %.0f instructions per CPU second (%.2f us each)\n", cpu, instructions / cpu,
                 1e6 * cpu / static_cast<double>(instructions));
     std::printf("wall: %.2f s\n", wall);
+    const double runnerRate = static_cast<double>(instructions) / (cpu - startUpCpu);
+    const double bareRate = static_cast<double>(bareInstructions) / bare;
+    std::printf("start-up and loading (capped at 1,000 each): %.3f s CPU\n", startUpCpu);
+    std::printf("runner without start-up: %.1f million instructions per CPU second\n", runnerRate / 1e6);
+    std::printf("bare switch loop: %lld instructions in %.3f s, %.1f million per CPU second\n", bareInstructions,
+                bare, bareRate / 1e6);
+    std::printf("runner / bare loop: 1/%.1f\n", bareRate / runnerRate);
     std::printf("peak resident memory: %.1f MiB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
     return status == 0 ? 0 : 1;
 }

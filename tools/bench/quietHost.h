@@ -1,22 +1,20 @@
 #pragma once
 
-#include "machine/machineHost.h"
+#include "core/machineHost.h"
 
 // A host for benchmarks: no windows to title, no devices, and every box cancelled.
 class QuietHost : public MachineHost {
 public:
-    void setMemoryMapTitle(const QString&) override {}
-    void setOperTitle(const QString&) override {}
+    void setMemoryMapTitle(const std::string&) override {}
     void hideTapeDeck() override {}
     void iconiseEditor() override {}
     void clearConsole() override {}
     void checkClock() override {}
     void setTimerRunning(bool) override {}
-    std::optional<QString> openFileDialog(const QString&, const QString&, const QString&, const QString&) override
+    std::optional<std::string> openFileDialog(const std::string&, const std::string&, const std::string&,
+                                              const std::string&) override
     {
         return std::nullopt;
     }
-    bool askOkCancel(const QString&, const QString&) override { return false; }
-    void showInfo(const QString&, const QString&) override {}
-    void processEvents() override {}
+    bool askOkCancel(const std::string&, const std::string&) override { return false; }
 };

@@ -25,6 +25,7 @@ protected:
 
     Simulator& sim() { return app.simulator(); }
     Machine& machine() { return *sim().machine; }
+    MachineAccess& access() { return *sim().access; }
     KeyPanel& panel() { return *sim().keyPanel; }
     Devices& devices() { return app.devices(); }
 
@@ -65,7 +66,7 @@ protected:
     bool runToHalt()
     {
         flickDown(panel().runStepKey());
-        return pumpUntil([this] { return panel().runStepKey().state == key::middle && !machine().running; },
+        return pumpUntil([this] { return panel().runStepKey().state == key::middle && !machine().running(); },
                          std::chrono::seconds(20));
     }
 
@@ -82,8 +83,8 @@ TEST_F(ApplicationTest, TapeAssembledLoadedByThePtrKeyAndRunFromMemory)
     reader.loadFile(tape.toStdString());
     flickUp(panel().ptrLoadKey());
     // Loaded at 0: memory holds the words the hex program file holds.
-    EXPECT_EQ(machine().memoryWord(0), firstWordOf(QStringLiteral("programs/hello.vxh")));
-    EXPECT_NE(machine().memoryWord(0), 0);
+    EXPECT_EQ(access().memoryWord(0), firstWordOf(QStringLiteral("programs/hello.vxh")));
+    EXPECT_NE(access().memoryWord(0), 0);
     ASSERT_TRUE(runToHalt());
     EXPECT_EQ(devices().console.line(0), QStringLiteral("Hello from the TAVIK-B!"));
 }
@@ -93,7 +94,7 @@ TEST_F(ApplicationTest, TapeReadByteByByteByTheSampleReadingLoop)
     const QString tape = assembleToTape(QStringLiteral("tapemsg"));
     assembleToTape(QStringLiteral("taperead"));
     reader.loadFile(tape.toStdString());
-    machine().loadProgram(QStringLiteral("programs/taperead.vxh"));
+    access().loadProgram(QStringLiteral("programs/taperead.vxh"));
     ASSERT_TRUE(runToHalt());
     EXPECT_EQ(devices().console.line(0), QStringLiteral("Hello from the paper tape reader"));
     EXPECT_EQ(reader.unit.state().status(), 3); // halted at the end of the tape
@@ -103,20 +104,20 @@ TEST_F(ApplicationTest, SysWordsAreDescribedOnTheMessageLine)
 {
     machine().storeWord(0, 0x4133); // Stop System Timer
     machine().storeWord(1, 0x4120); // no description
-    machine().clr_registers(QString());
-    EXPECT_EQ(machine().message.text(), QStringLiteral("Stop System Timer"));
+    machine().clr_registers();
+    EXPECT_EQ(QString::fromStdString(machine().message()), QStringLiteral("Stop System Timer"));
     devices().clock.timer_running = true;
     flickUp(panel().runStepKey()); // STEP
     EXPECT_FALSE(devices().clock.timer_running);
     // Stepping onto a word without a description leaves the line as it was.
-    EXPECT_EQ(machine().message.text(), QStringLiteral("Stop System Timer"));
+    EXPECT_EQ(QString::fromStdString(machine().message()), QStringLiteral("Stop System Timer"));
 }
 
 TEST_F(ApplicationTest, ConsoleClearsOnlyWithBrkSlowInTheMiddle)
 {
     machine().storeWord(0, 0x4013); // Oper Clear, twice
     machine().storeWord(1, 0x4013);
-    machine().clr_registers(QString());
+    machine().clr_registers();
     devices().console.oper_write(0x42, false);
     const double restarted = devices().clock.starttime;
 
@@ -124,14 +125,14 @@ TEST_F(ApplicationTest, ConsoleClearsOnlyWithBrkSlowInTheMiddle)
     flickUp(panel().runStepKey());   // STEP over both clears
     flickUp(panel().runStepKey());
     EXPECT_EQ(devices().console.line(1), OperConsole::wordLine(0x42, false));
-    EXPECT_EQ(machine().runcount, 2);
+    EXPECT_EQ(machine().runcount(), 2);
     EXPECT_EQ(devices().clock.starttime, restarted); // the system timer was not restarted
 
     flickDown(panel().brkSlowKey()); // back to the middle
     machine().movePc(0);
     flickUp(panel().runStepKey());
     EXPECT_EQ(devices().console.line(1), QString());
-    EXPECT_EQ(machine().runcount, 1); // set back to 0, then this step counted
+    EXPECT_EQ(machine().runcount(), 1); // set back to 0, then this step counted
     EXPECT_EQ(sim().operWindow->windowTitle(), QStringLiteral("Instructions:1 Jumps:0"));
     EXPECT_GT(devices().clock.starttime, restarted); // the system timer restarted
 }
@@ -140,7 +141,7 @@ TEST_F(ApplicationTest, KeypadReadDuringARunTakesPressesOnTheOperPanel)
 {
     machine().storeWord(0, 0x4301); // REG-3 := a keypad word
     machine().storeWord(1, 0x0000);
-    machine().clr_registers(QString());
+    machine().clr_registers();
     QTimer::singleShot(50, [this] {
         for (const int digit : {0xC, 0x0, 0xD, 0xE}) {
             const int row = digit / 8, column = digit % 4;
@@ -149,7 +150,7 @@ TEST_F(ApplicationTest, KeypadReadDuringARunTakesPressesOnTheOperPanel)
         }
     });
     ASSERT_TRUE(runToHalt());
-    EXPECT_EQ(machine().registerValue(3), 0xC0DE);
+    EXPECT_EQ(access().registerValue(3), 0xC0DE);
     EXPECT_EQ(devices().console.line(1), QStringLiteral("->$C0DE"));
 }
 
@@ -158,7 +159,7 @@ TEST_F(ApplicationTest, ClockShowsOnTheKeyPanelFromTheFirstRunTick)
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(panel().clockdata[i]->text().isEmpty());
     machine().storeWord(0, 0xD000); // nop, then halt
-    machine().clr_registers(QString());
+    machine().clr_registers();
     ASSERT_TRUE(runToHalt());
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(panel().clockdata[i]->text(), QStringLiteral("00")) << "label " << i;
@@ -168,7 +169,7 @@ TEST_F(ApplicationTest, ClockShowsOnTheKeyPanelFromTheFirstRunTick)
 TEST_F(ApplicationTest, TapeDeckShownAndMovedBySys)
 {
     machine().storeWord(0, 0x4247); // head 0 lamps from REG-2
-    machine().clr_registers(QString());
+    machine().clr_registers();
     machine().setRegister(2, 0xF);
     EXPECT_FALSE(sim().memoryMap->tapedeck.isShown());
     flickUp(panel().runStepKey());

@@ -32,6 +32,7 @@ protected:
 
     Simulator& sim() { return app.simulator(); }
     Machine& machine() { return *sim().machine; }
+    MachineAccess& access() { return *sim().access; }
 
     // Runs the program's event loop as main() does, doing `begin` first and closing the main
     // window, as the user would, as soon as `held` says the simulator is held up. Returns the
@@ -66,19 +67,19 @@ TEST_F(ShutdownTest, ClosingDuringAKeypadReadEndsTheWaitAndTheRun)
     machine().storeWord(0, 0x4301); // REG-3 := a keypad word
     machine().storeWord(1, 0x0000);
     machine().storeWord(0x80, 0xBEEF);
-    machine().clr_registers(QString());
+    machine().clr_registers();
     machine().setRegister(3, 0x1234);
     // The keypad read holds its instruction in an event loop nested inside the program's own.
     const int code = runAndCloseWhen([this] { sim().keyPanel->runStepKey().switch_down(); },
                                      [] { return QThread::currentThread()->loopLevel() > 1; });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(sim().finished());
-    EXPECT_FALSE(machine().running);
-    EXPECT_FALSE(machine().tickPending());
+    EXPECT_FALSE(machine().running());
+    EXPECT_FALSE(sim().tickPending());
     EXPECT_TRUE(closed);
-    EXPECT_EQ(machine().memoryWord(0x80), 0xBEEF);
-    EXPECT_EQ(machine().memoryWord(0), 0x4301);
-    EXPECT_EQ(machine().registerValue(3), 0x1234); // no word was typed, so none was stored
+    EXPECT_EQ(access().memoryWord(0x80), 0xBEEF);
+    EXPECT_EQ(access().memoryWord(0), 0x4301);
+    EXPECT_EQ(access().registerValue(3), 0x1234); // no word was typed, so none was stored
     EXPECT_TRUE(pumpUntil([this] { return reader.ended > 0; })); // the reader was asked to end too
 }
 
@@ -95,7 +96,7 @@ TEST_F(ShutdownTest, ClosingBehindTheLoadFileBoxCancelsTheLoad)
     bool loadReturned = false;
     const int code = runAndCloseWhen(
         [&] {
-            machine().load_program(QStringLiteral("LOAD PRG"));
+            machine().load_program("LOAD PRG");
             loadReturned = true;
         },
         [] { return QApplication::activeModalWidget() != nullptr; });
@@ -105,8 +106,8 @@ TEST_F(ShutdownTest, ClosingBehindTheLoadFileBoxCancelsTheLoad)
     EXPECT_TRUE(sim().finished());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     // The box went unanswered, which is a Cancel: memory is as it was.
-    EXPECT_EQ(machine().memoryWord(0), 0x4301);
-    EXPECT_EQ(machine().memoryWord(0x80), 0xBEEF);
+    EXPECT_EQ(access().memoryWord(0), 0x4301);
+    EXPECT_EQ(access().memoryWord(0x80), 0xBEEF);
 }
 
 } // namespace

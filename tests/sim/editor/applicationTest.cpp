@@ -52,7 +52,7 @@ TEST(EditorInTheProgram, LoadPutsTheAssembledProgramIntoTheMachine)
     choose(QStringLiteral("File"), QStringLiteral("Save&Assemble..."));
     choose(QStringLiteral("File"), QStringLiteral("Load..."));
 
-    Machine& machine = *sim.machine;
+    MachineAccess& machine = *sim.access;
     EXPECT_EQ(machine.memoryWord(0), 0xB105);
     EXPECT_EQ(machine.memoryWord(1), 0x1211);
     EXPECT_EQ(machine.memoryWord(2), 0x0000);
@@ -60,9 +60,9 @@ TEST(EditorInTheProgram, LoadPutsTheAssembledProgramIntoTheMachine)
     EXPECT_TRUE(sim.editorWindow->isMinimized());
 
     for (int step = 0; step < 3; ++step)
-        machine.stub(QStringLiteral("STEP"));
+        sim.machine->stub("STEP");
     EXPECT_EQ(machine.registerValue(2), 10);
-    EXPECT_EQ(machine.message.text(), QStringLiteral("Halt"));
+    EXPECT_EQ(sim.view->message.text(), QStringLiteral("Halt"));
 }
 
 } // namespace

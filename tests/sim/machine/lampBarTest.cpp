@@ -151,7 +151,6 @@ TEST(RamLocation, ClearedCellShowsNothingWhileStoredZeroShows)
     ramLocation cell(35, 39, QStringLiteral("0000"), &scene, images, PanelStyle{});
     EXPECT_FALSE(cell.textShown());
     EXPECT_FALSE(cell.underlineShown());
-    EXPECT_FALSE(cell.breakset);
     cell.set_data(QStringLiteral("0000"));
     EXPECT_TRUE(cell.textShown());
     EXPECT_EQ(cell.text->text(), QStringLiteral("0000"));
@@ -161,11 +160,10 @@ TEST(RamLocation, ClearedCellShowsNothingWhileStoredZeroShows)
     EXPECT_FALSE(cell.textShown());
     EXPECT_EQ(cell.data, QStringLiteral("0000"));
 
-    cell.breakset = true;
-    cell.setTextColour(QStringLiteral("pink"));
-    cell.clear_break();
-    EXPECT_FALSE(cell.breakset);
     EXPECT_EQ(cell.textColour(), QStringLiteral("limegreen"));
+    cell.setTextColour(QStringLiteral("pink"));
+    EXPECT_EQ(cell.text->brush().color(), namedColour(QStringLiteral("pink")));
+    cell.setTextColour(QStringLiteral("limegreen"));
     EXPECT_EQ(cell.text->brush().color(), namedColour(QStringLiteral("limegreen")));
 
     cell.set_underline();

@@ -12,7 +12,7 @@ namespace {
 TEST(MachineLayout, BarsCellsAndMessageLineStandWhereThePanelsPutThem)
 {
     MachineRig rig;
-    Machine& m = *rig.machine;
+    MachineView& m = rig.view;
     ASSERT_EQ(m.lampBars.size(), 18u);
     for (int n = 0; n < 16; ++n) {
         EXPECT_EQ(m.lampBars[n], &m.reg(n));
@@ -47,6 +47,77 @@ TEST(MachineLayout, BarsCellsAndMessageLineStandWhereThePanelsPutThem)
     EXPECT_EQ(m.message.colour(), QStringLiteral("limegreen"));
     for (const auto& cell : m.memory)
         EXPECT_FALSE(cell->underlineShown());
+}
+
+TEST(MachineView, DrawsWhatTheMachineHolds)
+{
+    MachineRig rig;
+    Machine& m = rig.machine;
+    MachineView& v = rig.view;
+    m.storeWord(3, 0x0000);
+    m.storeWord(4, 0xB105);
+    m.setBreakMark(4, true);
+    EXPECT_TRUE(v.memory[3]->textShown()); // a stored zero shows
+    EXPECT_EQ(v.memory[4]->text->text(), QStringLiteral("B105"));
+    EXPECT_EQ(v.memory[4]->textColour(), QStringLiteral("pink"));
+    v.offerCell(4);
+    EXPECT_EQ(v.memory[4]->textColour(), QStringLiteral("yellow"));
+    v.offerCell(std::nullopt);
+    EXPECT_EQ(v.memory[4]->textColour(), QStringLiteral("pink"));
+
+    rig.switches.selected = 1;
+    rig.switches.data = 5;
+    m.set_break();
+    m.movePc(4);
+    EXPECT_TRUE(v.memory[4]->underlineShown());
+    EXPECT_EQ(v.pc->get_bits(), 4);
+    EXPECT_EQ(v.ir->get_bits(), 0xB105);
+    EXPECT_EQ(v.message.text(), QStringLiteral("Load REG-1 with 5"));
+    EXPECT_EQ(v.databreaklamps->get_bits(), 5);
+    EXPECT_EQ(v.regbreaklamps->get_bits(), 1);
+    rig.switches.brk = SwitchPort::up;
+    m.stub("STEP");
+    EXPECT_EQ(v.reg(1).get_bits(), 5);
+    EXPECT_TRUE(v.reg(1).breakLampShown());
+    EXPECT_FALSE(v.memory[4]->underlineShown());
+    EXPECT_TRUE(v.memory[5]->underlineShown());
+    EXPECT_EQ(rig.operTitle, QStringLiteral("Instructions:1 Jumps:0"));
+
+    m.clr_memory();
+    EXPECT_FALSE(v.memory[4]->textShown());
+    EXPECT_EQ(v.memory[4]->textColour(), QStringLiteral("limegreen"));
+    for (const auto& cell : v.memory)
+        EXPECT_FALSE(cell->underlineShown());
+}
+
+// At full speed a run draws once a frame, however many changes a tick makes; slowly, every
+// change shows at once, and a run that stops shows where it stopped.
+TEST(MachineView, AFullSpeedRunDrawsOnceAFrame)
+{
+    MachineRig rig;
+    Machine& m = rig.machine;
+    MachineView& v = rig.view;
+    m.storeWord(0, 0xB107); // lda REG-1,7
+    m.storeWord(1, 0x5000); // jmp 0
+    m.clr_registers();
+    rig.switches.run = SwitchPort::down;
+    m.stub("RUN");
+    EXPECT_EQ(m.reg(1), 7);
+    EXPECT_EQ(v.reg(1).get_bits(), 0); // not yet drawn
+    EXPECT_EQ(v.message.text(), QStringLiteral("Load REG-1 with 7")); // as it stood before the run
+    v.flush(); // the frame
+    EXPECT_EQ(v.reg(1).get_bits(), 7);
+    EXPECT_EQ(v.message.text(), QStringLiteral("Running"));
+    EXPECT_EQ(v.pc->get_bits(), 1);
+
+    rig.switches.brk = SwitchPort::down; // SLOW
+    m.tick();
+    EXPECT_EQ(v.pc->get_bits(), 0);
+    rig.switches.run = SwitchPort::middle;
+    rig.switches.brk = SwitchPort::middle;
+    m.tick();
+    EXPECT_FALSE(m.running());
+    EXPECT_EQ(v.message.text(), QStringLiteral("Halt"));
 }
 
 TEST(PanelImages, LoadNamesTheFirstMissingFile)

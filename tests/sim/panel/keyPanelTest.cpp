@@ -9,7 +9,8 @@ namespace {
 class KeyPanelTest : public ::testing::Test {
 protected:
     SimulatorRig rig;
-    Machine& m = rig.machine();
+    MachineView& m = rig.view();
+    Machine& core = rig.machine();
     KeyPanel& panel = rig.panel();
 
     // Counts the calls of one action name, with the labels it was given.
@@ -202,27 +203,27 @@ TEST_F(KeyPanelTest, RunStartsOnPressAndStepFiresOnRelease)
 {
     key& runStep = panel.runStepKey();
     for (int address : {0, 1, 2})
-        m.memory[address]->set_data(QStringLiteral("1201"));
-    m.reg(0).set_bits(3);
-    m.reg(1).set_bits(4);
-    m.read_ram_location(0, *m.ir);
+        core.storeWord(address, 0x1201);
+    core.setRegister(0, 3);
+    core.setRegister(1, 4);
+    core.movePc(0);
 
     rig.pressPanel(SimulatorRig::upZone(runStep));
     EXPECT_EQ(runStep.state, key::up);
-    EXPECT_EQ(m.runcount, 0) << "STEP waits for the release";
+    EXPECT_EQ(core.runcount(), 0) << "STEP waits for the release";
     rig.releasePanel(SimulatorRig::upZone(runStep));
     EXPECT_EQ(runStep.state, key::middle);
-    EXPECT_EQ(m.runcount, 1);
+    EXPECT_EQ(core.runcount(), 1);
     EXPECT_EQ(m.pc->get_bits(), 1);
 
     rig.pressPanel(SimulatorRig::downZone(runStep));
     EXPECT_EQ(runStep.state, key::down);
-    EXPECT_TRUE(m.running) << "RUN starts at once";
+    EXPECT_TRUE(core.running()) << "RUN starts at once";
     rig.releasePanel(SimulatorRig::downZone(runStep));
     EXPECT_EQ(runStep.state, key::down) << "RUN latches";
-    while (m.running)
-        m.tick();
-    m.stopTicking();
+    while (core.running())
+        core.tick();
+    rig.sim->cancelTick();
     EXPECT_EQ(m.message.text(), QStringLiteral("Halt"));
     EXPECT_EQ(runStep.state, key::middle);
     EXPECT_EQ(m.reg(2).get_bits(), 7);
@@ -272,22 +273,22 @@ TEST_F(KeyPanelTest, LoadMemStoresTheDataRowAndDescribesIt)
     rig.flickDown(*panel.loadkey->bank[0]);
     EXPECT_EQ(m.memory[0x2A]->data, QStringLiteral("1201"));
     EXPECT_TRUE(m.memory[0x2A]->textShown());
-    EXPECT_EQ(m.message.text(), m.show_hint(QStringLiteral("1201")));
+    EXPECT_EQ(m.message.text(), QString::fromStdString(core.show_hint(0x1201)));
 
     // A zero word is stored and shown, and describing it puts RUN/STEP in the middle, so a
     // running program (here a jump to itself) stops at its next tick.
-    m.memory[0]->set_data(QStringLiteral("5000"));
-    m.read_ram_location(0, *m.ir);
+    core.storeWord(0, 0x5000);
+    core.movePc(0);
     panel.datakeys->set_keys(0);
     panel.runStepKey().switch_down();
-    ASSERT_TRUE(m.running);
+    ASSERT_TRUE(core.running());
     rig.flickDown(*panel.loadkey->bank[0]);
     EXPECT_EQ(m.memory[0x2A]->data, QStringLiteral("0000"));
     EXPECT_TRUE(m.memory[0x2A]->textShown());
     EXPECT_EQ(panel.runStepKey().state, key::middle);
-    m.stopTicking();
-    m.tick();
-    EXPECT_FALSE(m.running);
+    rig.sim->cancelTick();
+    core.tick();
+    EXPECT_FALSE(core.running());
     EXPECT_EQ(m.message.text(), QStringLiteral("Halt"));
 }
 
@@ -295,7 +296,7 @@ TEST_F(KeyPanelTest, LoadRegLoadsTheSelectedRegisterAndOnlyLightsABreak)
 {
     panel.controlkeys->set_keys(0xF);
     panel.datakeys->set_keys(0xBEEF);
-    m.reg(15).set_break(0xBEEF);
+    core.set_break(); // REG-F at BEEF, from the rows set above
     rig.flickUp(*panel.loadkey->bank[0]);
     EXPECT_EQ(m.reg(15).get_bits(), 0xBEEF);
     EXPECT_TRUE(m.reg(15).breakLampShown());
@@ -306,14 +307,14 @@ TEST_F(KeyPanelTest, LoadRegLoadsTheSelectedRegisterAndOnlyLightsABreak)
 // What STEP runs is what the cell under the program counter shows, even after the cell changed.
 TEST_F(KeyPanelTest, LoadMemOnTheCellUnderThePcIsWhatStepRuns)
 {
-    m.memory[0x10]->set_data(QStringLiteral("B105")); // lda REG-1, 5
+    core.storeWord(0x10, 0xB105); // lda REG-1, 5
     panel.datakeys->set_keys(0x10);
     rig.flickUp(*panel.loadkey->bank[1]); // LOAD PC
     panel.addresskeys->set_keys(0x10);
     panel.datakeys->set_keys(0xB207);
     rig.flickDown(*panel.loadkey->bank[0]); // LOAD MEM: lda REG-2, 7
     EXPECT_EQ(m.ir->get_bits(), 0xB207);
-    m.stub(QStringLiteral("STEP"));
+    core.stub("STEP");
     EXPECT_EQ(m.reg(2).get_bits(), 7);
     EXPECT_EQ(m.reg(1).get_bits(), 0);
 
@@ -321,21 +322,21 @@ TEST_F(KeyPanelTest, LoadMemOnTheCellUnderThePcIsWhatStepRuns)
     panel.addresskeys->set_keys(0x30);
     panel.datakeys->set_keys(0xB309);
     rig.flickDown(*panel.loadkey->bank[0]);
-    EXPECT_EQ(m.ir->get_bits(), m.cell_value(0x11));
+    EXPECT_EQ(m.ir->get_bits(), core.cell(0x11).word);
 }
 
 TEST_F(KeyPanelTest, LoadPcTakesTheLowByteAndFetchesFromThere)
 {
-    m.memory[0x34]->set_data(QStringLiteral("1201"));
+    core.storeWord(0x34, 0x1201);
     panel.datakeys->set_keys(0x1234);
     rig.flickUp(*panel.loadkey->bank[1]);
     EXPECT_EQ(m.pc->get_bits(), 0x34);
     EXPECT_EQ(m.ir->get_bits(), 0x1201);
-    EXPECT_EQ(m.memoryLocation, 0x34);
-    EXPECT_EQ(m.currentpc, 0x34) << "the program counter moves in one piece";
+    EXPECT_EQ(core.memoryLocation(), 0x34);
+    EXPECT_EQ(core.currentpc(), 0x34) << "the program counter moves in one piece";
     EXPECT_TRUE(m.memory[0x34]->underlineShown());
     EXPECT_FALSE(m.memory[0]->underlineShown());
-    EXPECT_EQ(m.message.text(), m.show_hint(QStringLiteral("1201")));
+    EXPECT_EQ(m.message.text(), QString::fromStdString(core.show_hint(0x1201)));
 
     panel.datakeys->set_keys(0x0010);
     rig.flickUp(*panel.loadkey->bank[1]);
@@ -351,13 +352,13 @@ TEST_F(KeyPanelTest, LoadIrExecutesAtOnceAndAgainOnStep)
     EXPECT_EQ(m.ir->get_bits(), 0);
     EXPECT_EQ(m.message.text(), QString()) << "a zero word does nothing";
 
-    m.reg(1).set_bits(5);
+    core.setRegister(1, 5);
     panel.datakeys->set_keys(0x1011); // REG-0 <- REG-1 + REG-1
     rig.flickDown(pcIr);
     EXPECT_EQ(m.ir->get_bits(), 0x1011);
     EXPECT_EQ(m.reg(0).get_bits(), 10);
     EXPECT_EQ(m.pc->get_bits(), 0) << "no advance";
-    m.reg(0).set_bits(1);
+    core.setRegister(0, 1);
     panel.datakeys->set_keys(0x1001); // REG-0 <- REG-0 + REG-1
     rig.flickDown(pcIr);
     EXPECT_EQ(m.reg(0).get_bits(), 6);

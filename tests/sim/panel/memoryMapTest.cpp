@@ -10,8 +10,13 @@ namespace {
 class MemoryMapTest : public ::testing::Test {
 protected:
     SimulatorRig rig;
-    Machine& m = rig.machine();
+    MachineView& m = rig.view();
+    Machine& core = rig.machine();
     MemoryMap& map = *rig.sim->memoryMap;
+
+    // The address of a cell the map draws.
+    static int at(const ramLocation& cell) { return (cell.y - 39) / 22 * 16 + (cell.x - 35) / 40; }
+    QString hint(Word word) { return QString::fromStdString(core.show_hint(word)); }
 
     // Canvas pixel inside a cell's pointer zone.
     static QPoint inside(const ramLocation& cell) { return {cell.x + 15, cell.y + 6}; }
@@ -40,21 +45,21 @@ TEST_F(MemoryMapTest, CellsAndHeadersStandOnTheirGrid)
 TEST_F(MemoryMapTest, TheFirstButtonSetsAndClearsAMark)
 {
     ramLocation& cell = *m.memory[0xFF]; // the last cell behaves like every other
-    cell.set_data(QStringLiteral("1201"));
-    m.memory[0]->set_data(QStringLiteral("2345"));
+    core.storeWord(at(cell), 0x1201);
+    core.storeWord(0, 0x2345);
 
     pressCell(cell);
-    EXPECT_TRUE(cell.breakset);
+    EXPECT_TRUE(core.cell(at(cell)).breakset);
     EXPECT_EQ(cell.textColour(), QStringLiteral("pink"));
     EXPECT_EQ(m.message.colour(), QStringLiteral("pink"));
-    EXPECT_EQ(m.message.text(), m.show_hint(QStringLiteral("1201")));
+    EXPECT_EQ(m.message.text(), hint(0x1201));
     releaseCell(cell);
-    EXPECT_EQ(m.message.colour(), m.message.msgcolor);
-    EXPECT_EQ(m.message.text(), m.show_hint(QStringLiteral("2345"))) << "the word under the PC underline";
+    EXPECT_EQ(m.message.colour(), QString::fromStdString(core.msgcolor()));
+    EXPECT_EQ(m.message.text(), hint(0x2345)) << "the word under the PC underline";
 
-    m.message.prompt(QStringLiteral("untouched"));
+    core.prompt("untouched");
     pressCell(cell);
-    EXPECT_FALSE(cell.breakset);
+    EXPECT_FALSE(core.cell(at(cell)).breakset);
     EXPECT_EQ(cell.textColour(), QStringLiteral("limegreen"));
     releaseCell(cell);
     EXPECT_EQ(m.message.text(), QStringLiteral("untouched"));
@@ -63,12 +68,12 @@ TEST_F(MemoryMapTest, TheFirstButtonSetsAndClearsAMark)
 TEST_F(MemoryMapTest, AMarkDraggedOffItsCellLeavesTheLinePink)
 {
     ramLocation& cell = *m.memory[0x12];
-    cell.set_data(QStringLiteral("1201"));
+    core.storeWord(at(cell), 0x1201);
     pressCell(cell);
     rig.release(rig.sim->memoryView, 5, 405);
-    EXPECT_TRUE(cell.breakset);
+    EXPECT_TRUE(core.cell(at(cell)).breakset);
     EXPECT_EQ(m.message.colour(), QStringLiteral("pink"));
-    EXPECT_EQ(m.message.text(), m.show_hint(QStringLiteral("1201")));
+    EXPECT_EQ(m.message.text(), hint(0x1201));
 }
 
 TEST_F(MemoryMapTest, EmptyCellsTakeNoMarkAndNoReplacement)
@@ -76,7 +81,7 @@ TEST_F(MemoryMapTest, EmptyCellsTakeNoMarkAndNoReplacement)
     ramLocation& cell = *m.memory[0x40];
     for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
         pressCell(cell, button);
-    EXPECT_FALSE(cell.breakset);
+    EXPECT_FALSE(core.cell(at(cell)).breakset);
     EXPECT_EQ(cell.data, QStringLiteral("0000"));
     EXPECT_TRUE(rig.dialogs.asked.empty());
     EXPECT_EQ(m.message.text(), QString());
@@ -85,16 +90,16 @@ TEST_F(MemoryMapTest, EmptyCellsTakeNoMarkAndNoReplacement)
 TEST_F(MemoryMapTest, APressReachesACellOnlyInsideItsZone)
 {
     ramLocation& cell = *m.memory[0x11];
-    cell.set_data(QStringLiteral("1201"));
+    core.storeWord(at(cell), 0x1201);
     const struct {
         int dx, dy;
         bool reaches;
     } cases[] = {{0, 6, false},  {1, 6, true},   {29, 6, true}, {30, 6, false},
                  {15, 0, false}, {15, 1, true}, {15, 12, true}, {15, 13, false}};
     for (const auto& c : cases) {
-        cell.clear_break();
+        core.setBreakMark(at(cell), false);
         rig.press(rig.sim->memoryView, cell.x + c.dx, cell.y + c.dy, Qt::LeftButton);
-        EXPECT_EQ(cell.breakset, c.reaches) << "at +" << c.dx << ",+" << c.dy;
+        EXPECT_EQ(core.cell(at(cell)).breakset, c.reaches) << "at +" << c.dx << ",+" << c.dy;
     }
 }
 
@@ -110,13 +115,12 @@ TEST_P(Replacement, OfferedByOtherButtonsAndDoneOnlyOnOk)
 {
     const ReplaceCase& c = GetParam();
     ramLocation& cell = *m.memory[0x21];
-    cell.set_data(QStringLiteral("1201"));
-    cell.breakset = c.marked;
-    cell.setTextColour(c.marked ? QStringLiteral("pink") : QStringLiteral("limegreen"));
-    m.memory[0]->set_data(QStringLiteral("2345"));
+    core.storeWord(at(cell), 0x1201);
+    core.setBreakMark(at(cell), c.marked);
+    core.storeWord(0, 0x2345);
     rig.panel().datakeys->set_keys(0x00FF);
     rig.dialogs.okAnswers = {c.ok};
-    const QString change = m.show_hint(QStringLiteral("00FF"));
+    const QString change = hint(0x00FF);
 
     pressCell(cell, c.button);
 
@@ -124,10 +128,10 @@ TEST_P(Replacement, OfferedByOtherButtonsAndDoneOnlyOnOk)
     EXPECT_EQ(rig.dialogs.asked[0].title, QStringLiteral("About to"));
     EXPECT_EQ(rig.dialogs.asked[0].text, QStringLiteral("Replace 1201 with 00FF\n(Decodes to:-\n%1)").arg(change));
     EXPECT_EQ(cell.data, c.ok ? QStringLiteral("00FF") : QStringLiteral("1201"));
-    EXPECT_EQ(cell.breakset, c.marked) << "a replacement keeps the mark";
+    EXPECT_EQ(core.cell(at(cell)).breakset, c.marked) << "a replacement keeps the mark";
     EXPECT_EQ(cell.textColour(), c.marked ? QStringLiteral("pink") : QStringLiteral("limegreen"));
-    EXPECT_EQ(m.message.colour(), m.message.msgcolor);
-    EXPECT_EQ(m.message.text(), m.show_hint(QStringLiteral("2345")));
+    EXPECT_EQ(m.message.colour(), QString::fromStdString(core.msgcolor()));
+    EXPECT_EQ(m.message.text(), hint(0x2345));
     rig.release(rig.sim->memoryView, inside(cell).x(), inside(cell).y(), c.button);
     EXPECT_EQ(rig.dialogs.asked.size(), 1u) << "no release handling for other buttons";
 }
@@ -140,14 +144,14 @@ INSTANTIATE_TEST_SUITE_P(OkAndCancel, Replacement,
 
 TEST_F(MemoryMapTest, AReplacementUnderThePcIsWhatStepRuns)
 {
-    m.memory[0]->set_data(QStringLiteral("B105")); // lda REG-1, 5
-    m.movePc(0);
+    core.storeWord(0, 0xB105); // lda REG-1, 5
+    core.movePc(0);
     rig.panel().datakeys->set_keys(0xB207);        // lda REG-2, 7
     rig.dialogs.okAnswers = {true};
     pressCell(*m.memory[0], Qt::RightButton);
     EXPECT_EQ(m.ir->get_bits(), 0xB207);
-    EXPECT_EQ(m.message.text(), m.show_hint(QStringLiteral("B207")));
-    m.stub(QStringLiteral("STEP"));
+    EXPECT_EQ(m.message.text(), hint(0xB207));
+    core.stub("STEP");
     EXPECT_EQ(m.reg(2).get_bits(), 7);
     EXPECT_EQ(m.reg(1).get_bits(), 0);
 }
@@ -166,9 +170,9 @@ TEST_F(MemoryMapTest, TheCellIsYellowWhileTheBoxIsOpen)
         }
     } watching;
     Simulator sim({QStringLiteral("Linux"), QStringLiteral("x86")}, rig.dir.path(), watching, PanelImages::blank());
-    watching.cell = sim.machine->memory[3].get();
-    watching.line = &sim.machine->message;
-    watching.cell->set_data(QStringLiteral("1201"));
+    watching.cell = sim.view->memory[3].get();
+    watching.line = &sim.view->message;
+    sim.machine->storeWord(3, 0x1201);
     rig.press(sim.memoryView, watching.cell->x + 5, watching.cell->y + 5, Qt::RightButton);
     EXPECT_EQ(watching.cellColour, QStringLiteral("yellow"));
     EXPECT_EQ(watching.lineColour, QStringLiteral("yellow"));
@@ -177,13 +181,14 @@ TEST_F(MemoryMapTest, TheCellIsYellowWhileTheBoxIsOpen)
 TEST_F(MemoryMapTest, ReplacingWithZeroLeavesAnEmptyCellThatStillLosesItsMark)
 {
     ramLocation& cell = *m.memory[0x30];
-    cell.set_data(QStringLiteral("1201"));
+    core.storeWord(at(cell), 0x1201);
     pressCell(cell); // marked
     releaseCell(cell);
     rig.panel().datakeys->set_keys(0);
     rig.panel().runStepKey().switch_down(); // describing 0000 returns RUN/STEP to the middle
-    m.stopTicking();
-    m.running = false;
+    rig.sim->cancelTick();
+    core.stopRun();
+    rig.panel().runStepKey().state = key::down; // the key as a run left it, with no tick to come
     pressCell(cell, Qt::RightButton);
     EXPECT_EQ(cell.data, QStringLiteral("0000"));
     EXPECT_TRUE(cell.textShown());
@@ -193,9 +198,9 @@ TEST_F(MemoryMapTest, ReplacingWithZeroLeavesAnEmptyCellThatStillLosesItsMark)
     pressCell(cell, Qt::RightButton);
     EXPECT_TRUE(rig.dialogs.asked.empty()) << "an empty cell gets no replacement";
     pressCell(cell);
-    EXPECT_FALSE(cell.breakset) << "but its mark can still be cleared";
+    EXPECT_FALSE(core.cell(at(cell)).breakset) << "but its mark can still be cleared";
     pressCell(cell);
-    EXPECT_FALSE(cell.breakset) << "and it takes no new one";
+    EXPECT_FALSE(core.cell(at(cell)).breakset) << "and it takes no new one";
 }
 
 // ---- the tape deck ---------------------------------------------------------------------
@@ -241,7 +246,7 @@ TEST_F(MemoryMapTest, MoveTapeShowsTheDeckAndTurnsOneReelOrLightsOneHead)
 
     deck.move_tape(4, 0);
     deck.move_tape(0, 0);
-    m.clr_memory(QString());
+    core.clr_memory();
     EXPECT_FALSE(deck.isShown()) << "a memory reset hides it";
     map.move_tape(12, 0x0100);
     EXPECT_TRUE(deck.isShown()) << "reels 10 to 15 only show the deck";
@@ -253,17 +258,17 @@ TEST_F(MemoryMapTest, TheShownDeckTakesThePressesOverTheRowsItCovers)
 {
     ramLocation& covered = *m.memory[0xA3];
     ramLocation& open = *m.memory[0x83];
-    covered.set_data(QStringLiteral("1201"));
-    open.set_data(QStringLiteral("1201"));
+    core.storeWord(at(covered), 0x1201);
+    core.storeWord(at(open), 0x1201);
     rig.sim->mainWindow->show();
     rig.sim->memoryMapWindow->show();
     map.move_tape(12, 0);
     pressCell(covered);
     pressCell(covered, Qt::RightButton);
-    EXPECT_FALSE(covered.breakset);
+    EXPECT_FALSE(core.cell(at(covered)).breakset);
     EXPECT_TRUE(rig.dialogs.asked.empty());
     pressCell(open);
-    EXPECT_TRUE(open.breakset);
+    EXPECT_TRUE(core.cell(at(open)).breakset);
 }
 
 // The release belongs to the canvas that took the press, even over the deck: there the cells
@@ -272,12 +277,12 @@ TEST_F(MemoryMapTest, AReleaseOverTheDeckAfterAPressOnACellReachesTheCells)
 {
     ramLocation& covered = *m.memory[0xA3];
     ramLocation& open = *m.memory[0x12];
-    covered.set_data(QStringLiteral("1201"));
-    open.set_data(QStringLiteral("2345"));
-    m.memory[0]->set_data(QStringLiteral("1100"));
+    core.storeWord(at(covered), 0x1201);
+    core.storeWord(at(open), 0x2345);
+    core.storeWord(0, 0x1100);
     pressCell(covered);
     releaseCell(covered);
-    ASSERT_TRUE(covered.breakset);
+    ASSERT_TRUE(core.cell(at(covered)).breakset);
     rig.sim->mainWindow->show();
     rig.sim->memoryMapWindow->show();
     map.move_tape(12, 0);
@@ -285,8 +290,8 @@ TEST_F(MemoryMapTest, AReleaseOverTheDeckAfterAPressOnACellReachesTheCells)
     pressCell(open);
     ASSERT_EQ(m.message.colour(), QStringLiteral("pink"));
     releaseCell(covered); // dragged from the open cell onto the deck over the marked one
-    EXPECT_EQ(m.message.colour(), m.message.msgcolor);
-    EXPECT_EQ(m.message.text(), m.show_hint(QStringLiteral("1100")));
+    EXPECT_EQ(m.message.colour(), QString::fromStdString(core.msgcolor()));
+    EXPECT_EQ(m.message.text(), hint(0x1100));
 }
 
 } // namespace

@@ -77,6 +77,7 @@ struct SimulatorRig {
     }
 
     Machine& machine() { return *sim->machine; }
+    MachineView& view() { return *sim->view; }
     KeyPanel& panel() { return *sim->keyPanel; }
 
     // Real pointer events on a canvas's viewport, at canvas pixels.

@@ -110,15 +110,15 @@ TEST(Windows, ClosingTheMainWindowTellsTheReaderAndEndsEverything)
     int readerTold = 0;
     rig.sim->devices.beforeShutdown = [&] { ++readerTold; };
     // A run in progress (a jump to itself) ends with the program.
-    rig.machine().memory[0]->set_data(QStringLiteral("5000"));
-    rig.machine().read_ram_location(0, *rig.machine().ir);
+    rig.machine().storeWord(0, 0x5000);
+    rig.machine().movePc(0);
     rig.panel().runStepKey().switch_down();
-    ASSERT_TRUE(rig.machine().running);
+    ASSERT_TRUE(rig.machine().running());
 
     EXPECT_TRUE(rig.sim->mainWindow->close());
     EXPECT_EQ(readerTold, 1);
     EXPECT_TRUE(rig.sim->finished());
-    EXPECT_FALSE(rig.machine().tickPending());
+    EXPECT_FALSE(rig.sim->tickPending());
     for (QWidget* w : {static_cast<QWidget*>(rig.sim->mainWindow.get()), static_cast<QWidget*>(rig.sim->editorWindow),
                        static_cast<QWidget*>(rig.sim->memoryMapWindow), static_cast<QWidget*>(rig.sim->operWindow)})
         EXPECT_FALSE(w->isVisible()) << w->windowTitle().toStdString();
@@ -129,8 +129,8 @@ TEST(StartUp, WithoutABootProgramEverythingStandsStill)
 {
     SimulatorRig rig;
     rig.sim->start();
-    Machine& m = rig.machine();
-    EXPECT_FALSE(m.running);
+    MachineView& m = rig.view();
+    EXPECT_FALSE(rig.machine().running());
     EXPECT_FALSE(rig.sim->editorWindow->isMinimized());
     for (const keyBar* row : rig.panel().keygroups)
         for (const auto& k : row->bank)
@@ -156,15 +156,15 @@ TEST(StartUp, TheBootProgramIsLoadedAndRunsWithTheEditorIconified)
         QTextStream(&boot) << "1201\n1202\n0000\n"; // REG-2 <- REG-0 + REG-1, twice, then halt
     }
     rig.sim->start();
-    Machine& m = rig.machine();
+    MachineView& m = rig.view();
     EXPECT_TRUE(rig.sim->editorWindow->isMinimized());
     EXPECT_EQ(rig.panel().runStepKey().state, key::down);
-    EXPECT_TRUE(m.running);
+    EXPECT_TRUE(rig.machine().running());
     EXPECT_EQ(rig.sim->memoryMapWindow->windowTitle(), QStringLiteral("programb.vxh"));
     EXPECT_EQ(m.memory[0]->data, QStringLiteral("1201"));
     EXPECT_EQ(m.memory[2]->data, QStringLiteral("0000"));
-    m.stopTicking();
-    m.running = false;
+    rig.sim->cancelTick();
+    rig.machine().stopRun();
 }
 
 TEST(StartUp, AnUnreadableImageStopsStartUpAndNamesTheFile)
