@@ -143,6 +143,9 @@ void Machine::prompt(std::string_view text)
 
 void Machine::describeWord(Word word)
 {
+    // During a run the line reads "Running" whatever is described.
+    if (isRunning && line.kind == Message::Kind::running)
+        return;
     const int opcode = word >> 12;
     // A call to the devices with no description leaves the line as it was.
     if (opcode == 4 && (!system || !system->describes((word >> 8) & 15, (word >> 4) & 15, word & 15)))
@@ -160,6 +163,7 @@ void Machine::describeWord(Word word)
 
 void Machine::setMessageColour(std::string_view colour)
 {
+    colourPassing = colour != normalColour;
     if (shownColour == colour)
         return;
     shownColour.assign(colour);
@@ -167,7 +171,18 @@ void Machine::setMessageColour(std::string_view colour)
         observer->messageChanged();
 }
 
-void Machine::restoreMessageColour() { setMessageColour(normalColour); }
+// Called on every step and tick: free when the line already has its normal colour.
+void Machine::restoreMessageColour()
+{
+    if (colourPassing)
+        setMessageColour(normalColour);
+}
+
+void Machine::setNormalColour(std::string_view colour)
+{
+    normalColour.assign(colour);
+    colourPassing = true; // until the line is told to take it
+}
 
 void Machine::setLabel(int address, std::string label)
 {

@@ -175,6 +175,7 @@ private:
     StepHistory::Step::Break breakNow() const;
     int indexedAddress(Word word) const;
     void store(int address, Word word, bool shown);
+    void setNormalColour(std::string_view colour);
 
     MachineHost& host;
     const std::filesystem::path folder;
@@ -193,6 +194,7 @@ private:
     Message line;
     std::string normalColour = "limegreen";
     std::string shownColour = "limegreen";
+    bool colourPassing = false; // the line shows another colour than msgcolor
 
     // Program-counter bookkeeping.
     int current = 0;

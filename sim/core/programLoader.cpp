@@ -109,10 +109,10 @@ bool Machine::read_program(const std::string& path)
 {
     const fs::path file = folder / path;
     if (std::ifstream namesFile(folder / withExtension(path, "vxm"), std::ios::binary); namesFile) {
-        normalColour = "cyan";
+        setNormalColour("cyan");
         readLabels(namesFile, names);
     } else {
-        normalColour = "limegreen";
+        setNormalColour("limegreen");
     }
     restoreMessageColour();
 

@@ -268,7 +268,7 @@ void Machine::clr_memory()
     }
     oper_clear();
     names.clear();
-    normalColour = "limegreen";
+    setNormalColour("limegreen");
     restoreMessageColour();
     for (int a = 0; a < memorySize; ++a) {
         memory[static_cast<std::size_t>(a)] = Cell{};

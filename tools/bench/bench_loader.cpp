@@ -4,14 +4,13 @@
 //
 // Usage: bench_loader
 
-#include "machine/machine.h"
+#include "core/machine.h"
 #include "quietHost.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGraphicsScene>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -41,7 +40,7 @@ bool writeFile(const QString& path, const std::function<void(QFile&)>& fill)
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     QDir(dir.path()).mkdir(QStringLiteral("programs"));
     const auto at = [&dir](const char* name) { return QDir(dir.path()).filePath(QString::fromLatin1(name)); };
@@ -73,11 +72,8 @@ int main(int argc, char* argv[])
          }},
     };
 
-    QGraphicsScene lampPanel, keyPanel, memoryMap;
     QuietHost host;
-    const PanelImages images = PanelImages::blank();
-    const PanelStyle style;
-    Machine machine(&lampPanel, &keyPanel, &memoryMap, images, style, host, dir.path());
+    Machine machine(host, dir.path().toStdString());
 
     std::printf("%-26s %10s %14s  %s\n", "file", "load (ms)", "peak (KiB)", "message line");
     for (const auto& c : cases) {
@@ -87,10 +83,10 @@ int main(int argc, char* argv[])
         }
         QElapsedTimer clock;
         clock.start();
-        machine.load_program(QString::fromLatin1(c.file));
+        machine.load_program(c.file);
         const qint64 ms = clock.elapsed();
         std::printf("%-26s %10lld %14ld  %s\n", c.name, static_cast<long long>(ms), peakKiB(),
-                    qPrintable(machine.message.text()));
+                    machine.message().c_str());
         QFile::remove(at(c.file));
     }
     return 0;

@@ -134,8 +134,8 @@ int main(int argc, char** argv)
         const Clock::time_point released = Clock::now();
         pointer(sim.keyView, QEvent::MouseButtonRelease, up);
         loadTimes.push_back(msSince(released));
-        if (sim.machine->cell_value(255) != 0x10FF || sim.machine->cell_value(0) != 0x1000) {
-            std::fprintf(stderr, "load %d did not fill memory (cell FF holds %04X)\n", i, sim.machine->cell_value(255));
+        if (sim.machine->cell(255).word != 0x10FF || sim.machine->cell(0).word != 0x1000) {
+            std::fprintf(stderr, "load %d did not fill memory (cell FF holds %04X)\n", i, sim.machine->cell(255).word);
             return 1;
         }
         QCoreApplication::processEvents();
@@ -150,13 +150,13 @@ int main(int argc, char** argv)
     const char* program[] = {"4183", "44E3", "5000"};
     const int ticks = 20000;
     for (const int tone : {0x8006, 0x4506}) {
-        machine.clr_memory(QString());
+        machine.clr_memory();
         for (int a = 0; a < 3; ++a)
-            machine.memory[a]->set_data(QString::fromLatin1(program[a]));
-        machine.clr_registers(QString());
-        machine.reg(1).set_bits(tone);
+            machine.storeWord(a, static_cast<Word>(QByteArray(program[a]).toUInt(nullptr, 16)));
+        machine.clr_registers();
+        machine.setRegister(1, tone);
         sim.keyPanel->runStepKey().switch_down();
-        machine.stopTicking(); // the benchmark drives the ticks itself
+        sim.cancelTick(); // the benchmark drives the ticks itself
         std::vector<double> tickTimes, startingTimes;
         tickTimes.reserve(ticks);
         int playing = 0;

@@ -1,12 +1,14 @@
 // CPU time of one RUN tick of the simulator -- execute, advance, fetch, describe and the redraw
 // of what changed -- averaged over many ticks run back to back without the 16 ms wait, and
-// the peak memory of the process. The machine runs a looping program on the real panels,
-// shown in views on whatever platform Qt was started with (offscreen when headless).
+// the peak memory of the process. The machine runs a looping program drawn on the real panels,
+// shown in views on whatever platform Qt was started with (offscreen when headless). Each tick
+// is followed by the frame that draws it, as ticks 16 ms apart are on the panel.
 //
 // Usage: bench_sim_tick [ticks] [working directory with images/]
 
-#include "machine/machine.h"
-#include "machine/switchPort.h"
+#include "core/machine.h"
+#include "core/switchPort.h"
+#include "machine/machineView.h"
 #include "quietHost.h"
 
 #include <QApplication>
@@ -20,17 +22,6 @@
 #include <ctime>
 
 namespace {
-
-// The OPER window's title is set on every tick, so the benchmark pays for it too.
-class BenchHost : public QuietHost {
-public:
-    explicit BenchHost(QWidget& operWindow) : oper(operWindow) {}
-    void setOperTitle(const QString& title) override { oper.setWindowTitle(title); }
-    void processEvents() override { QCoreApplication::processEvents(); }
-
-private:
-    QWidget& oper;
-};
 
 double cpuSeconds()
 {
@@ -93,24 +84,26 @@ int main(int argc, char** argv)
     };
     QWidget operWindow;
     operWindow.show();
-    BenchHost host(operWindow);
+    QuietHost host;
     BenchSwitches switches;
 
-    Machine machine(&lampPanel, &keyPanel, &memoryMap, images, style, host, workingDir);
-    machine.setSwitches(switches);
+    Machine machine(host, workingDir.toStdString());
+    // The OPER window's title follows the counters, so the benchmark pays for it too.
+    MachineView view(machine, &lampPanel, &keyPanel, &memoryMap, images, style,
+                     [&operWindow](const QString& title) { operWindow.setWindowTitle(title); });
+    machine.setSwitches(&switches);
 
     // add REG-2 = REG-2 + REG-3 ; st REG-2 -> 80 ; djnz REG-3 -> 0 ; jmp 0: loops for ever,
     // touching registers, memory, the program counter and the instruction register.
-    const char* program[] = {"1223", "A280", "7300", "5000"};
+    const Word program[] = {0x1223, 0xA280, 0x7300, 0x5000};
     for (int a = 0; a < 4; ++a)
-        machine.memory[a]->set_data(QString::fromLatin1(program[a]));
-    machine.reg(3).set_bits(1000);
-    machine.clr_registers(QString());
-    machine.reg(3).set_bits(1000);
+        machine.storeWord(a, program[a]);
+    machine.clr_registers();
+    machine.setRegister(3, 1000);
     QCoreApplication::processEvents();
 
-    machine.stub(QStringLiteral("RUN")); // the first tick runs at once
-    machine.stopTicking(); // the benchmark drives the ticks itself
+    machine.stub("RUN"); // the first tick runs at once; the benchmark drives the rest itself
+    view.flush();
     QCoreApplication::processEvents();
 
     const double start = cpuSeconds();
@@ -119,7 +112,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "the run stopped after %ld ticks\n", i);
             return 1;
         }
-        QCoreApplication::processEvents(); // redraw what the tick changed
+        view.flush(); // the frame that follows the tick
+        QCoreApplication::processEvents(); // and its painting
     }
     const double perTick = (cpuSeconds() - start) / static_cast<double>(ticks);
 
@@ -137,6 +131,6 @@ int main(int argc, char** argv)
     std::printf("CPU per tick (redrawn): %.1f us = %.3f%% of the 16 ms tick\n", perTick * 1e6, perTick / 0.016 * 100);
     std::printf("CPU per tick (no draw): %.1f us\n", perBareTick * 1e6);
     std::printf("peak memory (RSS):      %ld KiB\n", usage.ru_maxrss);
-    std::printf("instructions counted:   %d, jumps: %d\n", machine.runcount, machine.jumpcount);
+    std::printf("instructions counted:   %lld, jumps: %lld\n", machine.runcount(), machine.jumpcount());
     return 0;
 }
