@@ -10,6 +10,7 @@ packages=(
   libgif-dev
   libgtest-dev googletest
   fonts-urw-base35 fontconfig
+  fonts-inconsolata  # the editor's face: braces that do not pass for parentheses
   alsa-utils util-linux
   xvfb xauth x11-apps imagemagick
   # Reliability checks (.ci/run, tools/fuzz.sh): clang with libFuzzer and its sanitizer

@@ -5,7 +5,6 @@
 #include "editor/sourceNames.h"
 #include "machine/machineAccess.h"
 #include "machine/namedColour.h"
-#include "machine/style.h"
 #include "panel/dialogs.h"
 
 #include <QAction>
@@ -14,16 +13,22 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSaveFile>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -43,6 +48,33 @@ QTextCharFormat colours(const QString& foreground, const QString& background)
 // The "search" mark of a failing source line and the "RED" mark of assembler output.
 QTextCharFormat searchTag() { return colours(QStringLiteral("yellow"), QStringLiteral("grey30")); }
 QTextCharFormat redTag() { return colours(QStringLiteral("darkred"), QStringLiteral("lightyellow")); }
+
+// A thin inner margin: the window's fixed height has no pixel to spare for the lines.
+constexpr int textMargin = 2;
+
+// The height of one line as a text area lays it out: the face's own height with its leading,
+// which is not always what the font metrics call the line spacing (a negative leading counts
+// there, but not on the screen).
+int linePitch(const QFont& font)
+{
+    QTextLayout layout(QStringLiteral("M"), font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLeadingIncluded(true);
+    layout.endLayout();
+    return static_cast<int>(std::ceil(line.height()));
+}
+
+// A text area's height in pixels for `lines` whole lines inside its 2 px border.
+int areaHeight(const QFont& font, int lines)
+{
+    return lines * linePitch(font) + 2 * textMargin + 2 * 2;
+}
+
+QString seconds(std::chrono::milliseconds time)
+{
+    return QString::number(static_cast<double>(time.count()) / 1000.0);
+}
 
 TypedKey typedKey(int key)
 {
@@ -75,6 +107,15 @@ QString typedCharacter(const QString& text)
 
 } // namespace
 
+QFont editorFont(int points)
+{
+    QFont font(QStringLiteral("Inconsolata"));
+    font.setStyleHint(QFont::TypeWriter, QFont::PreferMatch);
+    font.setFixedPitch(true);
+    font.setPointSize(std::max(1, points));
+    return font;
+}
+
 Editor::Editor(QWidget* window_, EditorContext context_)
     : window(window_), context(std::move(context_)), lines(31 + context.fo)
 {
@@ -87,7 +128,7 @@ Editor::~Editor() = default;
 
 void Editor::build_widgets()
 {
-    const QFont font = courier(12 + context.fo);
+    const QFont font = editorFont(12 + context.fo);
 
     // The label map comes first so that every later widget lies above it: it is never shown,
     // only consulted.
@@ -128,8 +169,8 @@ void Editor::build_widgets()
     textArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     const QFontMetrics metrics(font);
     textArea->setTabStopDistance(8 * metrics.horizontalAdvance(QLatin1Char(' ')));
-    const int margins = 2 * (2 + static_cast<int>(textArea->document()->documentMargin()));
-    textArea->setFixedHeight(lines * metrics.lineSpacing() + margins);
+    textArea->document()->setDocumentMargin(textMargin);
+    textArea->setFixedHeight(areaHeight(font, lines));
     textArea->installEventFilter(this);
     sourceLayout->addWidget(textArea);
     layout->addWidget(sourceFrame);
@@ -160,6 +201,7 @@ void Editor::build_widgets()
     consoleArea->setFont(font);
     consoleArea->setStyleSheet(textAreaLook);
     consoleArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    consoleArea->document()->setDocumentMargin(textMargin);
     consoleArea->setMinimumHeight(0);
     consoleLayout->addWidget(consoleArea);
     layout->addWidget(consoleFrame, 1);
@@ -232,11 +274,13 @@ void Editor::opn()
     if (chosen) {
         QFile file(QDir(context.workingDir).filePath(*chosen));
         if (file.open(QIODevice::ReadOnly)) {
-            const QString source = QString::fromUtf8(file.readAll());
+            const DecodedSource source = decodeSource(file.readAll());
             clearall();
             currentfilename = QFileInfo(*chosen).fileName();
+            encoding = source.encoding;
             setTitle(currentfilename);
-            textArea->textCursor().insertText(source);
+            textArea->textCursor().insertText(source.text);
+            start_history();
             fill_label_map();
         }
     }
@@ -248,7 +292,7 @@ void Editor::fill_label_map()
     QFile names(programPath(withExtension(currentfilename, QStringLiteral(".vxm"))));
     if (!names.open(QIODevice::ReadOnly))
         return;
-    const QStringList nameLines = QString::fromUtf8(names.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList nameLines = decodeSource(names.readAll()).text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const QString& line : nameLines) {
         const QString entry = line.section(QLatin1Char(' '), 0, 0).trimmed();
         if (!entry.isEmpty())
@@ -272,22 +316,34 @@ std::optional<bool> Editor::new_filename()
         consoleLine(QStringLiteral("File %1 already exists").arg(name));
         return false;
     }
+    // The file is made before anything changes, so that a name the folder does not take (too
+    // long, a folder that takes no files) leaves the editor as it was.
+    if (const std::optional<QString> failure = create_empty(name)) {
+        consoleLine(QStringLiteral("Cannot create %1/%2: %3").arg(progdir, name, *failure));
+        return false;
+    }
     currentfilename = name;
     loadAction->setEnabled(false);
     return true;
 }
 
-namespace {
-
-// A new source starts empty; an existing file is never truncated.
-void createEmpty(const QString& path)
+// A new source starts empty; an existing file is never truncated. Says why when it cannot.
+std::optional<QString> Editor::create_empty(const QString& fileName) const
 {
+    const QString path = programPath(fileName);
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
-    file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return file.errorString();
+    return std::nullopt;
 }
 
-} // namespace
+// A new or opened source is a text of its own: UnDo does not reach back into the one before,
+// which Save would then write over the new file.
+void Editor::start_history()
+{
+    textArea->document()->clearUndoRedoStacks();
+}
 
 void Editor::new_file()
 {
@@ -295,7 +351,8 @@ void Editor::new_file()
     if (new_filename() != true)
         return;
     clearall();
-    createEmpty(programPath(currentfilename));
+    encoding = SourceEncoding::Utf8;
+    start_history();
     setTitle(currentfilename);
 }
 
@@ -303,14 +360,27 @@ void Editor::save()
 {
     if (currentfilename.isEmpty())
         return;
+    // Until this write has landed, nothing counts as saved: an assembly must not run on what
+    // an earlier Save left.
+    savedfilename.clear();
     const QString path = programPath(currentfilename);
     QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || file.write((textArea->toPlainText() + QLatin1Char('\n')).toUtf8()) < 0) {
-        consoleLine(QStringLiteral("Cannot write %1/%2").arg(progdir, currentfilename));
+    const EncodedSource bytes = encodeSource(textArea->toPlainText() + QLatin1Char('\n'), encoding);
+    // Written beside the old file and renamed over it only once all of it is on disk, so that a
+    // full disk or a quota found as the file closes leaves the old source whole.
+    QSaveFile file(path);
+    std::optional<QString> failure;
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.bytes) != bytes.bytes.size())
+        failure = file.errorString();
+    else if (!file.flush())
+        failure = qt_error_string(); // Qt sees a short write only; the system's error says why
+    else if (!file.commit())
+        failure = file.errorString();
+    if (failure) {
+        consoleLine(QStringLiteral("Cannot write %1/%2: %3").arg(progdir, currentfilename, *failure));
         return;
     }
+    encoding = bytes.encoding;
     savedfilename = currentfilename;
 }
 
@@ -318,7 +388,6 @@ void Editor::saveas()
 {
     if (new_filename() != true)
         return;
-    createEmpty(programPath(currentfilename));
     setTitle(currentfilename);
     loadAction->setEnabled(false);
     save();
@@ -381,6 +450,7 @@ void Editor::appendRed(const QString& output)
     QTextCursor end(consoleArea->document());
     end.movePosition(QTextCursor::End);
     end.insertText(output, redTag());
+    show_newest_console_line();
 }
 
 void Editor::consoleLine(const QString& line)
@@ -388,11 +458,19 @@ void Editor::consoleLine(const QString& line)
     QTextCursor end(consoleArea->document());
     end.movePosition(QTextCursor::End);
     end.insertText(line + QLatin1Char('\n'), QTextCharFormat());
+    show_newest_console_line();
+}
+
+void Editor::show_newest_console_line()
+{
+    QScrollBar* bar = consoleArea->verticalScrollBar();
+    bar->setValue(bar->maximum());
 }
 
 void Editor::mark_lines(const std::vector<int>& sourceLines)
 {
     QList<QTextEdit::ExtraSelection> marks = textArea->extraSelections();
+    std::optional<QTextBlock> topmost;
     for (const int n : sourceLines) {
         // Numbers that name no line of the source mark nothing.
         const QTextBlock block = textArea->document()->findBlockByNumber(n - 1);
@@ -401,8 +479,15 @@ void Editor::mark_lines(const std::vector<int>& sourceLines)
         QTextCursor line(block);
         line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
         marks.append({line, searchTag()});
+        if (!topmost || block.blockNumber() < topmost->blockNumber())
+            topmost = block;
     }
     textArea->setExtraSelections(marks);
+    // A mark out of view would go unseen: the cursor goes to the topmost marked line, in sight.
+    if (topmost) {
+        textArea->setTextCursor(QTextCursor(*topmost));
+        textArea->ensureCursorVisible();
+    }
 }
 
 std::vector<int> Editor::searchMarkedLines() const
@@ -424,25 +509,29 @@ void Editor::assemble()
 
     const ChildCommand command = assemblerCommand(assmprog, savedfilename, tapetype, context.windowsHost);
     consoleLine(QStringLiteral("Assembling %1 Using %2").arg(savedfilename, assemblerName(assmprog)));
-    const ChildOutput output = context.processes.run(command, context.workingDir);
+    const ChildOutput output = context.processes.run(command, context.workingDir, context.assemblerTimeLimit);
     savedfilename.clear();
 
-    if (!output.started) {
+    if (output.end == ChildEnd::NotStarted) {
         consoleLine(QStringLiteral("Cannot start the assembler %1").arg(command.program));
         loadAction->setEnabled(false);
         return;
     }
-    appendRed(QString::fromUtf8(output.standardOutput));
-    appendRed(QString::fromUtf8(output.standardError));
+    appendRed(decodeSource(output.standardOutput).text);
+    appendRed(decodeSource(output.standardError).text);
+    // An assembler that did not end by itself may have left its files half written without a
+    // word of it in its output: whatever that output says, there is nothing to load.
+    if (output.end == ChildEnd::Crashed)
+        consoleLine(QStringLiteral("The assembler %1 crashed").arg(command.program));
+    else if (output.end == ChildEnd::TimedOut)
+        consoleLine(QStringLiteral("The assembler %1 ran longer than %2 s and was stopped")
+                        .arg(command.program, seconds(context.assemblerTimeLimit)));
 
     const AssemblyVerdict verdict = readVerdict(consoleArea->toPlainText());
-    if (verdict.failed) {
+    if (verdict.failed)
         mark_lines(verdict.lines);
-        // A failed assembly may leave a partial hex file behind: nothing to load.
-        loadAction->setEnabled(false);
-    } else {
-        loadAction->setEnabled(true);
-    }
+    // A failed assembly may leave a partial hex file behind: nothing to load.
+    loadAction->setEnabled(!verdict.failed && output.end == ChildEnd::Finished);
 }
 
 void Editor::load()
@@ -464,11 +553,13 @@ void Editor::showHint(const QString& hintText)
     hintLabel->setText(hintText);
     hintLabel->adjustSize();
     const QRect box = textArea->cursorRect();
+    QWidget* viewport = textArea->viewport();
     std::optional<QRect> cursorBox;
-    if (textArea->viewport()->rect().intersects(box))
-        cursorBox = QRect(textArea->viewport()->mapTo(textArea, box.topLeft()), box.size());
+    if (viewport->rect().intersects(box))
+        cursorBox = QRect(viewport->mapTo(textArea, box.topLeft()), box.size());
+    const QRect visible(viewport->mapTo(textArea, QPoint(0, 0)), viewport->size());
     // Out of sight, the cursor gives no place: the hint stays where it last was.
-    if (const std::optional<QPoint> at = hintPosition(cursorBox, lines, 12 + context.fo))
+    if (const std::optional<QPoint> at = hintPosition(cursorBox, lines, 12 + context.fo, hintLabel->size(), visible))
         hintLabel->move(textArea->mapTo(sourceFrame, *at));
     hintLabel->show();
     hintLabel->raise();
@@ -496,6 +587,17 @@ bool Editor::eventFilter(QObject* watched, QEvent* event)
     if (watched == textArea && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         hints.click(typedKey(key->key()), typedCharacter(key->text()));
+        // Shift+Return would put in a soft line break, which the saved file turns into a line
+        // end of its own: the assembler's line numbers would then miss the lines shown.
+        if (key->matches(QKeySequence::InsertLineSeparator)) {
+            QTextCursor cursor = textArea->textCursor();
+            cursor.beginEditBlock();
+            cursor.removeSelectedText();
+            cursor.insertBlock();
+            cursor.endEditBlock();
+            textArea->setTextCursor(cursor);
+            return true;
+        }
     }
     return QObject::eventFilter(watched, event);
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "editor/assemblerCommand.h"
+#include "editor/sourceEncoding.h"
 #include "editor/typingHints.h"
 
 #include <QObject>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -15,6 +17,7 @@ class MachineAccess;
 class ProcessRunner;
 class QAction;
 class QActionGroup;
+class QFont;
 class QFrame;
 class QLabel;
 class QListWidget;
@@ -31,7 +34,13 @@ struct EditorContext {
     int fo = -2;              // the editor's font step
     bool windowsHost = false; // programs are started without "./"
     std::function<void()> iconise; // minimise the editor window as the loader does
+    // How long an assembly may run before it is ended; tests shorten it.
+    std::chrono::milliseconds assemblerTimeLimit = std::chrono::seconds(30);
 };
+
+// The face of the editor's texts: a fixed-pitch face whose braces, which open and close block
+// comments, stand clearly apart from parentheses at the editor's small size.
+QFont editorFont(int points);
 
 // The program editor inside its window: the source text, the console, the menus, the hint
 // label and the label map, and every menu command. Sources live in the programs folder of
@@ -91,6 +100,9 @@ private:
     void build_widgets();
     void build_menus();
     QString programPath(const QString& fileName) const;
+    std::optional<QString> create_empty(const QString& fileName) const;
+    void start_history();
+    void show_newest_console_line();
     void setTitle(const QString& title);
     void restoreWindow();
     void fill_label_map();
@@ -113,6 +125,8 @@ private:
     const QString progdir = QStringLiteral("programs");
     QString currentfilename = QStringLiteral("untitled.vxs");
     QString savedfilename;
+    // How the current source was read, so that Save writes it back the same way.
+    SourceEncoding encoding = SourceEncoding::Utf8;
     QString tapetype = QStringLiteral("0");
     AssemblerChoice assmprog = AssemblerChoice::Tavika;
 };

@@ -2,6 +2,8 @@
 
 #include "editor/hintTables.h"
 
+#include <algorithm>
+
 namespace {
 
 bool endsCollection(const QString& character)
@@ -70,13 +72,27 @@ bool TypingHints::new_entry(const QString& entry)
     return true;
 }
 
-std::optional<QPoint> hintPosition(const std::optional<QRect>& cursorBox, int lines, int fontSize)
+std::optional<QPoint> hintPosition(const std::optional<QRect>& cursorBox, int lines, int fontSize,
+                                   QSize hintSize, const QRect& area)
 {
     if (!cursorBox)
         return std::nullopt;
     const int x = cursorBox->x();
     const int y = cursorBox->y();
-    if ((lines - 1) * fontSize < y)
-        return QPoint(x + 200, y - 20);
-    return QPoint(x + 200, y);
+    const QPoint wanted = (lines - 1) * fontSize < y ? QPoint(x + 200, y - 20) : QPoint(x + 200, y);
+
+    // Right and bottom first, so that a hint larger than the area keeps its top left in sight.
+    const auto inside = [&](QPoint at) {
+        at.setX(std::max(area.left(), std::min(at.x(), area.right() + 1 - hintSize.width())));
+        at.setY(std::max(area.top(), std::min(at.y(), area.bottom() + 1 - hintSize.height())));
+        return at;
+    };
+    QPoint at = inside(wanted);
+    if (!QRect(at, hintSize).intersects(*cursorBox))
+        return at;
+    // Pushed onto the cursor, the hint would hide what is being typed.
+    const int below = cursorBox->bottom() + 1;
+    if (below + hintSize.height() <= area.bottom() + 1)
+        return inside(QPoint(at.x(), below));
+    return inside(QPoint(at.x(), cursorBox->top() - hintSize.height()));
 }

@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <optional>
@@ -53,7 +54,11 @@ private:
     bool hintson = false;
 };
 
-// Where the hint goes, given the insertion cursor's box in the source text: 200 px to its
-// right, and 20 px higher once the cursor is below the area's last line but one (the font
-// size stands in for the line height). Nothing when the cursor is out of sight.
-std::optional<QPoint> hintPosition(const std::optional<QRect>& cursorBox, int lines, int fontSize);
+// Where the hint of `hintSize` goes, given the insertion cursor's box in the source text:
+// 200 px to its right, and 20 px higher once the cursor is below the area's last line but one
+// (the font size stands in for the line height). It is then pushed back inside `area`, the
+// visible part of the source text, and off the cursor's line when that push would cover the
+// cursor: below it, or above it where below does not fit. Nothing when the cursor is out of
+// sight.
+std::optional<QPoint> hintPosition(const std::optional<QRect>& cursorBox, int lines, int fontSize,
+                                   QSize hintSize, const QRect& area);

@@ -41,7 +41,7 @@ TEST(Assembling, SavesThenRunsTavikaOnTheFileWithTheTapeChoice)
 TEST(Assembling, OutputThenErrorsGoUnderTheRedMark)
 {
     EditorRig rig;
-    rig.runner.answer = {true, QByteArray("out line\n"), QByteArray("err line\n")};
+    rig.runner.answer = {ChildEnd::Finished, QByteArray("out line\n"), QByteArray("err line\n")};
     rig.choose(file, assembleEntry);
     EXPECT_EQ(rig.console(), QStringLiteral("Assembling untitled.vxs Using tavika\nout line\nerr line\n"));
 
@@ -82,7 +82,7 @@ TEST_P(ErrorRule, MarksTheNamedLinesAndDecidesLoad)
     rig.choose(file, assembleEntry);
     ASSERT_TRUE(rig.loadEnabled());
 
-    rig.runner.answer = {true, QByteArray(c.output), QByteArray()};
+    rig.runner.answer = {ChildEnd::Finished, QByteArray(c.output), QByteArray()};
     rig.choose(file, assembleEntry);
     EXPECT_EQ(rig.editor->searchMarkedLines(), c.marked);
     EXPECT_EQ(rig.loadEnabled(), c.loadable);
@@ -97,7 +97,7 @@ TEST(Assembling, ErrorInTheFileNameMarksEveryNumberAndLeavesLoadOff)
     rig.dialogs.textAnswers.push_back(QStringLiteral("ErrorDemo"));
     rig.choose(file, QStringLiteral("New..."));
     rig.type(twentyLines());
-    rig.runner.answer = {true, QByteArray("tavika V2.1\n3 words at 5\nSeems OK\n"), QByteArray()};
+    rig.runner.answer = {ChildEnd::Finished, QByteArray("tavika V2.1\n3 words at 5\nSeems OK\n"), QByteArray()};
     rig.choose(file, assembleEntry);
     EXPECT_EQ(rig.editor->searchMarkedLines(), (std::vector<int>{3, 5}));
     EXPECT_FALSE(rig.loadEnabled());
@@ -107,7 +107,7 @@ TEST(Assembling, MarksCoverTheWholeLineAndStayWithItUntilTheNextAssembly)
 {
     EditorRig rig;
     rig.type(twentyLines());
-    rig.runner.answer = {true, QByteArray("Error in line 3\n"), QByteArray()};
+    rig.runner.answer = {ChildEnd::Finished, QByteArray("Error in line 3\n"), QByteArray()};
     rig.choose(file, assembleEntry);
     const QList<QTextEdit::ExtraSelection> marks = rig.editor->text()->extraSelections();
     ASSERT_EQ(marks.size(), 1);
@@ -120,10 +120,67 @@ TEST(Assembling, MarksCoverTheWholeLineAndStayWithItUntilTheNextAssembly)
     rig.type(QStringLiteral("\r\r"));
     EXPECT_EQ(rig.editor->searchMarkedLines(), std::vector<int>{5});
 
-    rig.runner.answer = {true, QByteArray("Seems OK\n"), QByteArray()};
+    rig.runner.answer = {ChildEnd::Finished, QByteArray("Seems OK\n"), QByteArray()};
     rig.choose(file, assembleEntry);
     EXPECT_TRUE(rig.editor->searchMarkedLines().empty());
     EXPECT_EQ(rig.console(), QStringLiteral("Assembling untitled.vxs Using tavika\nSeems OK\n")) << "emptied first";
+}
+
+TEST(Assembling, TheConsoleShowsItsNewestLine)
+{
+    EditorRig rig;
+    QByteArray output;
+    for (int i = 1; i <= 40; ++i)
+        output += "output line " + QByteArray::number(i) + '\n';
+    rig.runner.answer = {ChildEnd::Finished, output, QByteArray()};
+    rig.choose(file, assembleEntry);
+    QPlainTextEdit* console = rig.editor->console();
+    ASSERT_EQ(console->document()->findBlockByNumber(40).text(), QStringLiteral("output line 40"));
+    EXPECT_TRUE(lineInSight(console, 41));
+
+    // The editor's own lines too, however the console was scrolled before.
+    console->verticalScrollBar()->setValue(0);
+    rig.type(QStringLiteral(".a .a "));
+    ASSERT_EQ(console->document()->findBlockByNumber(41).text(), QStringLiteral("Name: .a already in use"));
+    EXPECT_TRUE(lineInSight(console, 42));
+}
+
+// Sixty lines: far more than the area shows, so a mark may lie out of view either way.
+TEST(Assembling, TheFirstMarkedLineIsBroughtIntoSight)
+{
+    EditorRig rig;
+    for (int i = 0; i < 3; ++i)
+        rig.type(twentyLines());
+    ASSERT_FALSE(lineInSight(rig.editor->text(), 3));
+
+    rig.runner.answer = {ChildEnd::Finished, QByteArray("Error in line 50 and 3\n"), QByteArray()};
+    rig.choose(file, assembleEntry);
+    EXPECT_TRUE(lineInSight(rig.editor->text(), 3)) << "the topmost of the marks";
+    EXPECT_EQ(rig.editor->text()->textCursor().blockNumber(), 2) << "the cursor waits at its start";
+
+    rig.runner.answer = {ChildEnd::Finished, QByteArray("Error in line 55\n"), QByteArray()};
+    rig.choose(file, assembleEntry);
+    EXPECT_TRUE(lineInSight(rig.editor->text(), 55));
+}
+
+// Shift+Return, Shift+Enter too, end a line like Return: the file gets the lines shown, so
+// the assembler's line numbers mark the lines they mean.
+TEST(Assembling, LinesEndedWithShiftReturnAreTheLinesTheAssemblerCounts)
+{
+    EditorRig rig;
+    rig.type(QStringLiteral("lda r1, 1"));
+    QTest::keyClick(rig.editor->text(), Qt::Key_Return, Qt::ShiftModifier);
+    rig.type(QStringLiteral("bogus"));
+    QTest::keyClick(rig.editor->text(), Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
+    rig.type(QStringLiteral("hlt"));
+    EXPECT_EQ(rig.editor->text()->document()->blockCount(), 3);
+
+    rig.runner.answer = {ChildEnd::Finished, QByteArray("Error in line 2\n"), QByteArray()};
+    rig.choose(file, assembleEntry);
+    EXPECT_EQ(rig.read(QStringLiteral("untitled.vxs")), QStringLiteral("lda r1, 1\nbogus\nhlt\n"));
+    const QList<QTextEdit::ExtraSelection> marks = rig.editor->text()->extraSelections();
+    ASSERT_EQ(marks.size(), 1);
+    EXPECT_EQ(marks[0].cursor.selectedText(), QStringLiteral("bogus"));
 }
 
 TEST(Assembling, AnAssemblerThatCannotStartIsNamedAndLoadIsOff)
@@ -132,7 +189,7 @@ TEST(Assembling, AnAssemblerThatCannotStartIsNamedAndLoadIsOff)
     rig.choose(file, assembleEntry);
     ASSERT_TRUE(rig.loadEnabled());
     rig.choose(QStringLiteral("Assembler"), QStringLiteral("morsk2"));
-    rig.runner.answer = {false, {}, {}};
+    rig.runner.answer = {ChildEnd::NotStarted, {}, {}};
     rig.choose(file, assembleEntry);
     EXPECT_EQ(rig.console(),
               QStringLiteral("Assembling untitled.vxs Using morsk2\nCannot start the assembler ./morsk2\n"));
@@ -153,21 +210,25 @@ TEST(Assembling, LoadIconisesTheEditorThenLoadsTheProgram)
 
 // The real programs, started in a scratch working directory.
 struct RealAssemblerRig : EditorRig {
-    RealAssemblerRig() : EditorRig(&processes)
+    explicit RealAssemblerRig(std::chrono::milliseconds assemblerTimeLimit = std::chrono::seconds(30))
+        : EditorRig(&processes, -2, assemblerTimeLimit)
     {
         QFile::link(QStringLiteral(TAVIKA_PROGRAM), QDir(dir.path()).filePath(QStringLiteral("tavika")));
     }
-    // A stand-in morsk2: writes its arguments to morsk2.args, one a line, and prints `output`.
-    void standInMorsk2(const QString& output)
+    // A stand-in morsk2 that runs the shell commands `body`.
+    void standInMorsk2Script(const QString& body)
     {
         const QString script = QDir(dir.path()).filePath(QStringLiteral("morsk2"));
         QFile f(script);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > morsk2.args\nprintf '%s\\n' '%1'\n")
-                    .arg(output)
-                    .toUtf8());
+        f.write(QStringLiteral("#!/bin/sh\n%1\n").arg(body).toUtf8());
         f.close();
         f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    }
+    // A stand-in morsk2: writes its arguments to morsk2.args, one a line, and prints `output`.
+    void standInMorsk2(const QString& output)
+    {
+        standInMorsk2Script(QStringLiteral("printf '%s\\n' \"$@\" > morsk2.args\nprintf '%s\\n' '%1'").arg(output));
     }
     QStringList morsk2Arguments() const
     {
@@ -253,6 +314,36 @@ TEST_P(StandInMorsk2Output, IsReadByTheErrorRule)
 }
 
 INSTANTIATE_TEST_SUITE_P(Output, StandInMorsk2Output, ::testing::ValuesIn(morsk2Cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct EndCase {
+    const char* name;
+    const char* script;
+    const char* lastLine;
+};
+
+// An assembler that dies or hangs says nothing of its files; the hang is cut short after the
+// time limit, which this rig sets to 0.2 s.
+const EndCase endCases[] = {
+    {"Crashes", "kill -SEGV $$", "The assembler ./morsk2 crashed"},
+    {"CrashesAfterSayingAllIsWell", "echo 'Seems OK'; kill -SEGV $$", "The assembler ./morsk2 crashed"},
+    {"Hangs", "exec sleep 60", "The assembler ./morsk2 ran longer than 0.2 s and was stopped"},
+};
+
+class AnAssemblerThatDoesNotEnd : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(AnAssemblerThatDoesNotEnd, IsReportedAndLoadStaysOff)
+{
+    const EndCase& c = GetParam();
+    RealAssemblerRig rig(std::chrono::milliseconds(200));
+    rig.standInMorsk2Script(QString::fromLatin1(c.script));
+    rig.choose(QStringLiteral("Assembler"), QStringLiteral("morsk2"));
+    rig.choose(file, assembleEntry);
+    EXPECT_TRUE(rig.console().endsWith(QString::fromLatin1(c.lastLine) + QLatin1Char('\n'))) << rig.console().toStdString();
+    EXPECT_FALSE(rig.loadEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(StandInMorsk2, AnAssemblerThatDoesNotEnd, ::testing::ValuesIn(endCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StandInMorsk2, AMissingProgramIsReportedByName)

@@ -14,12 +14,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -47,26 +50,47 @@ public:
 class ScriptedRunner : public ProcessRunner {
 public:
     std::vector<ChildCommand> commands;
-    ChildOutput answer{true, QByteArray("Seems OK\n"), QByteArray()};
+    ChildOutput answer{ChildEnd::Finished, QByteArray("Seems OK\n"), QByteArray()};
 
-    ChildOutput run(const ChildCommand& command, const QString&) override
+    ChildOutput run(const ChildCommand& command, const QString&, std::chrono::milliseconds) override
     {
         commands.push_back(command);
         return answer;
     }
 };
 
+// Whether source line `n` (from 1) of `area` is wholly in sight.
+inline bool lineInSight(QPlainTextEdit* area, int n)
+{
+    const QTextBlock block = area->document()->findBlockByNumber(n - 1);
+    return block.isValid() && area->viewport()->rect().contains(area->cursorRect(QTextCursor(block)));
+}
+
+// How many whole lines `area` shows: it is filled well past its height and scrolled to its top.
+inline int wholeLinesShown(QPlainTextEdit* area)
+{
+    QStringList lines;
+    for (int i = 1; i <= 80; ++i)
+        lines << QString::number(i);
+    area->setPlainText(lines.join(QLatin1Char('\n')));
+    area->verticalScrollBar()->setValue(0);
+    int shown = 0;
+    while (lineInSight(area, shown + 1))
+        ++shown;
+    return shown;
+}
+
 // The editor in a window of the Linux PC's size, working in a scratch directory with an
 // empty programs folder.
 struct EditorRig {
-    explicit EditorRig(ProcessRunner* processes = nullptr, int fo = -2)
+    explicit EditorRig(ProcessRunner* processes = nullptr, int fo = -2,
+                       std::chrono::milliseconds assemblerTimeLimit = std::chrono::seconds(30))
     {
         QDir(dir.path()).mkpath(QStringLiteral("programs"));
         window.setFixedSize(680, 606);
         editor = std::make_unique<Editor>(
-            &window, EditorContext{dialogs, processes ? *processes : runner, machine, dir.path(), fo, false, [this] {
-                                       iconised.push_back(machine.loaded.size());
-                                   }});
+            &window, EditorContext{dialogs, processes ? *processes : runner, machine, dir.path(), fo, false,
+                                   [this] { iconised.push_back(machine.loaded.size()); }, assemblerTimeLimit});
         window.show();
     }
 

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 namespace {
 
 const QString file = QStringLiteral("File");
@@ -121,6 +125,170 @@ TEST(Files, SaveAsWritesTheTextUnderTheNewName)
     EXPECT_EQ(rig.window.windowTitle(), QStringLiteral("copy.vxs"));
     EXPECT_EQ(rig.text(), QStringLiteral("hlt\nhlt"));
     EXPECT_FALSE(rig.loadEnabled());
+}
+
+// Names the programs folder does not take: too long for the file system, or a folder that
+// takes no files (stood for by a plain file in the folder's place, which stops root too).
+struct UncreatableCase {
+    const char* name;
+    const char* entry;
+    bool folderTakesNoFiles;
+};
+
+const UncreatableCase uncreatableCases[] = {
+    {"NewTooLong", "New...", false},
+    {"SaveAsTooLong", "SaveAs...", false},
+    {"NewFolderTakesNoFiles", "New...", true},
+    {"SaveAsFolderTakesNoFiles", "SaveAs...", true},
+};
+
+class UncreatableNames : public ::testing::TestWithParam<UncreatableCase> {};
+
+TEST_P(UncreatableNames, AreRefusedInOneConsoleLineAndChangeNothingElse)
+{
+    const UncreatableCase& c = GetParam();
+    EditorRig rig;
+    rig.type(QStringLiteral(".keep hlt"));
+    assembleCleanly(rig);
+    const QString programs = QDir(rig.dir.path()).filePath(QStringLiteral("programs"));
+    if (c.folderTakesNoFiles) {
+        ASSERT_TRUE(QDir(programs).removeRecursively());
+        QFile plain(programs);
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    }
+    const QString typed = c.folderTakesNoFiles ? QStringLiteral("demo") : QString(300, QLatin1Char('n'));
+    rig.dialogs.textAnswers.push_back(typed);
+    rig.choose(file, QString::fromLatin1(c.entry));
+
+    const QStringList lines = rig.console().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1) << rig.console().toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Cannot create programs/%1.vxs: ").arg(typed))) << lines[0].toStdString();
+    EXPECT_EQ(rig.text(), QStringLiteral(".keep hlt"));
+    EXPECT_EQ(rig.labelMap(), QStringList{QStringLiteral(".keep")});
+    EXPECT_EQ(rig.window.windowTitle(), QStringLiteral("untitled.vxs"));
+    EXPECT_EQ(rig.editor->currentFileName(), QStringLiteral("untitled.vxs"));
+    EXPECT_TRUE(rig.loadEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(NewAndSaveAs, UncreatableNames, ::testing::ValuesIn(uncreatableCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A Save that fails (here the file's name is taken by a folder) saves nothing: Save&Assemble
+// stops there rather than assembling what an earlier Save left, and Load... stays as it was.
+TEST(Files, AFailedSaveStopsTheAssemblyAndLeavesLoadAsItWas)
+{
+    for (const bool loadable : {false, true}) {
+        SCOPED_TRACE(loadable);
+        EditorRig rig;
+        rig.type(QStringLiteral("hlt"));
+        if (loadable)
+            assembleCleanly(rig);
+        rig.choose(file, QStringLiteral("Save..."));
+        const std::size_t assembled = rig.runner.commands.size();
+        ASSERT_TRUE(QFile::remove(rig.path(QStringLiteral("untitled.vxs"))));
+        ASSERT_TRUE(QDir().mkdir(rig.path(QStringLiteral("untitled.vxs"))));
+
+        rig.type(QStringLiteral("\rhlt"));
+        rig.choose(file, QStringLiteral("Save&Assemble..."));
+        const QStringList lines = rig.console().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 1) << rig.console().toStdString();
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Cannot write programs/untitled.vxs: "))) << lines[0].toStdString();
+        EXPECT_EQ(rig.runner.commands.size(), assembled) << "nothing assembled";
+        EXPECT_EQ(rig.loadEnabled(), loadable);
+    }
+}
+
+// Ends the process's leave to write files past `bytes` while it lives, as a full disk or a
+// used-up quota would: a write is refused only once the data reaches the file.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &before);
+        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = before;
+        lowered.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit before{};
+    void (*oldHandler)(int) = nullptr;
+};
+
+TEST(Files, AWriteThatFailsLateKeepsTheOldSourceWholeAndSaysSo)
+{
+    EditorRig rig;
+    rig.write(QStringLiteral("untitled.vxs"), QStringLiteral("old text\n"));
+    rig.editor->text()->setPlainText(QString(2000, QLatin1Char('x')));
+    {
+        const FileSizeLimit limit(1000);
+        rig.choose(file, QStringLiteral("Save&Assemble..."));
+    }
+    EXPECT_EQ(rig.read(QStringLiteral("untitled.vxs")), QStringLiteral("old text\n"));
+    EXPECT_EQ(QDir(rig.dir.path() + QStringLiteral("/programs")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("untitled.vxs")})
+        << "no half-written file left beside it";
+    const QStringList lines = rig.console().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1) << rig.console().toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Cannot write programs/untitled.vxs: "))) << lines[0].toStdString();
+    EXPECT_TRUE(rig.runner.commands.empty());
+}
+
+// Bytes that are not UTF-8 are Latin-1 letters: shown as such and written back unchanged.
+TEST(Files, ALatin1SourceKeepsItsBytes)
+{
+    EditorRig rig;
+    const QByteArray latin1("; caf\xe9 \xa9 1985\nhlt");
+    QFile source(rig.path(QStringLiteral("old.vxs")));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write(latin1);
+    source.close();
+    rig.dialogs.fileAnswer = source.fileName();
+    rig.choose(file, QStringLiteral("Open..."));
+    EXPECT_EQ(rig.text(), QStringLiteral("; caf\u00e9 \u00a9 1985\nhlt"));
+
+    rig.editor->text()->moveCursor(QTextCursor::End);
+    rig.type(QStringLiteral(" ; "));
+    QTest::sendKeyEvent(QTest::Click, rig.editor->text(), Qt::Key_Udiaeresis, QStringLiteral("\u00fc"), Qt::NoModifier);
+    rig.runner.answer = {ChildEnd::Finished, QByteArray("caf\xe9 Seems OK\n"), QByteArray()};
+    rig.choose(file, QStringLiteral("Save&Assemble..."));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    EXPECT_EQ(source.readAll(), latin1 + " ; \xfc\n");
+    EXPECT_TRUE(rig.console().contains(QStringLiteral("caf\u00e9 Seems OK"))) << "the assembler's echo reads alike";
+}
+
+// A new or opened source starts its own history: UnDo stops at its start, and Save cannot
+// bring the text before it into the new file.
+TEST(Files, NewAndOpenStartANewUndoHistory)
+{
+    for (const char* entry : {"New...", "Open..."}) {
+        SCOPED_TRACE(entry);
+        EditorRig rig;
+        rig.write(QStringLiteral("prog.vxs"), QStringLiteral("hlt\n"));
+        rig.dialogs.fileAnswer = rig.path(QStringLiteral("prog.vxs"));
+        rig.dialogs.textAnswers.push_back(QStringLiteral("fresh"));
+        rig.type(QStringLiteral("lda r1, 1"));
+        rig.choose(file, QString::fromLatin1(entry));
+        const QString started = rig.text();
+        for (int i = 0; i < 3; ++i)
+            rig.choose(QStringLiteral("Edit"), QStringLiteral("UnDo"));
+        EXPECT_EQ(rig.text(), started);
+        rig.choose(file, QStringLiteral("Save..."));
+        EXPECT_EQ(rig.read(rig.editor->currentFileName()), started + QLatin1Char('\n'));
+
+        // The new history works as usual.
+        rig.type(QStringLiteral("x"));
+        rig.choose(QStringLiteral("Edit"), QStringLiteral("UnDo"));
+        EXPECT_EQ(rig.text(), started);
+    }
 }
 
 TEST(Files, CancelledDialogsChangeNothing)

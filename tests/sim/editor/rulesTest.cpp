@@ -4,6 +4,7 @@
 #include "editor/assemblerCommand.h"
 #include "editor/errorRule.h"
 #include "editor/hintTables.h"
+#include "editor/sourceEncoding.h"
 #include "editor/sourceNames.h"
 #include "editor/typingHints.h"
 
@@ -273,30 +274,81 @@ TEST(Commands, AFileNameWithShellSyntaxStaysOneArgument)
     EXPECT_EQ(command.arguments[1], QStringLiteral("./programs/a b;rm x.vxs"));
 }
 
+struct EncodingCase {
+    const char* name;
+    QByteArray bytes;
+    QString text;
+    SourceEncoding encoding;
+};
+
+const EncodingCase encodingCases[] = {
+    {"Ascii", "hlt\n", QStringLiteral("hlt\n"), SourceEncoding::Utf8},
+    {"Utf8", "caf\xc3\xa9", QStringLiteral("caf\u00e9"), SourceEncoding::Utf8},
+    {"Latin1", "caf\xe9 \xa9", QStringLiteral("caf\u00e9 \u00a9"), SourceEncoding::Latin1},
+    {"Utf8CutShort", "caf\xc3", QStringLiteral("caf\u00c3"), SourceEncoding::Latin1},
+    {"ByteOrderMark", "\xef\xbb\xbfhlt", QStringLiteral("\ufeffhlt"), SourceEncoding::Utf8},
+};
+
+class Encodings : public ::testing::TestWithParam<EncodingCase> {};
+
+TEST_P(Encodings, AreReadAndWrittenBackByteForByte)
+{
+    const EncodingCase& c = GetParam();
+    const DecodedSource read = decodeSource(c.bytes);
+    EXPECT_EQ(read.text, c.text);
+    EXPECT_EQ(read.encoding, c.encoding);
+    const EncodedSource written = encodeSource(read.text, read.encoding);
+    EXPECT_EQ(written.bytes, c.bytes);
+    EXPECT_EQ(written.encoding, c.encoding);
+}
+
+INSTANTIATE_TEST_SUITE_P(Source, Encodings, ::testing::ValuesIn(encodingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Encodings, ALetterBeyondLatin1TurnsTheSourceIntoUtf8RatherThanLosingIt)
+{
+    const EncodedSource written = encodeSource(QStringLiteral("caf\u00e9 \u20ac"), SourceEncoding::Latin1);
+    EXPECT_EQ(written.bytes, QByteArray("caf\xc3\xa9 \xe2\x82\xac"));
+    EXPECT_EQ(written.encoding, SourceEncoding::Utf8);
+}
+
 struct PlaceCase {
     const char* name;
     int lines, fontSize;
-    int y;
-    int placedY;
+    QPoint cursor; // the top left of the cursor's 1 x 12 box
+    QSize hint;
+    QRect area;
+    QPoint placed;
 };
+
+// Room enough for the rule alone, and the source text of a Linux PC.
+const QRect roomy(0, 0, 1000, 1000);
+const QRect pcArea(2, 2, 660, 440);
 
 // 29 lines at size 10 (Linux and Windows) put the threshold at 280 px; 33 at 14 (macOS), 448.
 const PlaceCase placeCases[] = {
-    {"PcAtTheThreshold", 29, 10, 280, 280},
-    {"PcJustBelowIt", 29, 10, 281, 261},
-    {"PcTopLine", 29, 10, 4, 4},
-    {"MacAtTheThreshold", 33, 14, 448, 448},
-    {"MacJustBelowIt", 33, 14, 449, 429},
+    {"PcAtTheThreshold", 29, 10, {37, 280}, {100, 30}, roomy, {237, 280}},
+    {"PcJustBelowIt", 29, 10, {37, 281}, {100, 30}, roomy, {237, 261}},
+    {"PcTopLine", 29, 10, {37, 4}, {100, 30}, roomy, {237, 4}},
+    {"MacAtTheThreshold", 33, 14, {37, 448}, {100, 30}, roomy, {237, 448}},
+    {"MacJustBelowIt", 33, 14, {37, 449}, {100, 30}, roomy, {237, 429}},
+    {"PushedLeftOffTheRightEdge", 29, 10, {300, 100}, {250, 30}, pcArea, {412, 100}},
+    {"PushedUpOffTheBottomEdge", 29, 10, {37, 430}, {100, 40}, pcArea, {237, 402}},
+    {"PushedOntoTheCursorGoesBelowIt", 29, 10, {600, 100}, {250, 30}, pcArea, {412, 112}},
+    {"PushedOntoTheCursorAtTheBottomGoesAboveIt", 29, 10, {600, 428}, {250, 30}, pcArea, {412, 398}},
 };
 
 class Places : public ::testing::TestWithParam<PlaceCase> {};
 
-TEST_P(Places, TheHintSitsRightOfTheCursorAndRisesNearTheBottom)
+TEST_P(Places, TheHintSitsRightOfTheCursorInsideTheArea)
 {
     const PlaceCase& c = GetParam();
-    const std::optional<QPoint> at = hintPosition(QRect(37, c.y, 1, 12), c.lines, c.fontSize);
+    const QRect cursor(c.cursor, QSize(1, 12));
+    const std::optional<QPoint> at = hintPosition(cursor, c.lines, c.fontSize, c.hint, c.area);
     ASSERT_TRUE(at);
-    EXPECT_EQ(*at, QPoint(237, c.placedY));
+    EXPECT_EQ(*at, c.placed);
+    EXPECT_TRUE(c.area.contains(QRect(*at, c.hint)));
+    EXPECT_FALSE(QRect(*at, c.hint).intersects(cursor));
 }
 
 INSTANTIATE_TEST_SUITE_P(Hint, Places, ::testing::ValuesIn(placeCases),
@@ -304,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(Hint, Places, ::testing::ValuesIn(placeCases),
 
 TEST(Places, ACursorOutOfSightGivesNoPlace)
 {
-    EXPECT_EQ(hintPosition(std::nullopt, 29, 10), std::nullopt);
+    EXPECT_EQ(hintPosition(std::nullopt, 29, 10, QSize(100, 30), pcArea), std::nullopt);
 }
 
 } // namespace

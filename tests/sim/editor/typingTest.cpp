@@ -122,6 +122,31 @@ TEST(HintPlace, FollowsTheCursorAndRisesNearTheBottom)
     EXPECT_TRUE(sawLow);
 }
 
+// The longest hint, typed far to the right on the top line and on the last: 200 px right of
+// the cursor it would run past the area's right edge (and, low down, its bottom).
+TEST(HintPlace, TheHintStaysInsideTheSourceTextAndOffTheCursor)
+{
+    EditorRig rig;
+    rig.choose(QStringLiteral("Hints"), QStringLiteral("On"));
+    QPlainTextEdit* area = rig.editor->text();
+    QLabel* hint = rig.editor->hint();
+    const QRect visible(area->viewport()->mapTo(hint->parentWidget(), QPoint(0, 0)), area->viewport()->size());
+    for (const int line : {1, rig.editor->textLines()}) {
+        SCOPED_TRACE(line);
+        area->clear();
+        typeKeys(rig, QString(line - 1, QLatin1Char('\r')) + QStringLiteral("\t\t\t\t\t\tdjnzi "));
+        ASSERT_TRUE(rig.hintShown());
+        ASSERT_TRUE(lineInSight(area, line));
+        const QRect cursor(area->viewport()->mapTo(hint->parentWidget(), area->cursorRect().topLeft()),
+                           area->cursorRect().size());
+        EXPECT_TRUE(visible.contains(hint->geometry())) << "hint " << hint->geometry().x() << ","
+                                                        << hint->geometry().y() << " " << hint->width() << "x"
+                                                        << hint->height();
+        EXPECT_FALSE(hint->geometry().intersects(cursor));
+        typeKeys(rig, QStringLiteral("\r"));
+    }
+}
+
 TEST(HintPlace, TheHintIsAboveTheSourceText)
 {
     EditorRig rig;

@@ -4,6 +4,7 @@
 
 #include "machine/namedColour.h"
 
+#include <QFontInfo>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -64,7 +65,7 @@ TEST(EditorWindow, RadioItemsSetTheChoicesAndMarkOneAtATime)
     EXPECT_EQ(rig.editor->assembler(), AssemblerChoice::Morsk2);
 }
 
-TEST(EditorWindow, TextAreasAreCourierWhiteOnMidnightBlue)
+TEST(EditorWindow, TextsAreInconsolataWhiteOnMidnightBlue)
 {
     for (const int fo : {-2, 2}) {
         SCOPED_TRACE(fo);
@@ -72,15 +73,29 @@ TEST(EditorWindow, TextAreasAreCourierWhiteOnMidnightBlue)
         EXPECT_EQ(rig.editor->textLines(), 31 + fo);
         for (QPlainTextEdit* area : {rig.editor->text(), rig.editor->console()}) {
             area->ensurePolished();
-            EXPECT_EQ(area->font().family(), QStringLiteral("Courier"));
-            EXPECT_EQ(area->font().pointSize(), 12 + fo);
             EXPECT_EQ(area->palette().color(QPalette::Text), namedColour(QStringLiteral("white")));
             EXPECT_EQ(area->palette().color(QPalette::Base), namedColour(QStringLiteral("midnightblue")));
         }
+        // The face itself, not only its name: a missing font package would fall back to another.
+        for (QWidget* shown : std::initializer_list<QWidget*>{rig.editor->text(), rig.editor->console(),
+                                                              rig.editor->hint(), rig.editor->progmap()}) {
+            SCOPED_TRACE(shown->objectName().toStdString());
+            const QFontInfo face(shown->font());
+            EXPECT_EQ(face.family(), QStringLiteral("Inconsolata"));
+            EXPECT_TRUE(face.fixedPitch());
+            EXPECT_EQ(face.pointSize(), 12 + fo);
+        }
         EXPECT_TRUE(rig.editor->text()->isUndoRedoEnabled());
-        const QFontMetrics metrics(rig.editor->text()->font());
-        EXPECT_GE(rig.editor->text()->viewport()->height(), (31 + fo) * metrics.lineSpacing()) << "its lines all show";
     }
+}
+
+// In the Linux PC's window the source text shows all its 29 lines; the console, meant for ten,
+// gets the nine whole lines that the fixed window has left.
+TEST(EditorWindow, TheSourceShowsItsLinesAndTheConsoleTheRest)
+{
+    EditorRig rig;
+    EXPECT_EQ(wholeLinesShown(rig.editor->text()), 29);
+    EXPECT_EQ(wholeLinesShown(rig.editor->console()), 9);
 }
 
 TEST(EditorWindow, HintStartsHiddenAtTenTenInYellowOnDarkBlue)
