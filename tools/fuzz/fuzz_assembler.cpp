@@ -12,7 +12,7 @@
 #include "assembly_stop.h"
 #include "source_reader.h"
 
-#include "machine/programFile.h"
+#include "core/programFile.h"
 #include "tape_image.h"
 
 #include <QBuffer>
@@ -83,9 +83,7 @@ void checkTape(std::string_view tape, const std::vector<unsigned>& words)
 
 void checkLoad(const std::string& hex, const std::vector<unsigned>& words)
 {
-    QBuffer file;
-    file.setData(QByteArray::fromStdString(hex));
-    file.open(QIODevice::ReadOnly);
+    std::istringstream file(hex);
     const ParsedProgram loaded = parseProgram(file);
     FUZZ_CHECK(!loaded.corrupt);
     const std::size_t expected = std::min<std::size_t>(words.size(), programFileCells);
@@ -93,7 +91,7 @@ void checkLoad(const std::string& hex, const std::vector<unsigned>& words)
     FUZZ_CHECK(loaded.full == (words.size() >= static_cast<std::size_t>(programFileCells)));
     for (std::size_t k = 0; k < expected; ++k) {
         FUZZ_CHECK(loaded.stores[k].first == static_cast<int>(k));
-        FUZZ_CHECK(loaded.stores[k].second.toUInt(nullptr, 16) == words[k]);
+        FUZZ_CHECK(loaded.stores[k].second == words[k]);
     }
 }
 
