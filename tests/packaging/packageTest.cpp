@@ -231,4 +231,34 @@ TEST_F(InstalledPackage, SimulatorRunsABootProgramMadeByTheLinkedAssembler)
     EXPECT_FALSE(request.isEmpty());
 }
 
+// The package's copyright file grants, word for word, the licence the sources carry.
+TEST(Licence, CopyrightFileGrantsTheLicenceOfTheSources)
+{
+    QFile licenceFile(QStringLiteral(TAVIK_SOURCE_DIR "/LICENSE"));
+    ASSERT_TRUE(licenceFile.open(QIODevice::ReadOnly | QIODevice::Text)) << "no LICENSE at the top of the sources";
+    QFile copyrightFile(QStringLiteral(TAVIK_SOURCE_DIR "/packaging/copyright"));
+    ASSERT_TRUE(copyrightFile.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList licence = QString::fromUtf8(licenceFile.readAll()).split(QLatin1Char('\n'));
+    const QString copyright = QString::fromUtf8(copyrightFile.readAll());
+
+    ASSERT_GE(licence.size(), 4);
+    EXPECT_EQ(licence[0], QStringLiteral("MIT License"));
+    EXPECT_EQ(licence[2], QStringLiteral("Copyright (c) 2026 The TAVIK-B developers"));
+    EXPECT_TRUE(copyright.contains(QStringLiteral("Files: *\nCopyright: 2026 The TAVIK-B developers\nLicense: Expat\n")));
+
+    // The stand-alone licence paragraph: its lines indented by one blank, "." for a blank line.
+    const qsizetype start = copyright.indexOf(QStringLiteral("\nLicense: Expat\n "));
+    ASSERT_GE(start, 0) << "no stand-alone Expat licence paragraph";
+    QStringList granted;
+    for (const QString& line : copyright.mid(start + 1).split(QLatin1Char('\n')).mid(1)) {
+        if (!line.startsWith(QLatin1Char(' ')))
+            break;
+        granted.append(line == QStringLiteral(" .") ? QString() : line.mid(1));
+    }
+    QStringList terms = licence.mid(4);
+    while (!terms.isEmpty() && terms.last().isEmpty())
+        terms.removeLast();
+    EXPECT_EQ(granted, terms);
+}
+
 }  // namespace
