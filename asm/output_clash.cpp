@@ -1,6 +1,7 @@
 #include "output_clash.h"
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace tavika {
@@ -9,20 +10,41 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Two names of one file: the same path once "." and ".." are resolved, or, for files that
-// exist, one file reached by two paths (a link, a different spelling of a folder).
+// The file a name will reach once it is written. weakly_canonical stops at a link whose
+// target does not exist yet, so such links are followed here by hand: `p.vxm -> p.vxh` must
+// name p.vxh before the run has written it. A loop of links ends where the system would
+// refuse to open it.
+std::optional<fs::path> file_written(const std::string& name)
+{
+    constexpr int most_links = 40;
+    std::error_code error;
+    // Absolute first: weakly_canonical leaves a relative name of no existing file relative.
+    fs::path path = fs::absolute(name, error);
+    if (!error)
+        path = fs::weakly_canonical(path, error);
+    for (int links = 0; !error && links < most_links; ++links) {
+        std::error_code not_there; // a file yet to be written is no link
+        if (!fs::is_symlink(fs::symlink_status(path, not_there)))
+            return path;
+        const fs::path target = fs::read_symlink(path, error);
+        if (!error)
+            path = fs::weakly_canonical(path.parent_path() / target, error);
+    }
+    return std::nullopt;
+}
+
+// Two names of one file: the same path once "." and ".." are resolved, or one file reached by
+// two paths (a link, even to a file not written yet, a different spelling of a folder).
 bool same_file(const std::string& a, const std::string& b)
 {
     std::error_code error;
     if (fs::equivalent(a, b, error))
         return true;
-    std::error_code error_a;
-    std::error_code error_b;
-    const fs::path canonical_a = fs::weakly_canonical(a, error_a);
-    const fs::path canonical_b = fs::weakly_canonical(b, error_b);
-    if (error_a || error_b)
+    const std::optional<fs::path> file_a = file_written(a);
+    const std::optional<fs::path> file_b = file_written(b);
+    if (!file_a || !file_b)
         return fs::path(a).lexically_normal() == fs::path(b).lexically_normal();
-    return canonical_a == canonical_b;
+    return *file_a == *file_b;
 }
 
 struct RunFile {

@@ -4,7 +4,8 @@
 // A case folder holds:
 //   args      the command line, one argument per line
 //   input/    files placed in the working folder before the run (sources, older outputs);
-//             a symbolic link is placed as a link, so an output can lead to /dev/full
+//             a symbolic link is placed as a link, so an output can lead to /dev/full, or to
+//             another output not written yet
 //   expected/ every file the run must leave written or changed
 //   stdout    the expected standard output
 //   stderr    the expected error output (absent: none)
