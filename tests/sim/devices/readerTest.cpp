@@ -277,7 +277,13 @@ INSTANTIATE_TEST_SUITE_P(Reader, ReplyNumbers,
                          ::testing::Values(NumberCase{"empty", QByteArray(), 0},
                                            NumberCase{"oneByte", QByteArray("\x04", 1), 4},
                                            NumberCase{"highBit", QByteArray("\xFF", 1), 255},
-                                           NumberCase{"twoBytes", QByteArray("\x01\x02", 2), 0x0102}),
+                                           NumberCase{"twoBytes", QByteArray("\x01\x02", 2), 0x0102},
+                                           NumberCase{"leadingZeroBytes", QByteArray("\x00\x00\x01\x02", 4), 0x0102},
+                                           // wider than a word: the 16 leading binary digits
+                                           NumberCase{"threeBytes", QByteArray("\x01\x02\x03", 3), 0x8101},
+                                           NumberCase{"threeBytesAllOnes", QByteArray("\xFF\xFF\xFF", 3), 0xFFFF},
+                                           NumberCase{"fourBytes", QByteArray("\x01\x00\x00\x00", 4), 0x8000},
+                                           NumberCase{"fourBytesHighBit", QByteArray("\x80\x01\x02\x03", 4), 0x8001}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct StartCase {
