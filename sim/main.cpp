@@ -4,6 +4,7 @@
 
 #include "application.h"
 #include "batch/batchRunner.h"
+#include "displayCheck.h"
 #include "panel/platform.h"
 #include "panel/qtDialogs.h"
 #include "workingFolder.h"
@@ -18,6 +19,12 @@ int main(int argc, char* argv[])
     // The grading runner: no window, no display, no working folder of its own.
     if (BatchRunner::wanted(argc, argv))
         return BatchRunner::main(argc, argv);
+    // Without a display Qt would abort with advice to reinstall; say what is missing instead.
+    if (!DisplayCheck::reachable(DisplayCheck::forThisProcess(argc, argv))) {
+        std::fprintf(stderr, "taviksim: needs a display (DISPLAY or WAYLAND_DISPLAY) to show its windows; "
+                             "taviksim --batch runs programs without one\n");
+        return 1;
+    }
     QApplication app(argc, argv);
     QtDialogs dialogs;
     for (const QString& problem : WorkingFolder::forThisProcess().enter())

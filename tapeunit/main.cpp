@@ -2,6 +2,7 @@
 // it runs in: the folder it is started in, or, started from an installed package anywhere
 // else, the simulator's folder in the user's home.
 
+#include "displayCheck.h"
 #include "tape_unit.h"
 #include "workingFolder.h"
 
@@ -11,6 +12,11 @@
 
 int main(int argc, char* argv[])
 {
+    // Without a display Qt would abort with advice to reinstall; say what is missing instead.
+    if (!DisplayCheck::reachable(DisplayCheck::forThisProcess(argc, argv))) {
+        std::fprintf(stderr, "tapeunit: needs a display (DISPLAY or WAYLAND_DISPLAY) to show its window\n");
+        return 1;
+    }
     QApplication app(argc, argv);
     for (const QString& problem : WorkingFolder::forThisProcess().enter())
         std::fprintf(stderr, "tapeunit: %s\n", qPrintable(problem));

@@ -6,6 +6,9 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6network6
+  # Qt's window system interface, through which the shut-down tests send the window
+  # manager's close requests.
+  qt6-base-private-dev
   libcli11-dev
   libgif-dev
   libgtest-dev googletest

@@ -14,8 +14,9 @@ struct ReaderLinkSettings {
 
 // The simulator's end of the reader link: one TCP connection to the tape reader on the
 // loopback interface per request. The command word goes out in one write; the reply is
-// everything the reader sends before it closes, up to 1,024 bytes. A link that answers from
-// somewhere other than a socket overrides the request.
+// everything the reader sends before it closes, up to 1,024 bytes. A connection the reader
+// resets is no reply at all, not an empty one. A link that answers from somewhere other than
+// a socket overrides the request.
 class ReaderLink {
 public:
     static constexpr int maxReply = 1024;
@@ -32,7 +33,8 @@ public:
     ReaderLink(const ReaderLink&) = delete;
     ReaderLink& operator=(const ReaderLink&) = delete;
 
-    // One exchange. Nothing when no connection could be made or the reply did not end in time.
+    // One exchange. Nothing when no connection could be made, the reader reset it, or the
+    // reply did not end in time.
     virtual std::optional<QByteArray> ptr_request(const QByteArray& message);
 
     // The exchange itself, on whatever thread calls it.

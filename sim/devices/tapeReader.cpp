@@ -22,10 +22,23 @@ void TapeReader::sleep(int milliseconds)
 
 int TapeReader::replyNumber(const QByteArray& reply)
 {
-    quint32 value = 0;
-    for (const char byte : reply)
-        value = (value << 8) | static_cast<unsigned char>(byte);
-    return static_cast<int>(value & 0xFFFF);
+    const auto byte = [&reply](qsizetype i) { return static_cast<quint32>(static_cast<unsigned char>(reply.at(i))); };
+    qsizetype first = 0;
+    while (first < reply.size() && byte(first) == 0)
+        ++first;
+    if (reply.size() - first <= 2) {
+        quint32 value = 0;
+        for (qsizetype i = first; i < reply.size(); ++i)
+            value = (value << 8) | byte(i);
+        return static_cast<int>(value);
+    }
+    // Wider than 16 bits: a register takes the leading 16 digits of the value's binary form,
+    // so the 16 bits below the highest 1 are kept, not the low 16 (01 02 03 gives 8101).
+    const quint32 leading = (byte(first) << 16) | (byte(first + 1) << 8) | byte(first + 2);
+    int width = 0; // of the first byte that is not 0
+    for (quint32 bits = byte(first); bits != 0; bits >>= 1)
+        ++width;
+    return static_cast<int>(leading >> width);
 }
 
 QString TapeReader::maxStartText(int words)

@@ -29,7 +29,8 @@ public:
     // ADDRESS row's address.
     void store_burst(const QByteArray& burst);
 
-    // A reply read as an unsigned big-endian number; an empty one reads as 0.
+    // A reply read as an unsigned big-endian number, as a register write takes it: an empty
+    // one reads as 0, and one wider than 16 bits keeps its 16 leading bits.
     static int replyNumber(const QByteArray& reply);
     // The highest start address for a tape of `words` words, as the refusal shows it.
     static QString maxStartText(int words);

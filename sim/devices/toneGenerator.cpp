@@ -34,10 +34,15 @@ QStringList ToneGenerator::playerArguments(Host host, double sounding, int note)
     case Host::aplay: {
         // The idle scheduling policy keeps the player from competing with the run loop.
         const auto samples = static_cast<long long>(std::floor(sounding * 44100));
+        // aplay reads a count of 0 as no limit at all and would play the whole file.
+        if (samples <= 0)
+            return {};
         return {QStringLiteral("chrt"), QStringLiteral("-i"), QStringLiteral("0"), QStringLiteral("aplay"),
                 QStringLiteral("-q"), QStringLiteral("-s"), QString::number(samples), file};
     }
     case Host::afplay:
+        if (sounding <= 0)
+            return {}; // nothing to sound, so no player
         return {QStringLiteral("afplay"), file, QStringLiteral("-t"), QString::number(sounding)};
     case Host::beep:
     case Host::silent:
@@ -56,13 +61,16 @@ void ToneGenerator::play_tone(int tone)
         return;
     playing->store(true); // before the timer starts, so its clear always comes after
     noteTimer(note->seconds, [flag = playing] { flag->store(false); });
+    // A note that sounds for no time (gate 0) still lasts its length, but starts no sound.
     switch (host) {
     case Host::beep:
-        output.beep(note->frequency, static_cast<int>(std::floor(note->sounding * 1000)));
+        if (const int milliseconds = static_cast<int>(std::floor(note->sounding * 1000)); milliseconds > 0)
+            output.beep(note->frequency, milliseconds);
         break;
     case Host::aplay:
     case Host::afplay:
-        output.play(playerArguments(host, note->sounding, note->number));
+        if (const QStringList arguments = playerArguments(host, note->sounding, note->number); !arguments.isEmpty())
+            output.play(arguments);
         break;
     case Host::silent:
         break;

@@ -43,7 +43,8 @@ public:
 
     // Nothing for a word that is ignored (note above 127, code above 13).
     static std::optional<Note> decode(int tone, int gate, int tempo);
-    // The player's argument list for a note on Linux or macOS; empty elsewhere.
+    // The player's argument list for a note on Linux or macOS; empty elsewhere, and for a
+    // note that sounds for no time.
     static QStringList playerArguments(Host host, double sounding, int note);
 
     void play_tone(int tone);

@@ -15,8 +15,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -77,16 +79,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray reply(reinterpret_cast<const char*>(rest.data()),
                            static_cast<qsizetype>(std::min<std::size_t>(rest.size(), ReaderLink::maxReply)));
 
-    // Number replies: unsigned big-endian, kept to a machine word.
+    // Number replies: unsigned big-endian, kept to a machine word as a register takes a value:
+    // the leading 16 digits of its binary form.
     const int number = TapeReader::replyNumber(reply);
     FUZZ_CHECK(number >= 0 && number <= 0xFFFF);
-    if (reply.isEmpty())
-        FUZZ_CHECK(number == 0);
-    if (reply.size() == 1)
-        FUZZ_CHECK(number == static_cast<unsigned char>(reply[0]));
-    if (reply.size() >= 2)
-        FUZZ_CHECK(number == ((static_cast<unsigned char>(reply[reply.size() - 2]) << 8)
-                              | static_cast<unsigned char>(reply[reply.size() - 1])));
+    std::string binary;
+    for (const char byte : reply)
+        for (int bit = 7; bit >= 0; --bit)
+            binary += ((static_cast<unsigned char>(byte) >> bit) & 1) != 0 ? '1' : '0';
+    binary.erase(0, std::min(binary.find('1'), binary.size()));
+    const std::string leading = binary.substr(0, 16);
+    FUZZ_CHECK(number == (leading.empty() ? 0 : std::stoi(leading, nullptr, 2)));
 
     // The burst.
     RecordingMachine machine;

@@ -117,13 +117,15 @@ inline int loopbackListener(quint16& port)
 }
 
 // A stand-in reader on its own thread that answers each command word from a script: in
-// pieces with pauses between them, or never.
+// pieces with pauses between them, or never; ending the reply with its end of file, or with
+// a reset.
 class ScriptedReader {
 public:
     struct Reply {
         std::vector<std::string> pieces;
         int gapMs = 0;
         bool silent = false; // accepts, reads, and never answers
+        bool reset = false;  // after the pieces, resets the connection instead of closing it
     };
 
     explicit ScriptedReader(std::map<std::string, Reply> script) : replies(std::move(script))
@@ -179,6 +181,10 @@ private:
                     const std::string& piece = found->second.pieces[i];
                     ::send(connection, piece.data(), piece.size(), MSG_NOSIGNAL);
                 }
+            if (found != replies.end() && found->second.reset) {
+                const linger abortive{1, 0}; // closed at once with a reset, as a crash would
+                ::setsockopt(connection, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
+            }
             ::close(connection);
         }
     }

@@ -221,12 +221,20 @@ TEST(ScriptedBurst, EmptyBurstIsRefusedAndMemoryKept)
 }
 
 // The reader's process killed while the burst is being collected, at address 0 where a load
-// would clear memory: the program already loaded stays, and the message line says why.
-class VanishingMidBurst : public ::testing::TestWithParam<bool> {};
+// would clear memory: the program already loaded stays, and the message line says why. With
+// the request read the kernel closes the connection, an empty reply; with it unread the
+// kernel resets it, no reply at all.
+struct VanishingCase {
+    const char* name;
+    bool requestUnread;
+    const char* message;
+};
+
+class VanishingMidBurst : public ::testing::TestWithParam<VanishingCase> {};
 
 TEST_P(VanishingMidBurst, LoadsNothingAndKeepsWhatIsStored)
 {
-    VanishingReader reader(GetParam());
+    VanishingReader reader(GetParam().requestUnread);
     FakeMachine machine;
     ReaderLink link({reader.port, 20000},
                     [&reader](const std::function<bool()>& finished) { reader.killWhenTheBurstArrives(finished); });
@@ -235,19 +243,74 @@ TEST_P(VanishingMidBurst, LoadsNothingAndKeepsWhatIsStored)
     machine.cells[0x80] = 0x0042;
     ptr.ptr_load(QStringLiteral("PTR"));
     EXPECT_TRUE(reader.killed);
-    // Closed or reset, the link sees the end of a reply that holds no bytes.
-    EXPECT_EQ(machine.prompts, QStringList{"PTR sent no bytes - Aborting"});
+    EXPECT_EQ(machine.prompts, QStringList{GetParam().message});
     EXPECT_EQ(machine.memoryClears, 0);
     EXPECT_EQ(machine.registerClears, 0);
     EXPECT_EQ(machine.cells[0], 0x9112);
     EXPECT_EQ(machine.cells[0x80], 0x0042);
 }
 
-INSTANTIATE_TEST_SUITE_P(Reader, VanishingMidBurst, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& row) {
-                             return row.param ? std::string("RequestUnreadConnectionReset")
-                                              : std::string("RequestReadConnectionClosed");
-                         });
+INSTANTIATE_TEST_SUITE_P(Reader, VanishingMidBurst,
+                         ::testing::Values(VanishingCase{"RequestReadConnectionClosed", false,
+                                                         "PTR sent no bytes - Aborting"},
+                                           VanishingCase{"RequestUnreadConnectionReset", true,
+                                                         "NO PAPER TAPE DEVICE FOUND - tape load"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// A reader that resets the connection instead of ending its reply has not answered: each
+// request fails with its own message, and nothing is read as 0. The reset comes with no
+// bytes, or after a reply's first byte.
+struct ResetCase {
+    const char* name;
+    std::map<std::string, ScriptedReader::Reply> script;
+    std::function<void(TapeReader&)> ask;
+    const char* message;
+};
+
+class ResettingReader : public ::testing::TestWithParam<ResetCase> {};
+
+TEST_P(ResettingReader, FailsTheRequestWithItsMessage)
+{
+    ScriptedReader resetting(GetParam().script);
+    FakeMachine machine;
+    machine.cells[0] = 0x9112;
+    ReaderLink link({resetting.port, 20000});
+    std::vector<int> pauses;
+    TapeReader ptr(link, machine, [&](int ms) { pauses.push_back(ms); });
+    GetParam().ask(ptr);
+    EXPECT_EQ(machine.prompts, QStringList{GetParam().message});
+    EXPECT_EQ(machine.memoryClears, 0);
+    EXPECT_EQ(machine.cells[0], 0x9112);
+    EXPECT_TRUE(pauses.empty());
+}
+
+ScriptedReader::Reply resetWith(std::vector<std::string> pieces = {})
+{
+    ScriptedReader::Reply reply;
+    reply.pieces = std::move(pieces);
+    reply.reset = true;
+    return reply;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reader, ResettingReader,
+    ::testing::Values(
+        ResetCase{"status", {{"status", resetWith()}},
+                  [](TapeReader& ptr) { EXPECT_EQ(ptr.get_ptr_status(), std::nullopt); },
+                  "NO PAPER TAPE DEVICE FOUND - get status"},
+        ResetCase{"statusAfterItsByte", {{"status", resetWith({"\x02"})}},
+                  [](TapeReader& ptr) { EXPECT_EQ(ptr.get_ptr_status(), std::nullopt); },
+                  "NO PAPER TAPE DEVICE FOUND - get status"},
+        ResetCase{"requestdata", {{"requestdata", resetWith()}}, [](TapeReader& ptr) { ptr.request_ptr_data(); },
+                  "NO PAPER TAPE DEVICE FOUND - request data"},
+        ResetCase{"getdata", {{"getdata", resetWith()}},
+                  [](TapeReader& ptr) { EXPECT_EQ(ptr.get_ptr_data(), std::nullopt); },
+                  "NO PAPER TAPE DEVICE FOUND - get data"},
+        ResetCase{"burst", {{"status", {{"\x01"}}}, {"burst", resetWith()}},
+                  [](TapeReader& ptr) { ptr.ptr_load(QStringLiteral("PTR")); },
+                  "NO PAPER TAPE DEVICE FOUND - tape load"},
+        ResetCase{"die", {{"die", resetWith()}}, [](TapeReader& ptr) { ptr.kill_ptr(); }, "can't kill ptr program"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ScriptedBurst, OnlyTheFirst1024BytesOfALongerReplyAreRead)
 {
@@ -277,7 +340,13 @@ INSTANTIATE_TEST_SUITE_P(Reader, ReplyNumbers,
                          ::testing::Values(NumberCase{"empty", QByteArray(), 0},
                                            NumberCase{"oneByte", QByteArray("\x04", 1), 4},
                                            NumberCase{"highBit", QByteArray("\xFF", 1), 255},
-                                           NumberCase{"twoBytes", QByteArray("\x01\x02", 2), 0x0102}),
+                                           NumberCase{"twoBytes", QByteArray("\x01\x02", 2), 0x0102},
+                                           NumberCase{"leadingZeroBytes", QByteArray("\x00\x00\x01\x02", 4), 0x0102},
+                                           // wider than a word: the 16 leading binary digits
+                                           NumberCase{"threeBytes", QByteArray("\x01\x02\x03", 3), 0x8101},
+                                           NumberCase{"threeBytesAllOnes", QByteArray("\xFF\xFF\xFF", 3), 0xFFFF},
+                                           NumberCase{"fourBytes", QByteArray("\x01\x00\x00\x00", 4), 0x8000},
+                                           NumberCase{"fourBytesHighBit", QByteArray("\x80\x01\x02\x03", 4), 0x8001}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct StartCase {

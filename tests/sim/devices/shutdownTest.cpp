@@ -1,6 +1,7 @@
 // Closing the main window while the simulator is held up: in a keypad read's nested wait, and
-// behind a real modal box. Each time the simulator ends cleanly, the hold-up lets go, and
-// nothing already in memory is lost.
+// behind a real box waiting for its answer. The close comes as the window manager's request,
+// through the window system's path, which Qt drops for a window that a modal box blocks. Each
+// time the simulator ends cleanly, the hold-up lets go, and nothing already in memory is lost.
 
 #include "readerRig.h"
 #include "simulatorRig.h"
@@ -12,8 +13,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QThread>
 #include <QTimer>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <functional>
 
@@ -22,7 +25,7 @@
 namespace {
 
 class ShutdownTest : public ::testing::Test {
-protected:
+public:
     ShutdownTest()
     {
         app.devices().link.settings.port = reader.port;
@@ -34,9 +37,26 @@ protected:
     Machine& machine() { return *sim().machine; }
     MachineAccess& access() { return *sim().access; }
 
-    // Runs the program's event loop as main() does, doing `begin` first and closing the main
-    // window, as the user would, as soon as `held` says the simulator is held up. Returns the
-    // event loop's exit code once the simulator has ended.
+    // The window manager's request to close a window, as the window system hands it to Qt.
+    // Qt drops it, without a word, for a window that a modal window blocks.
+    static void askToClose(QWidget* window)
+    {
+        QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(window->windowHandle());
+    }
+
+    // A message box on the screen, waiting for its answer.
+    static QMessageBox* boxShown()
+    {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible())
+                return box;
+        return nullptr;
+    }
+
+    // Runs the program's event loop as main() does, doing `begin` first and asking to close
+    // the main window, as the user would, as soon as `held` says the simulator is held up.
+    // Returns the event loop's exit code once the simulator has ended; a request that did not
+    // end it ends the run at once with -1, the box sent away.
     template <class Held>
     int runAndCloseWhen(const std::function<void()>& begin, Held held)
     {
@@ -46,7 +66,13 @@ protected:
         QObject::connect(&watch, &QTimer::timeout, [&] {
             if (!closing && held()) {
                 closing = true;
-                closed = sim().mainWindow->close();
+                askToClose(sim().mainWindow.get());
+                closed = sim().finished();
+                if (!closed) {
+                    if (QMessageBox* box = boxShown())
+                        box->reject();
+                    QCoreApplication::exit(-1);
+                }
             }
         });
         watch.start();
@@ -83,31 +109,57 @@ TEST_F(ShutdownTest, ClosingDuringAKeypadReadEndsTheWaitAndTheRun)
     EXPECT_TRUE(pumpUntil([this] { return reader.ended > 0; })); // the reader was asked to end too
 }
 
-TEST_F(ShutdownTest, ClosingBehindTheLoadFileBoxCancelsTheLoad)
+// The boxes the simulator can be waiting behind: the two OK/Cancel questions and the advice
+// given when some other window is asked to close.
+struct BoxCase {
+    const char* name;
+    std::function<void(ShutdownTest&)> open;
+};
+
+class ClosingBehindABox : public ShutdownTest, public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(ClosingBehindABox, EndsTheProgramAndTheBoxCountsAsCancel)
 {
-    QDir(scratch.path()).mkpath(QStringLiteral("programs"));
-    QFile file(QDir(scratch.path()).filePath(QStringLiteral("programs/prog1234.vxh")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("0000\n");
-    file.close();
     machine().storeWord(0, 0x4301);
     machine().storeWord(0x80, 0xBEEF);
-    sim().keyPanel->datakeys->set_keys(0x1234); // a file code: the load asks before it loads
-    bool loadReturned = false;
+    bool boxReturned = false;
     const int code = runAndCloseWhen(
         [&] {
-            machine().load_program("LOAD PRG");
-            loadReturned = true;
+            GetParam().open(*this);
+            boxReturned = true;
         },
-        [] { return QApplication::activeModalWidget() != nullptr; });
+        [] { return boxShown() != nullptr; });
     EXPECT_EQ(code, 0);
-    EXPECT_TRUE(loadReturned);
     EXPECT_TRUE(closed);
+    EXPECT_TRUE(boxReturned);
     EXPECT_TRUE(sim().finished());
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(boxShown(), nullptr);
     // The box went unanswered, which is a Cancel: memory is as it was.
     EXPECT_EQ(access().memoryWord(0), 0x4301);
     EXPECT_EQ(access().memoryWord(0x80), 0xBEEF);
+    EXPECT_TRUE(pumpUntil([this] { return reader.ended > 0; })); // the reader was asked to end too
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Shutdown, ClosingBehindABox,
+    ::testing::Values(
+        BoxCase{"LoadFile",
+                [](ShutdownTest& test) {
+                    QDir(test.scratch.path()).mkpath(QStringLiteral("programs"));
+                    QFile file(QDir(test.scratch.path()).filePath(QStringLiteral("programs/prog1234.vxh")));
+                    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                    file.write("0000\n");
+                    file.close();
+                    test.sim().keyPanel->datakeys->set_keys(0x1234); // a file code: asks before it loads
+                    test.machine().load_program("LOAD PRG");
+                }},
+        BoxCase{"AboutToReplace",
+                [](ShutdownTest& test) {
+                    test.sim().keyPanel->datakeys->set_keys(0x1111);
+                    const ramLocation& cell = *test.sim().view->memory[0x80];
+                    test.sim().memoryMap->MemoryKeyDown(cell.x + 5, cell.y + 5, 3); // asks before it replaces
+                }},
+        BoxCase{"UseTheMainWindow", [](ShutdownTest& test) { ShutdownTest::askToClose(test.sim().operWindow); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -83,12 +83,53 @@ TEST_F(Generator, AttributesSetGateAndTempoAndIgnoreTheTopBits)
     EXPECT_EQ(sound.played[0][6], QStringLiteral("22050")); // sounds the whole 500 ms
 }
 
-TEST_F(Generator, GateZeroKeepsTheLengthAndSoundsNothing)
+std::string hostName(ToneGenerator::Host host)
 {
+    switch (host) {
+    case ToneGenerator::Host::beep:
+        return "beep";
+    case ToneGenerator::Host::aplay:
+        return "aplay";
+    case ToneGenerator::Host::afplay:
+        return "afplay";
+    case ToneGenerator::Host::silent:
+        break;
+    }
+    return "silent";
+}
+
+// Gate 0: the note lasts its length but sounds for no time, so no player and no beep is
+// started at all (aplay would take a count of 0 samples as no limit and play the whole file).
+class GateZero : public ::testing::TestWithParam<ToneGenerator::Host> {};
+
+TEST_P(GateZero, KeepsTheLengthAndStartsNoSound)
+{
+    RecordingSound sound;
+    ManualNoteTimers timers;
+    ToneGenerator tones(GetParam(), sound, timers.timer());
     tones.set_tone_attributes(0x005A);
     tones.play_tone(0x4506);
+    EXPECT_TRUE(sound.played.empty());
+    EXPECT_TRUE(sound.beeps.empty());
+    EXPECT_TRUE(tones.check_note_finished());
+    ASSERT_EQ(timers.pending.size(), 1u);
     EXPECT_DOUBLE_EQ(timers.pending[0].seconds, 0.5);
-    EXPECT_EQ(sound.played[0][6], QStringLiteral("0"));
+    EXPECT_TRUE(ToneGenerator::playerArguments(GetParam(), 0.0, 69).isEmpty());
+    timers.fireNext();
+    EXPECT_FALSE(tones.check_note_finished());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tones, GateZero,
+                         ::testing::Values(ToneGenerator::Host::aplay, ToneGenerator::Host::afplay,
+                                           ToneGenerator::Host::beep),
+                         [](const auto& info) { return hostName(info.param); });
+
+TEST_F(Generator, GateOneOnTheShortestNoteStillSounds)
+{
+    tones.set_tone_attributes(0x01FF); // gate 1, tempo 285: 26.3125 ms, sounding 1.754 ms
+    tones.play_tone(0x4500);
+    ASSERT_EQ(sound.played.size(), 1u);
+    EXPECT_EQ(sound.played[0][6], QStringLiteral("77"));
 }
 
 TEST_F(Generator, IgnoredWordsChangeNothing)
