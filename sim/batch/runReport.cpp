@@ -1,79 +1,60 @@
 #include "batch/runReport.h"
 
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
 namespace {
 
-QByteArray hexWord(int value, int digits)
-{
-    return '"' + QByteArray::number(value, 16).toUpper().rightJustified(digits, '0') + '"';
-}
+using Json = nlohmann::ordered_json;
 
-template <typename Items, typename Write>
-QByteArray list(const Items& items, Write write)
+std::string hexWord(int value, int digits)
 {
-    QByteArray out = "[";
-    bool first = true;
-    for (const auto& item : items) {
-        if (!first)
-            out += ',';
-        first = false;
-        out += write(item);
-    }
-    return out + ']';
+    return QByteArray::number(value, 16).toUpper().rightJustified(digits, '0').toStdString();
 }
 
 // Lengths are whole milliseconds for every tempo but a few; those keep three decimals.
-QByteArray milliseconds(double ms)
+Json milliseconds(double ms)
 {
-    QByteArray text = QByteArray::number(ms, 'f', 3);
-    while (text.endsWith('0'))
-        text.chop(1);
-    if (text.endsWith('.'))
-        text.chop(1);
-    return text;
+    const double rounded = std::round(ms * 1000.0) / 1000.0;
+    if (rounded == std::floor(rounded))
+        return static_cast<long long>(rounded);
+    return rounded;
+}
+
+QByteArray dumped(const Json& json)
+{
+    // A text that is not valid UTF-8 cannot come from a QString; the replacement is a guard.
+    return QByteArray::fromStdString(json.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
 } // namespace
 
 QByteArray RunReport::quoted(const QString& text)
 {
-    // Runs of plain characters go out as UTF-8 whole, so that a character beyond the basic
-    // plane keeps both halves of its pair together.
-    QByteArray out = "\"";
-    QString plain;
-    const auto flush = [&] {
-        out += plain.toUtf8();
-        plain.clear();
-    };
-    for (const QChar ch : text) {
-        const char16_t c = ch.unicode();
-        const char* escape = c == u'"' ? "\\\"" : c == u'\\' ? "\\\\" : c == u'\n' ? "\\n"
-                           : c == u'\r' ? "\\r" : c == u'\t' ? "\\t" : nullptr;
-        if (!escape && c >= 0x20 && c != 0x7F) {
-            plain += ch;
-            continue;
-        }
-        flush();
-        out += escape ? QByteArray(escape) : "\\u" + QByteArray::number(c, 16).rightJustified(4, '0');
-    }
-    flush();
-    return out + '"';
+    return dumped(Json(text.toStdString()));
 }
 
 QByteArray RunReport::jsonLine(const RunResult& r)
 {
-    const auto word = [](int value) { return hexWord(value, 4); };
-    QByteArray out = "{";
-    out += "\"file\":" + quoted(r.file);
-    out += ",\"stop\":" + quoted(r.stop);
-    out += ",\"instructions\":" + QByteArray::number(r.instructions);
-    out += ",\"jumps\":" + QByteArray::number(r.jumps);
-    out += ",\"pc\":" + hexWord(r.pc, 2);
-    out += ",\"ir\":" + word(r.ir);
-    out += ",\"registers\":" + list(r.registers, word);
-    out += ",\"memory\":" + list(r.memory, word);
-    out += ",\"console\":" + list(r.console, [](const QString& line) { return quoted(line); });
-    out += ",\"notes\":" + list(r.notes, [](const NoteRecorder::Note& n) {
-        return '[' + QByteArray::number(n.number) + ',' + milliseconds(n.lengthMs) + ']';
-    });
-    return out + "}\n";
+    Json line;
+    line["file"] = r.file.toStdString();
+    line["stop"] = r.stop.toStdString();
+    line["instructions"] = r.instructions;
+    line["jumps"] = r.jumps;
+    line["pc"] = hexWord(r.pc, 2);
+    line["ir"] = hexWord(r.ir, 4);
+    Json& registers = line["registers"] = Json::array();
+    for (const int value : r.registers)
+        registers.push_back(hexWord(value, 4));
+    Json& memory = line["memory"] = Json::array();
+    for (const int value : r.memory)
+        memory.push_back(hexWord(value, 4));
+    Json& console = line["console"] = Json::array();
+    for (const QString& text : r.console)
+        console.push_back(text.toStdString());
+    Json& notes = line["notes"] = Json::array();
+    for (const NoteRecorder::Note& note : r.notes)
+        notes.push_back(Json::array({note.number, milliseconds(note.lengthMs)}));
+    return dumped(line) + '\n';
 }

@@ -1,6 +1,7 @@
 #include "devices/systemClock.h"
 
 #include <chrono>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -23,6 +24,18 @@ double SystemClock::steadySeconds()
 void SystemClock::set_timer(int number, double delay)
 {
     timers[number] = Timer{taviktime + delay, delay, false};
+    nextExpiry = std::min(nextExpiry, timers[number].expiry);
+}
+
+void SystemClock::expire_due()
+{
+    nextExpiry = std::numeric_limits<double>::infinity();
+    for (Timer& timer : timers) {
+        if (taviktime > timer.expiry)
+            timer.expired = true;
+        else if (!timer.expired)
+            nextExpiry = std::min(nextExpiry, timer.expiry);
+    }
 }
 
 void SystemClock::init_time()
@@ -65,9 +78,8 @@ void SystemClock::check_clock(bool machineRunning)
     }
     if (machineRunning)
         inc_time();
-    for (Timer& timer : timers)
-        if (taviktime > timer.expiry)
-            timer.expired = true;
+    if (taviktime > nextExpiry)
+        expire_due();
     // Re-armed from this tick, so the display refreshes on the first tick more than a
     // second after the last refresh.
     if (timers[tickTimer].expired) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <optional>
 
 // Where the system timer is shown: hours, minutes and seconds as two-digit texts.
@@ -55,6 +56,12 @@ public:
     std::array<Timer, 5> timers{};
 
 private:
+    // Marks the timers whose time has come; only called once the earliest one is due.
+    void expire_due();
+
     ClockView& view;
     Monotonic monotonic;
+    // The earliest expiry of a timer still counting: a tick before it has nothing to expire,
+    // which keeps the once-a-tick step cheap for a long run.
+    double nextExpiry = std::numeric_limits<double>::infinity();
 };
