@@ -14,7 +14,9 @@ bool Keypad::get_keypad_word()
     keypadcount = 3;
     keypadword = 0;
     // The read-out keeps the previous word's digits until each is typed over.
+    view.showWaiting(true);
     waiting.wait();
+    view.showWaiting(false);
     if (keypadready)
         return true;
     keypadready = true; // abandoned: later presses are ignored again
@@ -34,6 +36,7 @@ void Keypad::keypad(const QString& text)
     --keypadcount;
     if (keypadcount < 0) {
         keypadready = true;
+        view.showWaiting(false);
         console.oper_write(keypadword, true);
         waiting.wake();
     }

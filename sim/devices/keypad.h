@@ -15,6 +15,8 @@ public:
     virtual void showDigit(int position, const QString& digit) = 0;
     // Row 0 is the upper row (digits 0-7), row 1 the lower (8-F); columns 0-3 from the left.
     virtual SwitchPort::Position keyPosition(int row, int column) const = 0;
+    // Whether a read waits for a word now, so that the operator sees input is wanted.
+    virtual void showWaiting(bool waiting) { (void)waiting; }
 };
 
 // The OPER keypad: a four-digit read that holds its instruction until the fourth digit is

@@ -5,6 +5,7 @@
 #include "panel/switchGroups.h"
 
 #include <QGraphicsRectItem>
+#include <QPen>
 #include <QWidget>
 
 namespace {
@@ -59,6 +60,10 @@ OperWindow::OperWindow(QWidget* window, const PanelImages& images, const PanelSt
                                                    QStringLiteral("grey40"), QStringLiteral("grey83"),
                                                    CanvasLabel::Anchor::TopLeft);
 
+    waitFrame = operPanelScene.addRect(2, 2, panelWidth - 5, height - 5,
+                                       QPen(namedColour(QStringLiteral("darkorange1")), 3));
+    waitFrame->setVisible(false);
+
     operPanel->onPress = [this](int px, int py, int button) {
         if (button == 1)
             OperKey1Down(px, py);
@@ -109,6 +114,16 @@ void OperWindow::showLine(int line, const QString& text)
 void OperWindow::showDigit(int position, const QString& digit)
 {
     keydata[position]->setText(digit);
+}
+
+void OperWindow::showWaiting(bool waiting)
+{
+    waitFrame->setVisible(waiting);
+}
+
+bool OperWindow::waitingShown() const
+{
+    return waitFrame->isVisible();
 }
 
 SwitchPort::Position OperWindow::keyPosition(int row, int column) const

@@ -14,6 +14,7 @@
 #include <vector>
 
 class ActionTable;
+class QGraphicsRectItem;
 class CanvasView;
 class QWidget;
 
@@ -41,6 +42,8 @@ public:
     // KeypadView
     void showDigit(int position, const QString& digit) override;
     SwitchPort::Position keyPosition(int row, int column) const override;
+    void showWaiting(bool waiting) override;
+    bool waitingShown() const;
 
     // A console line as it is drawn: tabs stop every eight columns, and other control
     // characters show as a blank.
@@ -55,4 +58,7 @@ public:
     std::unique_ptr<keyBar> operKeys1; // digits 8-F
     std::array<std::unique_ptr<CanvasLabel>, 4> keydata; // 3 leftmost, 0 rightmost
     std::vector<keyBar*> operkeygroups;
+    // Lit round the keypad while a read waits for its word; the read-out inside it shows the
+    // digits as they are typed.
+    QGraphicsRectItem* waitFrame;
 };

@@ -82,7 +82,18 @@ int main(int argc, char* argv[])
     sim->keyPanel->clockdata[1]->setText(QStringLiteral("34"));
     sim->keyPanel->clockdata[0]->setText(QStringLiteral("56"));
 
-    bool ok = save(sim->mainWindow.get(), out.filePath(QStringLiteral("frontpanel-main.png")));
+    // Two steps back from the halt, as F8 takes them: the map and the message line as they
+    // stood two instructions earlier.
+    sim->panelKeys->stepBack();
+    sim->panelKeys->stepBack();
+    view.flush();
+    bool ok = save(sim->memoryMapWindow, out.filePath(QStringLiteral("frontpanel-stepback.png")));
+    sim->keyPanel->runStepKey().switch_up(); // STEP twice: the halt again
+    sim->keyPanel->runStepKey().switch_off();
+    sim->keyPanel->runStepKey().switch_up();
+    sim->keyPanel->runStepKey().switch_off();
+
+    ok &= save(sim->mainWindow.get(), out.filePath(QStringLiteral("frontpanel-main.png")));
     sim->actions.call(QStringLiteral("switch_dec"), QStringLiteral("DEC"));
     ok &= save(sim->mainWindow.get(), out.filePath(QStringLiteral("frontpanel-dec.png")));
 

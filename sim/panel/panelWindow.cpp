@@ -3,6 +3,7 @@
 #include "panel/platform.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 
 PanelWindow::PanelWindow(const QString& title, const QString& geometry, QWidget* owner)
     : QWidget(owner, owner ? Qt::Window : Qt::WindowFlags())
@@ -19,4 +20,13 @@ void PanelWindow::closeEvent(QCloseEvent* event)
         event->accept();
     else
         event->ignore();
+}
+
+void PanelWindow::keyPressEvent(QKeyEvent* event)
+{
+    // A key held down repeats; the panel's keys act once a press.
+    if (onKey && !event->isAutoRepeat() && onKey(event->key()))
+        event->accept();
+    else
+        QWidget::keyPressEvent(event);
 }

@@ -13,7 +13,11 @@ public:
 
     // Called when the user asks to close the window; return true to let it close.
     std::function<bool()> onCloseRequest;
+    // A key pressed while the window (or a canvas in it that has no use for the key) has the
+    // focus; return true when the key was taken.
+    std::function<bool(int key)> onKey;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };

@@ -123,6 +123,17 @@ void Simulator::build_canvases()
     bind_machine_actions();
     panelActions = std::make_unique<PanelActions>(*machine, *view, *keyPanel);
     panelActions->bind(actions);
+
+    // Every executed instruction is kept, so that a student can step back through it.
+    machine->history().enable(true);
+    panelKeys = std::make_unique<PanelKeys>(*this);
+    for (PanelWindow* window : {mainWindow.get(), memoryMapWindow})
+        window->onKey = [this](int code) {
+            const bool taken = panelKeys->press(code);
+            if (taken)
+                view->flush();
+            return taken;
+        };
 }
 
 // The key actions that are the machine's own: running and stepping, breaks, resets, loading.

@@ -11,6 +11,7 @@
 #include "panel/keyPanel.h"
 #include "panel/memoryMap.h"
 #include "panel/panelActions.h"
+#include "panel/panelKeys.h"
 #include "panel/panelWindow.h"
 #include "panel/platform.h"
 
@@ -109,6 +110,7 @@ public:
     std::unique_ptr<CoreAccess> access; // the devices' and the editor's door to the machine
     std::unique_ptr<KeyPanel> keyPanel;
     std::unique_ptr<PanelActions> panelActions;
+    std::unique_ptr<PanelKeys> panelKeys;
 
 private:
     void create_windows();

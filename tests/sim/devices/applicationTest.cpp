@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,35 @@ TEST_F(ApplicationTest, KeypadReadDuringARunTakesPressesOnTheOperPanel)
     ASSERT_TRUE(runToHalt());
     EXPECT_EQ(access().registerValue(3), 0xC0DE);
     EXPECT_EQ(devices().console.line(1), QStringLiteral("->$C0DE"));
+}
+
+// While a run waits for a keypad word the keypad's frame is lit, with the digits typed so far
+// in the read-out; the light goes out with the fourth digit.
+TEST_F(ApplicationTest, AKeypadReadShowsThatInputIsWanted)
+{
+    machine().storeWord(0, 0x4301); // REG-3 := a keypad word
+    machine().storeWord(1, 0x0000);
+    machine().clr_registers();
+    OperWindow& oper = devices().oper;
+    EXPECT_FALSE(oper.waitingShown());
+    std::vector<bool> litBeforeEachDigit;
+    QString readoutAfterTwo;
+    QTimer::singleShot(50, [&] {
+        int typed = 0;
+        for (const int digit : {0xA, 0x1, 0x2, 0x3}) {
+            litBeforeEachDigit.push_back(oper.waitingShown());
+            const int row = digit / 8, column = digit % 4;
+            const key& k = *oper.operkeygroups[row]->bank[column];
+            flick(oper.operPanel, {k.x + 10, digit % 8 < 4 ? k.y + 12 : k.y + 37});
+            if (++typed == 2)
+                readoutAfterTwo = oper.keydata[3]->text() + oper.keydata[2]->text();
+        }
+    });
+    ASSERT_TRUE(runToHalt());
+    EXPECT_EQ(litBeforeEachDigit, std::vector<bool>(4, true));
+    EXPECT_EQ(readoutAfterTwo, QStringLiteral("A1"));
+    EXPECT_FALSE(oper.waitingShown());
+    EXPECT_EQ(access().registerValue(3), 0xA123);
 }
 
 TEST_F(ApplicationTest, ClockShowsOnTheKeyPanelFromTheFirstRunTick)

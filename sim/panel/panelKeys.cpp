@@ -1,0 +1,78 @@
+#include "panel/panelKeys.h"
+
+#include "panel/simulator.h"
+
+const std::vector<PanelKeys::Binding>& PanelKeys::bindings()
+{
+    static const std::vector<Binding> table = {
+        {Qt::Key_F1, "F1", "this list of keys", &PanelKeys::showKeys},
+        {Qt::Key_F5, "F5", "RUN; during a run, stop it (RUN/STEP key to the middle)", &PanelKeys::runOrStop},
+        {Qt::Key_F6, "F6", "SLOW on or off (BRK/SLOW key down or to the middle)", &PanelKeys::slowOnOff},
+        {Qt::Key_F7, "F7", "STEP: one instruction", &PanelKeys::step},
+        {Qt::Key_F8, "F8", "step back: undo the last instruction", &PanelKeys::stepBack},
+    };
+    return table;
+}
+
+PanelKeys::PanelKeys(Simulator& simulator) : sim(simulator) {}
+
+bool PanelKeys::press(int code)
+{
+    for (const Binding& binding : bindings())
+        if (binding.key == code) {
+            (this->*binding.action)();
+            return true;
+        }
+    return false;
+}
+
+QString PanelKeys::listing()
+{
+    QString text;
+    for (const Binding& binding : bindings())
+        text += QStringLiteral("%1\t%2\n").arg(QLatin1String(binding.name), QLatin1String(binding.does));
+    return text.trimmed();
+}
+
+// As the pointer does it: the key goes down, or back to the middle, and fires what it fires.
+void PanelKeys::runOrStop()
+{
+    key& runStep = sim.keyPanel->runStepKey();
+    if (runStep.state == key::down)
+        runStep.switch_off();
+    else if (runStep.state == key::middle)
+        runStep.switch_down();
+}
+
+void PanelKeys::slowOnOff()
+{
+    key& brkSlow = sim.keyPanel->brkSlowKey();
+    if (brkSlow.state == key::down)
+        brkSlow.switch_off();
+    else if (brkSlow.state == key::middle)
+        brkSlow.switch_down();
+}
+
+// The STEP key pushed up and let go: it steps as it springs back.
+void PanelKeys::step()
+{
+    key& runStep = sim.keyPanel->runStepKey();
+    if (runStep.state != key::middle)
+        return;
+    runStep.switch_up();
+    runStep.switch_off();
+}
+
+void PanelKeys::stepBack()
+{
+    Machine& machine = *sim.machine;
+    if (machine.running())
+        return;
+    if (!machine.stepBack())
+        machine.prompt(nothingToUndo.toStdString());
+}
+
+void PanelKeys::showKeys()
+{
+    sim.dialogs.showInfo(sim.mainWindow.get(), QStringLiteral("Keys"), listing());
+}
