@@ -3,6 +3,9 @@
 
 #include "coreRig.h"
 
+#include <tuple>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -221,6 +224,36 @@ TEST(StepBack, TheLimitForgetsTheOldestSteps)
     EXPECT_EQ(m.reg(1), 2);
     EXPECT_FALSE(m.stepBack());
     EXPECT_EQ(snapshot(m), states[2]);
+}
+
+// The history as the panel keeps it: a long run can be stepped back through at least its last
+// 10,000 instructions, in a few megabytes at most.
+TEST(StepBack, ALongRunKeepsItsLast10000StepsInAFewMegabytes)
+{
+    CoreRig rig;
+    Machine& m = rig.machine;
+    m.history().enable(true);
+    EXPECT_GE(m.history().capacity(), 10000u);
+    EXPECT_LE(m.history().capacity() * StepHistory::bytesPerStep(), 8u << 20);
+    rig.place({0xB107, 0x1212, 0xA230, 0x5001}); // REG-2 += 7 and stored at 30, for ever
+    rig.standAt(0);
+    rig.switches.run = SwitchPort::down;
+    // What each executed instruction left: REG-2, the word at 30 and the program counter.
+    std::vector<std::tuple<Word, Word, Word>> after;
+    m.stub("RUN");
+    after.emplace_back(m.reg(2), m.cell(0x30).word, m.pc());
+    while (after.size() < 20000 && m.running()) {
+        m.tick();
+        after.emplace_back(m.reg(2), m.cell(0x30).word, m.pc());
+    }
+    ASSERT_TRUE(m.running());
+    m.stopRun();
+    for (int back = 1; back <= 10000; ++back) {
+        ASSERT_TRUE(m.stepBack()) << back;
+        if (back % 2500 == 0) {
+            EXPECT_EQ(std::make_tuple(m.reg(2), m.cell(0x30).word, m.pc()), after[after.size() - 1 - back]) << back;
+        }
+    }
 }
 
 struct NewHistoryCase {
