@@ -15,6 +15,7 @@ class BatchSession::SilentViews : public ConsoleView, public ClockView, public K
 public:
     void showLine(int, const QString&) override {}
     void showTime(const QString&, const QString&, const QString&) override {}
+    bool showsTime() const override { return false; }
     void showDigit(int, const QString&) override {}
     SwitchPort::Position keyPosition(int, int) const override { return SwitchPort::middle; }
 };

@@ -22,11 +22,8 @@ ToneGenerator::NoteTimer NoteRecorder::timer()
     };
 }
 
-void NoteRecorder::advance(double now)
+void NoteRecorder::endDue(double now)
 {
-    clock = now;
-    if (endings.empty())
-        return;
     const auto due = std::stable_partition(endings.begin(), endings.end(),
                                            [now](const auto& ending) { return ending.first > now; });
     std::vector<std::pair<double, std::function<void()>>> ended(std::make_move_iterator(due),

@@ -23,12 +23,20 @@ public:
 
     // The generator's note timer, run on machine time.
     ToneGenerator::NoteTimer timer();
-    // Ends the notes whose time has come; `now` in seconds of machine time.
-    void advance(double now);
+    // Ends the notes whose time has come; `now` in seconds of machine time. Called on every
+    // tick, so the common case, no note sounding, costs next to nothing.
+    void advance(double now)
+    {
+        clock = now;
+        if (!endings.empty())
+            endDue(now);
+    }
 
     const std::vector<Note>& notes() const { return played; }
 
 private:
+    void endDue(double now);
+
     std::vector<Note> played;
     double pendingSeconds = 0.0;
     double clock = 0.0;

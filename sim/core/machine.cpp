@@ -141,11 +141,8 @@ void Machine::prompt(std::string_view text)
         observer->messageChanged();
 }
 
-void Machine::describeWord(Word word)
+void Machine::describeStopped(Word word)
 {
-    // During a run the line reads "Running" whatever is described.
-    if (isRunning && line.kind == Message::Kind::running)
-        return;
     const int opcode = word >> 12;
     // A call to the devices with no description leaves the line as it was.
     if (opcode == 4 && (!system || !system->describes((word >> 8) & 15, (word >> 4) & 15, word & 15)))

@@ -158,7 +158,13 @@ private:
 
     std::optional<bool> execute(Word word);
     std::optional<bool> write(int n, long long value);
-    void describeWord(Word word);
+    // During a run the line reads "Running" whatever is described: nothing to do then.
+    void describeWord(Word word)
+    {
+        if (!(isRunning && line.kind == Message::Kind::running))
+            describeStopped(word);
+    }
+    void describeStopped(Word word);
     void jump(int address);
     void place_pc(int address);
     void fetch();

@@ -62,6 +62,8 @@ SystemClock::Reading SystemClock::get_sys_time() const
 
 void SystemClock::show_time()
 {
+    if (!view.showsTime())
+        return;
     const auto s = static_cast<long long>(std::floor(taviktime));
     const long long hours = s / 3600;
     const long long minutes = (s - 3600 * hours) / 60;

@@ -12,6 +12,8 @@ class ClockView {
 public:
     virtual ~ClockView() = default;
     virtual void showTime(const QString& hours, const QString& minutes, const QString& seconds) = 0;
+    // False for a view that shows nothing, which spares writing the texts out.
+    virtual bool showsTime() const { return true; }
 };
 
 // The system timer and the delay timers. Time moves only with the run loop: the timer is
