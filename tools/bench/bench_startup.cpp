@@ -1,0 +1,111 @@
+// Start-up of the simulator beside a bare Qt window with one graphics view: the time from the
+// process's start to its main window being shown and painted, and the peak memory, each in a
+// process of its own.
+//
+// Usage: bench_startup bare
+//        bench_startup sim RUN_DIR
+// Each prints one line: "<milliseconds from process start to the first paint> <peak RSS KiB>".
+// tools/bench/bench_startup.sh runs both by turns and prints the medians and the ratios.
+
+#include "application.h"
+#include "panel/canvasView.h"
+#include "panel/platform.h"
+#include "panel/qtDialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <memory>
+
+namespace {
+
+// Milliseconds since the process began, from the kernel's start time of this process.
+double msSinceProcessStart()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::FILE* stat = std::fopen("/proc/self/stat", "r");
+    unsigned long long startTicks = 0;
+    if (stat) {
+        char buffer[1024] = {};
+        const std::size_t read = std::fread(buffer, 1, sizeof buffer - 1, stat);
+        std::fclose(stat);
+        buffer[read] = '\0';
+        // Field 22 is the start time; the name in field 2 may hold blanks, so count after ')'.
+        const char* at = std::strrchr(buffer, ')');
+        for (int field = 2; at && field < 22; ++field)
+            at = std::strchr(at + 1, ' ');
+        if (at)
+            startTicks = std::strtoull(at + 1, nullptr, 10);
+    }
+    const double startMs = 1000.0 * static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6 - startMs;
+}
+
+// Reports once the window has painted, then ends the event loop.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(QWidget* watched) { watched->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !reported) {
+            reported = true;
+            QTimer::singleShot(0, [] {
+                rusage usage{};
+                getrusage(RUSAGE_SELF, &usage);
+                std::printf("%.1f %ld\n", msSinceProcessStart(), usage.ru_maxrss);
+                QCoreApplication::exit(0);
+            });
+        }
+        return false;
+    }
+
+private:
+    bool reported = false;
+};
+
+class NoDialogs : public QtDialogs {};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc < 2 || (std::strcmp(argv[1], "sim") == 0 && argc < 3)) {
+        std::fprintf(stderr, "usage: bench_startup bare | bench_startup sim RUN_DIR\n");
+        return 2;
+    }
+    QApplication app(argc, argv);
+    if (std::strcmp(argv[1], "bare") == 0) {
+        QGraphicsScene scene;
+        scene.addRect(0, 0, 100, 100);
+        QGraphicsView view(&scene);
+        view.setFixedSize(545, 620);
+        FirstPaint watch(view.viewport());
+        view.show();
+        return app.exec();
+    }
+    QDir::setCurrent(QString::fromLocal8Bit(argv[2]));
+    NoDialogs dialogs;
+    QString error;
+    std::unique_ptr<Application> application =
+        Application::create(Platform::fromHost(), QDir::currentPath(), dialogs, &error);
+    if (!application) {
+        std::fprintf(stderr, "bench_startup: %s\n", qPrintable(error));
+        return 1;
+    }
+    FirstPaint watch(application->simulator().keyView->viewport());
+    application->start();
+    return app.exec();
+}
