@@ -19,15 +19,15 @@ bool takesAddress(int opcode) { return (opcode >= 5 && opcode <= 11) || opcode >
 
 std::string regName(int n) { return "REG-" + hexNumber(static_cast<unsigned>(n)); }
 
-std::string addressName(int address, const Labels& labels)
+} // namespace
+
+std::string Machine::addressName(int address, const Labels& labels)
 {
     std::string name = hexNumber(static_cast<unsigned>(address));
     if (const auto it = labels.find(address); it != labels.end())
         name += " [" + it->second + ']';
     return name;
 }
-
-} // namespace
 
 int Machine::indexedAddress(Word word) const
 {
@@ -130,8 +130,6 @@ std::string Machine::show_hint(Word word)
     return message();
 }
 
-std::optional<bool> Machine::write(int n, long long value) { return setRegister(n, value); }
-
 void Machine::jump(int address)
 {
     place_pc(address);
@@ -146,17 +144,17 @@ std::optional<bool> Machine::execute(Word word)
     if (!takesAddress(opcode)) {
         switch (opcode) {
         case 1:
-            return write(n0, (r(s) + r(t)) & 0xFFFF);
+            return setRegister(n0, (r(s) + r(t)) & 0xFFFF);
         case 2:
-            return write(n0, (r(s) - r(t)) & 0xFFFF);
+            return setRegister(n0, (r(s) - r(t)) & 0xFFFF);
         case 3:
-            return write(n0, (r(s) * r(t)) & 0xFFFF);
+            return setRegister(n0, (r(s) * r(t)) & 0xFFFF);
         case 4:
             return system ? system->execute(n0, s, t) : std::nullopt;
         case 12:
-            return write(n0, r(s) ^ r(t));
+            return setRegister(n0, r(s) ^ r(t));
         case 13:
-            return write(n0, r(s) & r(t));
+            return setRegister(n0, r(s) & r(t));
         default:
             return std::nullopt; // opcode 0 never comes here
         }
@@ -187,21 +185,21 @@ std::optional<bool> Machine::execute(Word word)
         return result;
     }
     case 9:
-        return write(d, memory[static_cast<std::size_t>(a)].word);
+        return setRegister(d, memory[static_cast<std::size_t>(a)].word);
     case 10:
         storeWord(a, static_cast<Word>(r(d)));
         return std::nullopt;
     case 11:
-        return write(d, a);
+        return setRegister(d, a);
     case 14: {
         const int count = std::min(a, 15);
         const unsigned value = r(d);
         unsigned shifted = value >> count;
         if (value >= 0x8000)
             shifted |= (0xFFFFu << (16 - count)) & 0xFFFF; // sign fill
-        return write(d, shifted);
+        return setRegister(d, shifted);
     }
     default: // 15
-        return write(d, a >= 16 ? 0 : (r(d) << a) & 0xFFFF);
+        return setRegister(d, a >= 16 ? 0 : (r(d) << a) & 0xFFFF);
     }
 }

@@ -30,13 +30,7 @@ std::string Machine::message() const
     return line.text;
 }
 
-std::string Machine::address_name(int address) const
-{
-    std::string name = hexNumber(static_cast<unsigned>(address));
-    if (const auto it = names.find(address); it != names.end())
-        name += " [" + it->second + ']';
-    return name;
-}
+std::string Machine::address_name(int address) const { return addressName(address, names); }
 
 bool Machine::setRegister(int n, long long value)
 {

@@ -75,6 +75,8 @@ public:
     const std::string& messageColour() const { return shownColour; }
     const std::string& msgcolor() const { return normalColour; }
     std::string address_name(int address) const;
+    // The address as descriptions write it: hex, then the label in brackets when it has one.
+    static std::string addressName(int address, const Labels& labels);
 
     // --- changing the state ----------------------------------------------------------------
     // A register write, as its lamps take it: negative values in two's complement, longer ones
@@ -157,7 +159,6 @@ private:
     };
 
     std::optional<bool> execute(Word word);
-    std::optional<bool> write(int n, long long value);
     // During a run the line reads "Running" whatever is described: nothing to do then.
     void describeWord(Word word)
     {
@@ -173,6 +174,8 @@ private:
     bool break_armed() const;
     void stopRunStepKey();
     void stopBrkSlowKey();
+    // The break register's break lamp goes out; its break value stays.
+    void putOutBreakLamp();
     void setRunning(bool on);
     void countersChanged();
     void resetHistory();

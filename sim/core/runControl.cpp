@@ -62,9 +62,7 @@ void Machine::start_clearing()
     if (brkSlowState() == SwitchPort::middle && break_armed()) {
         if (breakRegister) {
             breakValues[static_cast<std::size_t>(*breakRegister)].reset();
-            breakLamps &= static_cast<std::uint16_t>(~(1u << *breakRegister));
-            if (observer)
-                observer->registerChanged(*breakRegister);
+            putOutBreakLamp();
         }
         clear_break_lamps();
     }
@@ -203,13 +201,18 @@ void Machine::inc_pc()
     place_pc(std::min(programCounter + 1, memorySize - 1));
 }
 
+void Machine::putOutBreakLamp()
+{
+    if (!breakRegister)
+        return;
+    breakLamps &= static_cast<std::uint16_t>(~(1u << *breakRegister));
+    if (observer)
+        observer->registerChanged(*breakRegister);
+}
+
 void Machine::set_break()
 {
-    if (breakRegister) {
-        breakLamps &= static_cast<std::uint16_t>(~(1u << *breakRegister));
-        if (observer)
-            observer->registerChanged(*breakRegister);
-    }
+    putOutBreakLamp();
     const int n = selectedRegister() & 15;
     const Word value = static_cast<Word>(dataSwitches());
     regBreakRow = n;
@@ -223,11 +226,7 @@ void Machine::set_break()
 
 void Machine::clear_break_lamps()
 {
-    if (breakRegister) {
-        breakLamps &= static_cast<std::uint16_t>(~(1u << *breakRegister));
-        if (observer)
-            observer->registerChanged(*breakRegister);
-    }
+    putOutBreakLamp();
     dataBreakRow = 0;
     regBreakRow = 0;
     breakShown = false;

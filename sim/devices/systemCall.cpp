@@ -77,28 +77,26 @@ int packDigits(int a, int b, int c, int d)
 
 SystemCall::SystemCall(Devices devices, std::uint32_t seed) : dev(std::move(devices)), random(seed) {}
 
-bool SystemCall::hasDescription(int s, int t)
+const char* SystemCall::textOf(int d, int s, int t)
 {
     if (t == 3)
-        return *group3Texts[s] != '\0';
+        return group3Texts[s];
     if (t == 9)
-        return s < 4;
+        return s < 4 ? group9Texts[s] : "";
     if (t == 5)
-        return true;
-    return *functionTexts[t] != '\0';
+        return s != d ? "Set Timer Long Delay : MS in REG-{d} LS in REG-{s}" : "Set Timer Short Delay in REG-{s}";
+    return functionTexts[t];
+}
+
+bool SystemCall::hasDescription(int s, int t)
+{
+    // Which of the two delay texts t = 5 takes depends on d; it has one either way.
+    return *textOf(0, s, t) != '\0';
 }
 
 QString SystemCall::description(int d, int s, int t)
 {
-    const char* text = nullptr;
-    if (t == 3)
-        text = group3Texts[s];
-    else if (t == 9)
-        text = s < 4 ? group9Texts[s] : "";
-    else if (t == 5)
-        text = s != d ? "Set Timer Long Delay : MS in REG-{d} LS in REG-{s}" : "Set Timer Short Delay in REG-{s}";
-    else
-        text = functionTexts[t];
+    const char* text = textOf(d, s, t);
     QString result = QString::fromLatin1(text);
     result.replace(QLatin1String("{d}"), QString::number(d, 16).toUpper());
     result.replace(QLatin1String("{s}"), QString::number(s, 16).toUpper());

@@ -53,6 +53,8 @@ public:
     static std::optional<int> bcdToBinary(int bcd);
 
 private:
+    // The description's pattern, with {d} and {s} still in it; empty for none.
+    static const char* textOf(int d, int s, int t);
     std::optional<bool> group3(int d, int s);
     std::optional<bool> group9(int d, int s);
     std::optional<bool> write(int n, std::optional<int> value);

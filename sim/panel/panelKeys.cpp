@@ -34,23 +34,28 @@ QString PanelKeys::listing()
     return text.trimmed();
 }
 
-// As the pointer does it: the key goes down, or back to the middle, and fires what it fires.
+namespace {
+
+// As the pointer does it on a key that latches down: down from the middle, firing its action,
+// or back to the middle.
+void downOrMiddle(key& k)
+{
+    if (k.state == key::down)
+        k.switch_off();
+    else if (k.state == key::middle)
+        k.switch_down();
+}
+
+} // namespace
+
 void PanelKeys::runOrStop()
 {
-    key& runStep = sim.keyPanel->runStepKey();
-    if (runStep.state == key::down)
-        runStep.switch_off();
-    else if (runStep.state == key::middle)
-        runStep.switch_down();
+    downOrMiddle(sim.keyPanel->runStepKey());
 }
 
 void PanelKeys::slowOnOff()
 {
-    key& brkSlow = sim.keyPanel->brkSlowKey();
-    if (brkSlow.state == key::down)
-        brkSlow.switch_off();
-    else if (brkSlow.state == key::middle)
-        brkSlow.switch_down();
+    downOrMiddle(sim.keyPanel->brkSlowKey());
 }
 
 // The STEP key pushed up and let go: it steps as it springs back.
