@@ -9,7 +9,7 @@ packages=(
   # Qt's window system interface, through which the shut-down tests send the window
   # manager's close requests.
   qt6-base-private-dev
-  libcli11-dev nlohmann-json3-dev
+  libcli11-dev nlohmann-json3-dev libtomlplusplus-dev
   libgif-dev
   libgtest-dev googletest
   fonts-urw-base35 fontconfig

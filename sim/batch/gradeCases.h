@@ -1,0 +1,63 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// A teacher's case file: what each test case feeds a program and what it expects back. Plain
+// values only; reading the file checks every key and value, so a grading run never starts on
+// a case file it would trip over halfway.
+struct GradeCase {
+    struct Break {
+        int reg = 0;   // 0-15
+        int value = 0; // 0000-FFFF
+    };
+    struct Note {
+        int number = 0;
+        double lengthMs = 0;
+    };
+    // Words placed from an address on; the address and every word after it stay inside memory.
+    using Words = std::map<int, std::vector<int>>;
+
+    std::string name;
+    int points = 0;                       // 0 or more
+    long long maxInstructions = 0;        // the case's own, else the file's, else the default
+    std::vector<int> keypad;              // words for keypad reads, in order
+    int dataSwitches = 0;
+    int addressSwitches = 0;
+    std::optional<std::filesystem::path> tape; // made absolute: relative to the case file
+    std::optional<Break> registerBreak;
+    std::map<int, int> registers;         // set after loading, before the run
+    Words memory;                         // placed after loading, before the run
+
+    struct Expect {
+        std::optional<std::string> stop;  // as a batch run names its stops
+        std::map<int, int> registers;
+        Words memory;
+        std::optional<std::vector<std::string>> console; // the whole console, line by line
+        std::vector<std::string> consoleContains;
+        std::optional<std::vector<Note>> notes;
+        std::optional<long long> maxInstructions; // efficiency: no more than this many
+    } expect;
+};
+
+struct GradeCases {
+    static constexpr long long defaultMaxInstructions = 1000000;
+
+    std::string title;
+    std::vector<GradeCase> cases;
+
+    int maxPoints() const;
+
+    // Reads and checks a case file. On any fault (the file cannot be read, a TOML syntax error,
+    // an unknown key, a value of the wrong kind or out of range, a missing `name` or `points`,
+    // two cases of one name, no case at all) gives nothing and sets `error` to one line naming
+    // the file, the line and the column: "cases.toml:12:9: ...".
+    static std::optional<GradeCases> read(const std::filesystem::path& file, std::string* error);
+    // The same from text already in memory; `file` names it in messages and anchors tape paths.
+    static std::optional<GradeCases> parse(const std::string& text, const std::filesystem::path& file,
+                                           std::string* error);
+};
