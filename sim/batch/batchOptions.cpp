@@ -1,137 +1,234 @@
 #include "batch/batchOptions.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <string_view>
+
 namespace {
 
-const QString batchFlag = QStringLiteral("--batch");
+using namespace std::string_view_literals;
+
+// The options that take a value, as the next argument or after "=".
+constexpr std::array valued{"--max-instructions"sv, "--keypad"sv, "--switches"sv, "--break"sv,
+                            "--tape"sv,             "--jobs"sv,   "--grade"sv,    "--csv"sv};
+// The inputs a case file gives each of its cases instead.
+constexpr std::array caseInputs{"--max-instructions"sv, "--keypad"sv, "--switches"sv, "--break"sv, "--tape"sv};
+
+bool isOneOf(std::string_view name, const auto& names)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+bool isModeFlag(std::string_view argument)
+{
+    return argument == "--batch" || argument == "--trace" || argument == "--help" || argument == "-h"
+        || argument == "--grade" || argument.starts_with("--grade=");
+}
 
 // A hex number of one to `digits` digits.
-std::optional<int> hexField(const QString& text, int digits)
+std::optional<int> hexField(std::string_view text, int digits)
 {
-    if (text.isEmpty() || text.size() > digits)
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    if (text.empty() || text.size() > static_cast<std::size_t>(digits))
         return std::nullopt;
-    bool ok = false;
-    const int value = text.toInt(&ok, 16);
-    if (!ok || text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+')))
+    int value = 0;
+    const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+    if (fault != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     return value;
 }
 
+std::optional<long long> wholeNumber(std::string_view text)
+{
+    long long value = 0;
+    const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || fault != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::vector<std::string_view> split(std::string_view text, char separator)
+{
+    std::vector<std::string_view> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos)
+            return parts;
+        start = end + 1;
+    }
+}
+
 } // namespace
 
-bool BatchOptions::wanted(const QStringList& arguments)
+bool BatchOptions::wanted(const std::vector<std::string>& arguments)
 {
-    return arguments.mid(1).contains(batchFlag);
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == "--")
+            return false;
+        if (isModeFlag(arguments[i]))
+            return true;
+    }
+    return false;
 }
 
-QString BatchOptions::usage()
+std::string BatchOptions::usage()
 {
-    return QStringLiteral("usage: taviksim --batch [--max-instructions N] [--keypad W1,W2,...] [--switches DDDD,AA]\n"
-                          "                        [--break R,VVVV] [--tape FILE.vx8] [--jobs N] FILE.vxh...");
+    return "usage: taviksim --batch [--max-instructions N] [--keypad W1,W2,...] [--switches DDDD,AA]\n"
+           "                        [--break R,VVVV] [--tape FILE.vx8] [--jobs N] FILE.vxh|FILE.vxs...\n"
+           "       taviksim --grade CASES.toml [--csv FILE] [--jobs N] FILE.vxh|FILE.vxs...\n"
+           "       taviksim --trace [--max-instructions N] [--keypad W1,W2,...] [--switches DDDD,AA]\n"
+           "                        [--break R,VVVV] [--tape FILE.vx8] FILE.vxh|FILE.vxs\n"
+           "       taviksim --help";
 }
 
-std::optional<BatchOptions> BatchOptions::parse(const QStringList& arguments, QString* error)
+std::string BatchOptions::help()
+{
+    return "taviksim: the TAVIK-B simulator.\n"
+           "\n"
+           "Without options it opens the front panel. With one of the modes below it opens no\n"
+           "window and needs no display.\n"
+           "\n"
+           + usage()
+           + "\n"
+             "\n"
+             "Modes:\n"
+             "  --batch               run each program and write one JSON line per file\n"
+             "  --grade CASES.toml    run each program against the case file's test cases and\n"
+             "                        write one JSON line of points per file\n"
+             "  --trace               run one program and write one JSON line per instruction\n"
+             "  --help, -h            show this text\n"
+             "\n"
+             "Inputs (--batch and --trace; a case file gives each case its own):\n"
+             "  --max-instructions N  stop a run after N instructions (default 1000000)\n"
+             "  --keypad W1,W2,...    hex words for the program's keypad reads, in order;\n"
+             "                        given again, the words are added to the first ones\n"
+             "  --switches DDDD,AA    the DATA/BREAK and ADDRESS switch rows, in hex\n"
+             "  --break R,VVVV        stop when register R (hex) is written with VVVV\n"
+             "  --tape FILE.vx8       the tape image the tape reader serves\n"
+             "\n"
+             "Other options:\n"
+             "  --csv FILE            with --grade: write the class table to FILE\n"
+             "  --jobs N              files run at once (default: one per core)\n"
+             "  --                    everything after it is a file name\n"
+             "\n"
+             "A source file (.vxs) is assembled into a temporary folder first; nothing is\n"
+             "written beside it. See man taviksim and the grading guide in\n"
+             "/usr/share/doc/tavik-b/grading.md.\n";
+}
+
+std::optional<BatchOptions> BatchOptions::parse(const std::vector<std::string>& arguments, std::string* error)
 {
     BatchOptions options;
-    const auto fail = [error](const QString& text) -> std::optional<BatchOptions> {
+    const auto fail = [error](const std::string& text) -> std::optional<BatchOptions> {
         if (error)
             *error = text;
         return std::nullopt;
     };
 
-    bool batch = false;
+    int modes = 0;
+    bool trace = false;
+    bool help = false;
+    std::vector<std::string> inputsGiven;
     bool onlyFiles = false;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (onlyFiles || !argument.startsWith(QLatin1String("--"))) {
-            options.files << argument;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (onlyFiles || !argument.starts_with("-") || argument == "-") {
+            options.files.push_back(argument);
             continue;
         }
-        if (argument == QLatin1String("--")) {
+        if (argument == "--") {
             onlyFiles = true;
             continue;
         }
-        if (argument == batchFlag) {
-            batch = true;
+        if (argument == "--help" || argument == "-h") {
+            help = true;
             continue;
         }
-        // Every other option takes a value, as the next argument or after "=".
-        QString name = argument;
-        QString value;
-        if (const qsizetype equals = argument.indexOf(QLatin1Char('=')); equals >= 0) {
-            name = argument.left(equals);
-            value = argument.mid(equals + 1);
-        } else if (i + 1 < arguments.size()) {
-            value = arguments[++i];
-        } else {
-            return fail(QStringLiteral("%1 needs a value").arg(name));
+        if (argument == "--batch" || argument == "--trace") {
+            ++modes;
+            trace = trace || argument == "--trace";
+            continue;
         }
+        std::string name = argument;
+        std::optional<std::string> value;
+        if (const std::size_t equals = argument.find('='); equals != std::string::npos) {
+            name = argument.substr(0, equals);
+            value = argument.substr(equals + 1);
+        }
+        // An unknown option is named as such before anything is taken as its value.
+        if (!isOneOf(name, valued))
+            return fail("unknown option " + name);
+        if (!value) {
+            if (i + 1 >= arguments.size())
+                return fail(name + " needs a value");
+            value = arguments[++i];
+        }
+        if (isOneOf(name, caseInputs))
+            inputsGiven.push_back(name);
 
-        if (name == QLatin1String("--max-instructions")) {
-            bool ok = false;
-            const long long n = value.toLongLong(&ok);
-            if (!ok || n < 1)
-                return fail(QStringLiteral("--max-instructions needs a whole number of at least 1, not \"%1\"").arg(value));
-            options.maxInstructions = n;
-        } else if (name == QLatin1String("--keypad")) {
-            options.keypad.clear();
-            for (const QString& word : value.split(QLatin1Char(','))) {
-                const std::optional<int> w = hexField(word.trimmed(), 4);
+        RunInputs& in = options.inputs;
+        if (name == "--max-instructions") {
+            const std::optional<long long> n = wholeNumber(*value);
+            if (!n || *n < 1)
+                return fail("--max-instructions needs a whole number of at least 1, not \"" + *value + "\"");
+            in.maxInstructions = *n;
+        } else if (name == "--keypad") {
+            // A second --keypad goes on where the first left off.
+            for (const std::string_view word : split(*value, ',')) {
+                const std::optional<int> w = hexField(word, 4);
                 if (!w)
-                    return fail(QStringLiteral("--keypad takes hex words of up to four digits, not \"%1\"").arg(word));
-                options.keypad.push_back(*w);
+                    return fail("--keypad takes hex words of up to four digits, not \"" + std::string(word) + "\"");
+                in.keypad.push_back(*w);
             }
-        } else if (name == QLatin1String("--switches")) {
-            const QStringList rows = value.split(QLatin1Char(','));
+        } else if (name == "--switches") {
+            const std::vector<std::string_view> rows = split(*value, ',');
             const std::optional<int> data = rows.size() == 2 ? hexField(rows[0], 4) : std::nullopt;
             const std::optional<int> address = rows.size() == 2 ? hexField(rows[1], 2) : std::nullopt;
             if (!data || !address)
-                return fail(QStringLiteral("--switches takes DDDD,AA in hex, not \"%1\"").arg(value));
-            options.dataSwitches = *data;
-            options.addressSwitches = *address;
-        } else if (name == QLatin1String("--break")) {
-            const QStringList parts = value.split(QLatin1Char(','));
+                return fail("--switches takes DDDD,AA in hex, not \"" + *value + "\"");
+            in.dataSwitches = *data;
+            in.addressSwitches = *address;
+        } else if (name == "--break") {
+            const std::vector<std::string_view> parts = split(*value, ',');
             const std::optional<int> reg = parts.size() == 2 ? hexField(parts[0], 1) : std::nullopt;
             const std::optional<int> word = parts.size() == 2 ? hexField(parts[1], 4) : std::nullopt;
             if (!reg || !word)
-                return fail(QStringLiteral("--break takes R,VVVV in hex, not \"%1\"").arg(value));
-            options.registerBreak = Break{*reg, *word};
-        } else if (name == QLatin1String("--jobs")) {
-            bool ok = false;
-            const int n = value.toInt(&ok);
-            if (!ok || n < 1)
-                return fail(QStringLiteral("--jobs needs a whole number of at least 1, not \"%1\"").arg(value));
-            options.jobs = n;
-        } else if (name == QLatin1String("--tape")) {
-            if (value.isEmpty())
-                return fail(QStringLiteral("--tape needs a file name"));
-            options.tape = value;
-        } else {
-            return fail(QStringLiteral("unknown option %1").arg(name));
+                return fail("--break takes R,VVVV in hex, not \"" + *value + "\"");
+            in.registerBreak = RunInputs::Break{*reg, *word};
+        } else if (name == "--jobs") {
+            const std::optional<long long> n = wholeNumber(*value);
+            if (!n || *n < 1 || *n > 1024)
+                return fail("--jobs needs a whole number from 1 to 1024, not \"" + *value + "\"");
+            options.jobs = static_cast<int>(*n);
+        } else if (name == "--tape" || name == "--grade" || name == "--csv") {
+            if (value->empty())
+                return fail(name + " needs a file name");
+            (name == "--tape" ? options.tape : name == "--grade" ? options.cases : options.csv) = *value;
+            modes += name == "--grade" ? 1 : 0;
         }
     }
-    if (!batch)
-        return fail(QStringLiteral("not a --batch command line"));
-    if (options.files.isEmpty())
-        return fail(QStringLiteral("no program files given"));
-    return options;
-}
 
-QStringList BatchOptions::singleFileArguments(const QString& file) const
-{
-    const auto hex = [](int value, int digits) { return QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0')); };
-    QStringList arguments{batchFlag, QStringLiteral("--jobs"), QStringLiteral("1"), QStringLiteral("--max-instructions"),
-                          QString::number(maxInstructions), QStringLiteral("--switches"),
-                          hex(dataSwitches, 4) + QLatin1Char(',') + hex(addressSwitches, 2)};
-    if (!keypad.empty()) {
-        QStringList words;
-        for (const int word : keypad)
-            words << hex(word, 4);
-        arguments << QStringLiteral("--keypad") << words.join(QLatin1Char(','));
+    if (help) {
+        options.mode = Mode::help;
+        return options;
     }
-    if (registerBreak)
-        arguments << QStringLiteral("--break") << hex(registerBreak->reg, 1) + QLatin1Char(',') + hex(registerBreak->value, 4);
-    if (tape)
-        arguments << QStringLiteral("--tape") << *tape;
-    arguments << QStringLiteral("--") << file;
-    return arguments;
+    if (modes == 0)
+        return fail("no mode given: --batch, --grade or --trace");
+    if (modes > 1)
+        return fail("give one of --batch, --grade and --trace, once");
+    options.mode = options.cases ? Mode::grade : trace ? Mode::trace : Mode::batch;
+    if (options.csv && options.mode != Mode::grade)
+        return fail("--csv goes with --grade");
+    if (options.mode == Mode::grade && !inputsGiven.empty())
+        return fail(inputsGiven.front() + " does not go with --grade: the case file gives every case its inputs");
+    if (options.files.empty())
+        return fail("no program files given");
+    if (options.mode == Mode::trace && options.files.size() != 1)
+        return fail("--trace takes one program file");
+    return options;
 }

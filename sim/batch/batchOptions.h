@@ -1,36 +1,30 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include "batch/runInputs.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
-// What a grading run was asked to do, read from its command line.
+// What a command-line run without windows was asked to do. Every name is kept as the bytes
+// it was given, so a file whose name is not valid text is still found and reported as given.
 struct BatchOptions {
-    static constexpr long long defaultMaxInstructions = 1000000;
+    enum class Mode { batch, grade, trace, help };
 
-    long long maxInstructions = defaultMaxInstructions;
-    std::vector<int> keypad;     // words a program's keypad reads take, in order
-    int dataSwitches = 0;        // DATA/BREAK row
-    int addressSwitches = 0;     // ADDRESS row
-    struct Break {
-        int reg;
-        int value;
-    };
-    std::optional<Break> registerBreak; // armed as the BRK key arms one
-    std::optional<QString> tape;        // tape image the reader link reads
-    int jobs = 0;                       // programs run at once; 0: one per core
-    QStringList files;                  // program files, in the order given
+    Mode mode = Mode::batch;
+    RunInputs inputs;                // --max-instructions, --keypad, --switches, --break
+    std::optional<std::string> tape; // tape image the reader link reads
+    std::optional<std::string> cases; // --grade: the case file
+    std::optional<std::string> csv;   // --grade: where the class table goes
+    int jobs = 0;                     // files run at once; 0: one per core
+    std::vector<std::string> files;   // program files, in the order given
 
-    // Whether a command line asks for a grading run at all.
-    static bool wanted(const QStringList& arguments);
+    // Whether a command line (the program name first) is for a run without windows.
+    static bool wanted(const std::vector<std::string>& arguments);
     // The options of a command line (the program name first); nothing, with `error` set, when
     // the line cannot be used.
-    static std::optional<BatchOptions> parse(const QStringList& arguments, QString* error);
+    static std::optional<BatchOptions> parse(const std::vector<std::string>& arguments, std::string* error);
 
-    static QString usage();
-
-    // The command line that runs one of the files alone, with the same inputs.
-    QStringList singleFileArguments(const QString& file) const;
+    static std::string usage();
+    static std::string help();
 };

@@ -1,122 +1,239 @@
 #include "batch/batchRunner.h"
 
 #include "batch/batchSession.h"
+#include "batch/fileGrade.h"
+#include "batch/gradeCases.h"
+#include "batch/jobRunner.h"
+#include "batch/preparedProgram.h"
 #include "batch/runReport.h"
 #include "batch/tapeRows.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QProcess>
-#include <QThread>
+#include "batch/traceWatcher.h"
 
 #include <algorithm>
-#include <deque>
-#include <memory>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 
-BatchRunner::BatchRunner(Write out_, Write err_, QString workingDir_, QString program_)
-    : out(std::move(out_)), err(std::move(err_)), workingDir(std::move(workingDir_)), program(std::move(program_))
+namespace fs = std::filesystem;
+
+namespace {
+
+// What a run of a file gives when it cannot run: the file did not assemble.
+RunResult notAssembled(const std::string& file, const std::vector<std::string>& messages)
 {
+    RunResult result;
+    result.file = file;
+    result.loaded = false;
+    result.stop = "Assembly failed";
+    result.assembler = messages;
+    return result;
 }
 
-int BatchRunner::Tally::status() const
+int statusOf(const RunResult& result)
 {
-    if (loadFailed)
+    if (!result.loaded)
         return BatchRunner::loadFailed;
-    return stopped ? runStoppedOtherwise : allHalted;
+    return result.halted ? BatchRunner::allHalted : BatchRunner::runStoppedOtherwise;
 }
 
-int BatchRunner::run(const QStringList& arguments)
+// The bytes of the tape image the options name, relative to the working folder.
+std::optional<std::optional<QByteArray>> tapeOf(const std::optional<std::string>& tape, const fs::path& workingDir,
+                                                std::string& error)
 {
-    QString error;
+    if (!tape)
+        return std::optional<QByteArray>();
+    QString why;
+    std::optional<QByteArray> bytes = TapeRows::read(workingDir / *tape, &why);
+    if (!bytes) {
+        error = why.toStdString();
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+} // namespace
+
+BatchRunner::BatchRunner(Write out_, Write err_, std::string workingDir_)
+    : out(std::move(out_)), err(std::move(err_)), workingDir(std::move(workingDir_))
+{
+}
+
+int BatchRunner::run(const std::vector<std::string>& arguments)
+{
+    std::string error;
     const std::optional<BatchOptions> options = BatchOptions::parse(arguments, &error);
     if (!options) {
-        err(("taviksim: " + error + '\n' + BatchOptions::usage() + '\n').toUtf8());
+        err("taviksim: " + error + '\n' + BatchOptions::usage() + '\n');
         return badCommandLine;
     }
-    std::optional<QByteArray> tape;
-    if (options->tape) {
-        tape = TapeRows::read(*options->tape, &error);
-        if (!tape) {
-            err(("taviksim: " + error + '\n').toUtf8());
-            return badCommandLine;
-        }
+    switch (options->mode) {
+    case BatchOptions::Mode::help:
+        return out(BatchOptions::help()) ? allHalted : cannotWrite("the help");
+    case BatchOptions::Mode::grade:
+        return runGrade(*options);
+    case BatchOptions::Mode::trace:
+        return runTrace(*options);
+    case BatchOptions::Mode::batch:
+        break;
     }
-
-    Tally tally;
-    const int jobs = options->jobs > 0 ? options->jobs : std::max(1, QThread::idealThreadCount());
-    if (!program.isEmpty() && jobs > 1 && options->files.size() > 1)
-        runInProcesses(*options, jobs, tally);
-    else
-        runHere(*options, tape, tally);
-    return tally.status();
+    return runBatch(*options);
 }
 
-void BatchRunner::runHere(const BatchOptions& options, const std::optional<QByteArray>& tape, Tally& tally)
+int BatchRunner::jobs(const BatchOptions& options) const
 {
-    for (const QString& file : options.files) {
+    if (options.jobs > 0)
+        return options.jobs;
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+int BatchRunner::cannotWrite(const std::string& what)
+{
+    err("taviksim: cannot write " + what + ": " + std::strerror(errno ? errno : EIO) + '\n');
+    return notWritten;
+}
+
+int BatchRunner::runBatch(const BatchOptions& options)
+{
+    std::string error;
+    const auto tape = tapeOf(options.tape, workingDir, error);
+    if (!tape) {
+        err("taviksim: " + error + '\n');
+        return badCommandLine;
+    }
+
+    int status = allHalted;
+    const auto job = [&](std::size_t i) {
         // A machine of its own for every file: nothing one program leaves behind (timers,
         // tone attributes, keypad words taken, the tape's head) reaches the next.
-        BatchSession session(options, tape, workingDir);
-        const RunResult result = session.run(file);
-        out(RunReport::jsonLine(result));
-        tally.loadFailed = tally.loadFailed || !result.loaded;
-        tally.stopped = tally.stopped || (result.loaded && !result.halted);
-    }
+        const std::string& file = options.files[i];
+        const PreparedProgram program(file, workingDir);
+        RunResult result = notAssembled(file, program.messages());
+        if (program.loadPath()) {
+            BatchSession session(options.inputs, *tape, workingDir);
+            result = session.run(*program.loadPath());
+            result.file = file;
+        }
+        return JobRunner::Result{RunReport::jsonLine(result), statusOf(result), {}};
+    };
+    const auto crashed = [&](std::size_t i, const std::string& why) {
+        RunResult result;
+        result.file = options.files[i];
+        result.stop = "the run crashed: " + why;
+        return JobRunner::Result{RunReport::jsonLine(result), runStoppedOtherwise, {}};
+    };
+    const auto deliver = [&](std::size_t, const JobRunner::Result& result) {
+        // A file that did not load outweighs one that did not halt.
+        if (result.status == loadFailed || (result.status == runStoppedOtherwise && status == allHalted))
+            status = result.status;
+        return out(result.line);
+    };
+    if (!JobRunner(jobs(options)).run(options.files.size(), job, crashed, deliver))
+        return cannotWrite("the results");
+    return status;
 }
 
-// Files run at once in processes of their own, so that one program that brings its runner
-// down costs only its own line. Their lines still come out in the order of the files.
-void BatchRunner::runInProcesses(const BatchOptions& options, int jobs, Tally& tally)
+int BatchRunner::runGrade(const BatchOptions& options)
 {
-    std::deque<std::pair<QString, std::unique_ptr<QProcess>>> started;
-    qsizetype next = 0;
-    const auto startNext = [&] {
-        const QString& file = options.files[next++];
-        auto child = std::make_unique<QProcess>();
-        child->setWorkingDirectory(workingDir);
-        child->start(program, options.singleFileArguments(file));
-        started.emplace_back(file, std::move(child));
-    };
-    while (next < options.files.size() && static_cast<int>(started.size()) < jobs)
-        startNext();
-    while (!started.empty()) {
-        auto [file, child] = std::move(started.front());
-        started.pop_front();
-        child->waitForFinished(-1);
-        const QByteArray line = child->readAllStandardOutput();
-        const bool finished = child->exitStatus() == QProcess::NormalExit && line.endsWith('\n');
-        if (finished && child->exitCode() != badCommandLine) {
-            out(line);
-            tally.loadFailed = tally.loadFailed || child->exitCode() == loadFailed;
-            tally.stopped = tally.stopped || child->exitCode() == runStoppedOtherwise;
-        } else {
-            err(("taviksim: the run of " + file + " gave no result\n").toUtf8() + child->readAllStandardError());
-            tally.stopped = true;
-        }
-        if (next < options.files.size())
-            startNext();
+    std::string error;
+    const std::string casesPath = (fs::path(workingDir) / *options.cases).string();
+    const std::optional<GradeCases> cases = GradeCases::read(casesPath, &error);
+    if (!cases) {
+        // The teacher is told of the file by the name they gave.
+        if (error.starts_with(casesPath))
+            error.replace(0, casesPath.size(), *options.cases);
+        err("taviksim: " + error + '\n');
+        return badCommandLine;
     }
+    FileGrade::Tapes tapes;
+    for (const GradeCase& c : cases->cases) {
+        if (!c.tape || tapes.contains(*c.tape))
+            continue;
+        QString why;
+        const std::optional<QByteArray> bytes = TapeRows::read(*c.tape, &why);
+        if (!bytes) {
+            err("taviksim: " + *options.cases + ": case \"" + c.name + "\": " + why.toStdString() + '\n');
+            return badCommandLine;
+        }
+        tapes.emplace(*c.tape, *bytes);
+    }
+
+    std::string table = FileGrade::csvHeader(*cases);
+    const auto job = [&](std::size_t i) {
+        const FileGrade grade = FileGrade::grade(*cases, tapes, options.files[i], workingDir);
+        return JobRunner::Result{grade.jsonLine(), allHalted, grade.csvRow()};
+    };
+    const auto crashed = [&](std::size_t i, const std::string& why) {
+        FileGrade grade = FileGrade::failed(*cases, options.files[i], "crashed", "the run crashed: " + why);
+        grade.error = "the run crashed: " + why;
+        return JobRunner::Result{grade.jsonLine(), allHalted, grade.csvRow()};
+    };
+    const auto deliver = [&](std::size_t, const JobRunner::Result& result) {
+        table += result.row;
+        return out(result.line);
+    };
+    if (!JobRunner(jobs(options)).run(options.files.size(), job, crashed, deliver))
+        return cannotWrite("the results");
+
+    if (options.csv) {
+        const fs::path csv = fs::path(workingDir) / *options.csv;
+        std::ofstream file(csv, std::ios::binary | std::ios::trunc);
+        file << table;
+        file.flush();
+        if (!file)
+            return cannotWrite("the class table " + *options.csv);
+    }
+    return allHalted;
+}
+
+int BatchRunner::runTrace(const BatchOptions& options)
+{
+    std::string error;
+    const auto tape = tapeOf(options.tape, workingDir, error);
+    if (!tape) {
+        err("taviksim: " + error + '\n');
+        return badCommandLine;
+    }
+    const std::string& file = options.files.front();
+    const PreparedProgram program(file, workingDir);
+    if (!program.loadPath()) {
+        err("taviksim: " + file + " does not assemble:\n");
+        for (const std::string& message : program.messages())
+            err(message + '\n');
+        return loadFailed;
+    }
+    TraceWatcher watcher(out);
+    BatchSession session(options.inputs, *tape, workingDir);
+    const RunResult result = session.run(*program.loadPath(), &watcher);
+    if (!watcher.written())
+        return cannotWrite("the trace");
+    if (!result.loaded) {
+        err("taviksim: " + file + ": " + result.stop + '\n');
+        return loadFailed;
+    }
+    return statusOf(result);
 }
 
 bool BatchRunner::wanted(int argc, char* argv[])
 {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    return BatchOptions::wanted(arguments);
+    return BatchOptions::wanted(std::vector<std::string>(argv, argv + argc));
 }
 
 int BatchRunner::main(int argc, char* argv[])
 {
-    // Nothing is drawn: the application object is there for the child processes of a run of
-    // several files, and needs no window system.
-    QCoreApplication app(argc, argv);
-    BatchRunner runner(
-        [](const QByteArray& line) {
-            std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
-            std::fflush(stdout);
-        },
-        [](const QByteArray& text) { std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stderr); },
-        QDir::currentPath(), QCoreApplication::applicationFilePath());
-    return runner.run(QCoreApplication::arguments());
+    // Nothing is drawn and no event loop runs: there is no application object, and so no
+    // window system to find. Output is buffered, as a trace can be a million lines long; a
+    // write that fails, there or at the last flush, is reported.
+    const auto writeTo = [](std::FILE* stream) {
+        return [stream](std::string_view text) { return std::fwrite(text.data(), 1, text.size(), stream) == text.size(); };
+    };
+    std::error_code error;
+    const fs::path here = fs::current_path(error);
+    BatchRunner runner(writeTo(stdout), writeTo(stderr), error ? std::string(".") : here.string());
+    const int status = runner.run(std::vector<std::string>(argv, argv + argc));
+    if (status != notWritten && (std::fflush(stdout) != 0 || std::ferror(stdout)))
+        return runner.cannotWrite("the results");
+    return status;
 }

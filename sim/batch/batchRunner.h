@@ -2,31 +2,29 @@
 
 #include "batch/batchOptions.h"
 
-#include <QByteArray>
-#include <QString>
-#include <QStringList>
-
-#include <cstdio>
 #include <functional>
-#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
-// The grading runner: every program file of a command line run in turn on a machine of its
-// own, one JSON line each.
+// The command-line runs without windows: --batch (every program file run, one JSON line
+// each), --grade (every file run against a case file's cases, one line of points each, and a
+// class table), --trace (one program, a line per instruction) and --help.
 class BatchRunner {
 public:
-    // Exit statuses, the most serious one across the files winning.
-    enum Status { allHalted = 0, loadFailed = 1, badCommandLine = 2, runStoppedOtherwise = 3 };
+    // Exit statuses. For --batch the most serious one across the files wins; --grade gives 0
+    // once every file has its line, whatever its points.
+    enum Status { allHalted = 0, loadFailed = 1, badCommandLine = 2, runStoppedOtherwise = 3, notWritten = 4 };
 
-    using Write = std::function<void(const QByteArray&)>;
+    // Takes some output; false when it could not be written.
+    using Write = std::function<bool(std::string_view)>;
 
-    // `out` takes the JSON lines, `err` the command-line complaints; `workingDir` is where
-    // the machine stands (relative program files are read from it). With `program`, the
-    // executable that runs a single file, several files run at once, each in a process of its
-    // own; without it every file runs here, one after another.
-    BatchRunner(Write out, Write err, QString workingDir, QString program = {});
+    // `out` takes the results, `err` the complaints; `workingDir` is where the machine stands
+    // (relative file names are read from it).
+    BatchRunner(Write out, Write err, std::string workingDir);
 
     // A whole command line (the program name first); returns the exit status.
-    int run(const QStringList& arguments);
+    int run(const std::vector<std::string>& arguments);
 
     // Whether main() should hand its command line over, before any application object exists.
     static bool wanted(int argc, char* argv[]);
@@ -35,16 +33,14 @@ public:
     static int main(int argc, char* argv[]);
 
 private:
-    struct Tally {
-        bool loadFailed = false;
-        bool stopped = false;
-        int status() const;
-    };
-    void runHere(const BatchOptions& options, const std::optional<QByteArray>& tape, Tally& tally);
-    void runInProcesses(const BatchOptions& options, int jobs, Tally& tally);
+    int runBatch(const BatchOptions& options);
+    int runGrade(const BatchOptions& options);
+    int runTrace(const BatchOptions& options);
+    int jobs(const BatchOptions& options) const;
+    // Says on the error output that the results could not all be written.
+    int cannotWrite(const std::string& what);
 
     Write out;
     Write err;
-    QString workingDir;
-    QString program;
+    std::string workingDir;
 };

@@ -1,5 +1,9 @@
 #include "batch/batchSession.h"
 
+#include "core/programFile.h"
+
+#include <fstream>
+
 
 namespace {
 
@@ -20,16 +24,17 @@ public:
     SwitchPort::Position keyPosition(int, int) const override { return SwitchPort::middle; }
 };
 
-BatchSession::BatchSession(const BatchOptions& options_, const std::optional<QByteArray>& tape,
-                           const QString& workingDir)
-    : options(options_), views(std::make_unique<SilentViews>()), console(*views), feed(options_.keypad),
+BatchSession::BatchSession(const RunInputs& inputs_, const std::optional<QByteArray>& tape,
+                           const std::string& workingDir)
+    : inputs(inputs_), views(std::make_unique<SilentViews>()), console(*views), feed(inputs_.keypad),
       keypad(*views, console, feed), clock(*views, [this] { return static_cast<double>(ticks) * secondsPerTick; }),
       tones(ToneGenerator::Host::aplay, recorder, recorder.timer()), link(tape),
-      machine(static_cast<MachineHost&>(*this), workingDir.toStdString()), access(machine)
+      machine(static_cast<MachineHost&>(*this), workingDir), access(machine)
 {
+    console.keepWritten();
     feed.attach(keypad);
-    switches.data = options.dataSwitches;
-    switches.address = options.addressSwitches;
+    switches.data = inputs.dataSwitches;
+    switches.address = inputs.addressSwitches;
     machine.setSwitches(&switches);
     reader = std::make_unique<TapeReader>(link, access, [](int) {});
     Machine& m = machine;
@@ -65,54 +70,95 @@ void BatchSession::initTime()
 // LOAD PRG's reset and reading, without its choosing: the file is named, so no file code on
 // the DATA/BREAK row and no dialog can stand in for it. A load that fails says so on the
 // message line and leaves the memory empty.
-bool BatchSession::load(const QString& path)
+bool BatchSession::load(const std::string& path, RunResult& result)
 {
     machine.reset_for_load();
-    return machine.read_program(path.toStdString());
+    if (!machine.read_program(path))
+        return false;
+    // The message that says memory is full is gone once the program runs, so a program cut
+    // short by the end of memory is told in a result of its own.
+    if (std::ifstream file(machine.workingDir() / path, std::ios::binary); file && parseProgram(file).longer)
+        result.warning = longerWarning;
+    return true;
 }
 
-RunResult BatchSession::run(const QString& file)
+// A case's registers and words go in after the load, as an operator would set them on the
+// panel before pressing RUN.
+void BatchSession::placeInputs()
 {
-    if (!load(file)) {
-        RunResult result = snapshot(file);
+    for (const auto& [n, value] : inputs.registers)
+        machine.setRegister(n, value);
+    for (const auto& [from, words] : inputs.memory) {
+        int address = from;
+        for (const int word : words)
+            if (address < Machine::memorySize)
+                machine.storeWord(address++, static_cast<Word>(word));
+    }
+    // The instruction register holds the word at the program counter: a word placed there
+    // must be the one that runs.
+    if (!inputs.memory.empty())
+        machine.movePc(machine.pc());
+}
+
+void BatchSession::tick(StepWatcher* watcher)
+{
+    if (watcher)
+        watcher->before(machine);
+    ++ticks;
+    if (ticks == 1) {
+        // The RUN key down: its action runs the first tick. The timer it leaves pending never
+        // fires, as no event loop runs.
+        switches.run = SwitchPort::down;
+        machine.stub("RUN");
+    } else {
+        machine.tick();
+    }
+    if (watcher)
+        watcher->after(machine);
+}
+
+RunResult BatchSession::run(const std::string& path, StepWatcher* watcher)
+{
+    RunResult result;
+    result.file = path;
+    if (!load(path, result)) {
+        snapshot(result);
         result.loaded = false;
         return result;
     }
+    placeInputs();
 
     // A register break is armed as an operator arms one: SEL REG and DATA/BREAK set, the BRK
     // key put up (where it stays, or the start of the run would clear the break again).
-    if (options.registerBreak) {
-        switches.selected = options.registerBreak->reg;
-        switches.data = options.registerBreak->value;
+    if (inputs.registerBreak) {
+        switches.selected = inputs.registerBreak->reg;
+        switches.data = inputs.registerBreak->value;
         switches.brk = SwitchPort::up;
         machine.set_break();
-        switches.data = options.dataSwitches;
+        switches.data = inputs.dataSwitches;
     }
 
-    // The RUN key down: its action runs the first tick; the rest follow here, back to back.
-    // The timer the first tick leaves pending never fires, as no event loop runs.
-    ticks = 1;
-    switches.run = SwitchPort::down;
-    machine.stub("RUN");
-    while (machine.running() && !feed.starved() && ticks < options.maxInstructions) {
-        ++ticks;
-        machine.tick();
-    }
+    ticks = 0;
+    do
+        tick(watcher);
+    while (machine.running() && !feed.starved() && ticks < inputs.maxInstructions);
+    // A program that reaches its halt word with the last instruction it is allowed has
+    // halted, not run out of instructions.
+    if (machine.running() && !feed.starved() && machine.ir() == 0)
+        tick(watcher);
 
-    RunResult result = snapshot(file);
+    snapshot(result);
     if (feed.starved())
-        result.stop = QString::fromLatin1(keypadStop);
+        result.stop = keypadStop;
     else if (machine.running())
-        result.stop = QString::fromLatin1(limitStop);
-    result.halted = !machine.running() && !feed.starved() && result.stop == QLatin1String("Halt");
+        result.stop = limitStop;
+    result.halted = !machine.running() && !feed.starved() && result.stop == "Halt";
     return result;
 }
 
-RunResult BatchSession::snapshot(const QString& file) const
+void BatchSession::snapshot(RunResult& result) const
 {
-    RunResult result;
-    result.file = file;
-    result.stop = QString::fromStdString(machine.message());
+    result.stop = machine.message();
     result.instructions = machine.runcount();
     result.jumps = machine.jumpcount();
     result.pc = machine.pc();
@@ -123,6 +169,6 @@ RunResult BatchSession::snapshot(const QString& file) const
         result.memory[static_cast<std::size_t>(a)] = machine.cell(a).word;
     for (int i = 0; i < OperConsole::lineCount; ++i)
         result.console << console.line(i);
+    result.transcript = console.written();
     result.notes = recorder.notes();
-    return result;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "batch/batchOptions.h"
+#include "batch/runInputs.h"
 #include "batch/batchSwitches.h"
 #include "batch/keypadFeed.h"
 #include "batch/noteRecorder.h"
@@ -22,12 +22,13 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 // What one program did in a grading run.
 struct RunResult {
-    QString file;
-    QString stop;         // the message line's last text, "limit", or why the load failed
+    std::string file;     // as given on the command line
+    std::string stop;     // the message line's last text, "limit", or why the load failed
     bool loaded = true;
     bool halted = false;
     long long instructions = 0; // as the OPER window's title counts them
@@ -36,8 +37,19 @@ struct RunResult {
     int ir = 0;
     std::array<int, 16> registers{};
     std::array<int, Machine::memorySize> memory{};
-    QStringList console;
+    QStringList console;             // the nine lines as the console holds them at the end
+    std::vector<QString> transcript; // every line written, in order
     std::vector<NoteRecorder::Note> notes;
+    std::optional<std::string> warning; // something about the load the stop does not tell
+    std::vector<std::string> assembler; // what the assembler said of a source that failed
+};
+
+// Told of every instruction a run executes, just before and just after it.
+class StepWatcher {
+public:
+    virtual ~StepWatcher() = default;
+    virtual void before(const Machine& machine) = 0;
+    virtual void after(const Machine& machine) = 0;
 };
 
 // One program's run: a machine of its own with every device it can reach, nothing drawn,
@@ -50,13 +62,17 @@ public:
     static constexpr const char* limitStop = "limit";
     static constexpr const char* keypadStop = "No keypad input left";
 
+    static constexpr const char* longerWarning =
+        "the program is longer than memory: only its first 256 words were loaded";
+
     // `tape` is the tape image's bytes, or nothing when the reader link has no reader.
-    BatchSession(const BatchOptions& options, const std::optional<QByteArray>& tape, const QString& workingDir);
+    BatchSession(const RunInputs& inputs, const std::optional<QByteArray>& tape, const std::string& workingDir);
     ~BatchSession() override;
     BatchSession(const BatchSession&) = delete;
     BatchSession& operator=(const BatchSession&) = delete;
 
-    RunResult run(const QString& file);
+    // Loads the program file `path` (relative to the working folder) and runs it.
+    RunResult run(const std::string& path, StepWatcher* watcher = nullptr);
 
 private:
     class SilentViews;
@@ -76,10 +92,12 @@ private:
     }
     bool askOkCancel(const std::string&, const std::string&) override { return false; }
 
-    bool load(const QString& path);
-    RunResult snapshot(const QString& file) const;
+    bool load(const std::string& path, RunResult& result);
+    void placeInputs();
+    void tick(StepWatcher* watcher);
+    void snapshot(RunResult& result) const;
 
-    const BatchOptions& options;
+    const RunInputs& inputs;
     long long ticks = 0;
 
     BatchSwitches switches;

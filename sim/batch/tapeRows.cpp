@@ -1,6 +1,9 @@
 #include "batch/tapeRows.h"
 
-#include <QFile>
+#include <QList>
+
+#include <fstream>
+#include <iterator>
 
 std::optional<unsigned char> TapeRows::row(const QByteArray& line)
 {
@@ -41,17 +44,20 @@ std::optional<QByteArray> TapeRows::parse(const QByteArray& text, QString* error
     return bytes;
 }
 
-std::optional<QByteArray> TapeRows::read(const QString& path, QString* error)
+std::optional<QByteArray> TapeRows::read(const std::filesystem::path& path, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const QString name = QString::fromStdString(path.string());
+    std::ifstream file(path, std::ios::binary);
+    std::error_code ignored;
+    if (!file || std::filesystem::is_directory(path, ignored)) {
         if (error)
-            *error = QStringLiteral("cannot read the tape image %1").arg(path);
+            *error = QStringLiteral("cannot read the tape image %1").arg(name);
         return std::nullopt;
     }
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     QString why;
-    std::optional<QByteArray> bytes = parse(file.readAll(), &why);
+    std::optional<QByteArray> bytes = parse(QByteArray::fromStdString(text), &why);
     if (!bytes && error)
-        *error = QStringLiteral("tape image %1: %2").arg(path, why);
+        *error = QStringLiteral("tape image %1: %2").arg(name, why);
     return bytes;
 }

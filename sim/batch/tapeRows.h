@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <filesystem>
 #include <optional>
 
 // A tape image read into its bytes, one per row in tape order. A row is nine characters:
@@ -11,7 +12,7 @@
 class TapeRows {
 public:
     // Nothing, with `error` set, when the file cannot be read or a row is not a tape row.
-    static std::optional<QByteArray> read(const QString& path, QString* error);
+    static std::optional<QByteArray> read(const std::filesystem::path& path, QString* error);
     static std::optional<QByteArray> parse(const QByteArray& text, QString* error);
     // One row's byte; nothing when it is not a tape row.
     static std::optional<unsigned char> row(const QByteArray& line);

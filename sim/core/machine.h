@@ -110,6 +110,9 @@ public:
     // The sentence for a word: `indexed` is the address an indexed form works on. Empty for a
     // call to the devices that has none.
     static std::string describe(Word word, int indexed, const Labels& labels, const SystemPort* system);
+    // The sentence for a word as the machine stands now: an indexed form names the cell its
+    // registers point at before the word runs.
+    std::string description(Word word) const { return describe(word, indexedAddress(word), names, system); }
 
     // --- run control -----------------------------------------------------------------------
     void stub(std::string_view label);

@@ -84,6 +84,12 @@ ParsedProgram parseProgram(std::istream& file)
         }
         if (++address == programFileCells) {
             parsed.full = true;
+            while (const std::optional<LineReader::Line> more = lines.next()) {
+                if (!more->blank && more->head.front() != ';') {
+                    parsed.longer = true;
+                    break;
+                }
+            }
             return parsed;
         }
     }

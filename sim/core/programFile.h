@@ -24,12 +24,15 @@ using Labels = std::map<int, std::string>;
 struct ParsedProgram {
     std::vector<std::pair<int, Word>> stores;
     bool full = false;
+    bool longer = false; // words or addresses follow once memory is full: they were not loaded
     bool corrupt = false;
 };
 
 // Every line is checked before anything is stored, so a damaged file loads nothing rather
-// than leaving a cell that cannot be read back. Reading stops where memory is full: what
-// follows is never read, so a file of any size loads in the time its first words take.
+// than leaving a cell that cannot be read back. Reading stops where memory is full: of what
+// follows only the first line that is not blank or a remark is read, to tell a program
+// longer than memory from one that fills it exactly, so a file of any size loads in the time
+// its first words take.
 ParsedProgram parseProgram(std::istream& file);
 
 // Label lines of a names file: ".name   1A". Equate lines and lines whose value is not a

@@ -17,6 +17,7 @@ void OperConsole::oper_write(int data, bool input)
     const QString text = wordLine(data & 0xFFFF, input);
     oper_scroll();
     setLine(current, text);
+    startWritten(text);
 }
 
 void OperConsole::oper_write_ascii(int data)
@@ -24,9 +25,24 @@ void OperConsole::oper_write_ascii(int data)
     if (data == 0) {
         oper_scroll();
         setLine(current, QString());
+        startWritten(QString());
         return;
     }
-    setLine(current, lines[current] + QChar(static_cast<char16_t>(data & 127)));
+    const QChar character(static_cast<char16_t>(data & 127));
+    setLine(current, lines[current] + character);
+    if (keeping) {
+        if (!lineOpen)
+            startWritten(QString());
+        all.back() += character;
+    }
+}
+
+void OperConsole::startWritten(const QString& text)
+{
+    if (!keeping)
+        return;
+    all.push_back(text);
+    lineOpen = true;
 }
 
 void OperConsole::oper_scroll()
@@ -45,6 +61,8 @@ void OperConsole::clear()
     for (int i = 0; i < lineCount; ++i)
         setLine(i, QString());
     current = 0;
+    // Characters after a clear start a line of their own, as the console shows them.
+    lineOpen = false;
 }
 
 void OperConsole::setLine(int i, const QString& text)

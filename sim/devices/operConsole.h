@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <array>
+#include <vector>
 
 // Where the console's lines are shown.
 class ConsoleView {
@@ -35,8 +36,19 @@ public:
     int operline() const { return current; }
     const QString& line(int i) const { return lines[i]; }
 
+    // Every line written since the start, in order, however many have scrolled away; kept
+    // only when asked for, as a grading run does, since a panel left running would grow it
+    // without end.
+    void keepWritten() { keeping = true; }
+    const std::vector<QString>& written() const { return all; }
+
 private:
     void setLine(int i, const QString& text);
+    void startWritten(const QString& text);
+
+    bool keeping = false;
+    bool lineOpen = false; // characters go on the last written line
+    std::vector<QString> all;
 
     ConsoleView& view;
     std::array<QString, lineCount> lines;

@@ -6,58 +6,78 @@
 
 namespace {
 
-TEST(BatchOptions, OnlyACommandLineWithBatchIsForTheRunner)
+std::optional<BatchOptions> parsed(std::vector<std::string> arguments, std::string* error)
 {
-    EXPECT_TRUE(BatchOptions::wanted({QStringLiteral("taviksim"), QStringLiteral("--batch"), QStringLiteral("a.vxh")}));
-    EXPECT_FALSE(BatchOptions::wanted({QStringLiteral("taviksim")}));
-    EXPECT_FALSE(BatchOptions::wanted({QStringLiteral("--batch")})) << "the program name is not an option";
+    arguments.insert(arguments.begin(), "taviksim");
+    return BatchOptions::parse(arguments, error);
+}
+
+TEST(BatchOptions, OnlyACommandLineWithAModeIsForTheRunner)
+{
+    EXPECT_TRUE(BatchOptions::wanted({"taviksim", "--batch", "a.vxh"}));
+    EXPECT_TRUE(BatchOptions::wanted({"taviksim", "--grade=c.toml", "a.vxh"}));
+    EXPECT_TRUE(BatchOptions::wanted({"taviksim", "--trace", "a.vxh"}));
+    EXPECT_TRUE(BatchOptions::wanted({"taviksim", "--help"}));
+    EXPECT_FALSE(BatchOptions::wanted({"taviksim"}));
+    EXPECT_FALSE(BatchOptions::wanted({"--batch"})) << "the program name is not an option";
+    EXPECT_FALSE(BatchOptions::wanted({"taviksim", "--", "--batch"})) << "a file name";
 }
 
 TEST(BatchOptions, EveryOptionIsRead)
 {
-    QString error;
-    const std::optional<BatchOptions> options = BatchOptions::parse(
-        {QStringLiteral("taviksim"), QStringLiteral("--max-instructions"), QStringLiteral("42"), QStringLiteral("--batch"),
-         QStringLiteral("--keypad=1,ab,FFFF"), QStringLiteral("--switches"), QStringLiteral("BEEF,7f"),
-         QStringLiteral("--break"), QStringLiteral("c,0100"), QStringLiteral("--tape"), QStringLiteral("t.vx8"),
-         QStringLiteral("a.vxh"), QStringLiteral("--"), QStringLiteral("--odd.vxh")},
-        &error);
-    ASSERT_TRUE(options) << error.toStdString();
-    EXPECT_EQ(options->maxInstructions, 42);
-    EXPECT_EQ(options->keypad, (std::vector<int>{0x1, 0xAB, 0xFFFF}));
-    EXPECT_EQ(options->dataSwitches, 0xBEEF);
-    EXPECT_EQ(options->addressSwitches, 0x7F);
-    ASSERT_TRUE(options->registerBreak);
-    EXPECT_EQ(options->registerBreak->reg, 12);
-    EXPECT_EQ(options->registerBreak->value, 0x100);
-    EXPECT_EQ(options->tape, QStringLiteral("t.vx8"));
-    EXPECT_EQ(options->files, (QStringList{QStringLiteral("a.vxh"), QStringLiteral("--odd.vxh")}));
+    std::string error;
+    const std::optional<BatchOptions> options =
+        parsed({"--max-instructions", "42", "--batch", "--keypad=1,ab,FFFF", "--switches", "BEEF,7f", "--break",
+                "c,0100", "--tape", "t.vx8", "--jobs", "3", "a.vxh", "--", "--odd.vxh"},
+               &error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->mode, BatchOptions::Mode::batch);
+    EXPECT_EQ(options->inputs.maxInstructions, 42);
+    EXPECT_EQ(options->inputs.keypad, (std::vector<int>{0x1, 0xAB, 0xFFFF}));
+    EXPECT_EQ(options->inputs.dataSwitches, 0xBEEF);
+    EXPECT_EQ(options->inputs.addressSwitches, 0x7F);
+    ASSERT_TRUE(options->inputs.registerBreak);
+    EXPECT_EQ(options->inputs.registerBreak->reg, 12);
+    EXPECT_EQ(options->inputs.registerBreak->value, 0x100);
+    EXPECT_EQ(options->tape, "t.vx8");
+    EXPECT_EQ(options->jobs, 3);
+    EXPECT_EQ(options->files, (std::vector<std::string>{"a.vxh", "--odd.vxh"}));
 }
 
-TEST(BatchOptions, OneFilesCommandLineCarriesEveryInput)
+TEST(BatchOptions, ModesTakeTheirOwnOptions)
 {
-    QString error;
-    const std::optional<BatchOptions> options = BatchOptions::parse(
-        {QStringLiteral("taviksim"), QStringLiteral("--batch"), QStringLiteral("--jobs"), QStringLiteral("4"),
-         QStringLiteral("--max-instructions"), QStringLiteral("77"), QStringLiteral("--keypad"), QStringLiteral("1,ab"),
-         QStringLiteral("--switches"), QStringLiteral("BEEF,7f"), QStringLiteral("--break"), QStringLiteral("c,0100"),
-         QStringLiteral("--tape"), QStringLiteral("t.vx8"), QStringLiteral("a.vxh"), QStringLiteral("b.vxh")},
-        &error);
-    ASSERT_TRUE(options) << error.toStdString();
-    EXPECT_EQ(options->jobs, 4);
-    const std::optional<BatchOptions> single = BatchOptions::parse(
-        QStringList{QStringLiteral("taviksim")} + options->singleFileArguments(QStringLiteral("--b.vxh")), &error);
-    ASSERT_TRUE(single) << error.toStdString();
-    EXPECT_EQ(single->jobs, 1);
-    EXPECT_EQ(single->maxInstructions, 77);
-    EXPECT_EQ(single->keypad, options->keypad);
-    EXPECT_EQ(single->dataSwitches, 0xBEEF);
-    EXPECT_EQ(single->addressSwitches, 0x7F);
-    ASSERT_TRUE(single->registerBreak);
-    EXPECT_EQ(single->registerBreak->reg, 12);
-    EXPECT_EQ(single->registerBreak->value, 0x100);
-    EXPECT_EQ(single->tape, options->tape);
-    EXPECT_EQ(single->files, QStringList{QStringLiteral("--b.vxh")});
+    std::string error;
+    const std::optional<BatchOptions> grade = parsed({"--grade", "lab.toml", "--csv=class.csv", "a.vxs", "b.vxh"}, &error);
+    ASSERT_TRUE(grade) << error;
+    EXPECT_EQ(grade->mode, BatchOptions::Mode::grade);
+    EXPECT_EQ(grade->cases, "lab.toml");
+    EXPECT_EQ(grade->csv, "class.csv");
+    EXPECT_EQ(grade->files.size(), 2u);
+
+    const std::optional<BatchOptions> trace = parsed({"--trace", "--keypad", "5", "a.vxh"}, &error);
+    ASSERT_TRUE(trace) << error;
+    EXPECT_EQ(trace->mode, BatchOptions::Mode::trace);
+
+    const std::optional<BatchOptions> help = parsed({"--batch", "--help"}, &error);
+    ASSERT_TRUE(help) << error;
+    EXPECT_EQ(help->mode, BatchOptions::Mode::help) << "help wins, and needs no file";
+}
+
+TEST(BatchOptions, ARepeatedKeypadAddsItsWordsToTheFirst)
+{
+    std::string error;
+    const std::optional<BatchOptions> options = parsed({"--batch", "--keypad", "1,2", "--keypad=3", "a.vxh"}, &error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->inputs.keypad, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(BatchOptions, FileNamesAreKeptAsTheirBytes)
+{
+    std::string error;
+    const std::vector<std::string> line{"taviksim", "--batch", "caf\xe9.vxh", "\xff\xfe"};
+    const std::optional<BatchOptions> options = BatchOptions::parse(line, &error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->files, (std::vector<std::string>{"caf\xe9.vxh", "\xff\xfe"}));
 }
 
 struct BadLine {
@@ -82,6 +102,7 @@ TEST_P(BadCommandLine, IsRefusedWithStatus2AndNothingRuns)
     EXPECT_TRUE(rig.out.isEmpty()) << bad.name;
     EXPECT_TRUE(rig.err.contains(bad.complaint)) << bad.name << ": " << rig.err.constData();
     EXPECT_TRUE(rig.err.contains("usage: taviksim --batch") || QByteArray(bad.complaint).contains("tape")) << bad.name;
+    EXPECT_EQ(rig.err.count('\n'), QByteArray(bad.complaint).contains("tape") ? 1 : 7) << "the complaint, then the usage";
 }
 
 const QString batch = QStringLiteral("--batch");
@@ -92,7 +113,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadLine{"no files", {batch}, "no program files"},
         BadLine{"unknown option", {batch, QStringLiteral("--fast"), file}, "unknown option --fast"},
+        BadLine{"unknown option last", {batch, file, QStringLiteral("--fast")}, "unknown option --fast"},
+        BadLine{"unknown option with a value", {batch, QStringLiteral("--fast=yes"), file}, "unknown option --fast"},
+        BadLine{"unknown short option", {batch, QStringLiteral("-x"), file}, "unknown option -x"},
         BadLine{"missing value", {batch, file, QStringLiteral("--keypad")}, "--keypad needs a value"},
+        BadLine{"two modes", {batch, QStringLiteral("--trace"), file}, "one of --batch, --grade and --trace"},
+        BadLine{"trace of two files", {QStringLiteral("--trace"), file, file}, "--trace takes one program file"},
+        BadLine{"csv without grade", {batch, QStringLiteral("--csv"), QStringLiteral("x.csv"), file}, "--csv goes with --grade"},
+        BadLine{"inputs under grade", {QStringLiteral("--grade"), QStringLiteral("c.toml"), QStringLiteral("--keypad"),
+                                       QStringLiteral("1"), file}, "--keypad does not go with --grade"},
         BadLine{"zero limit", {batch, QStringLiteral("--max-instructions"), QStringLiteral("0"), file}, "--max-instructions"},
         BadLine{"limit not a number", {batch, QStringLiteral("--max-instructions=lots"), file}, "--max-instructions"},
         BadLine{"keypad word too long", {batch, QStringLiteral("--keypad"), QStringLiteral("1,12345"), file}, "12345"},

@@ -26,9 +26,26 @@ struct BatchRig {
 
     int run(const QStringList& arguments)
     {
-        BatchRunner runner([this](const QByteArray& line) { out += line; },
-                           [this](const QByteArray& text) { err += text; }, dir.path());
-        return runner.run(QStringList{QStringLiteral("taviksim")} + arguments);
+        BatchRunner runner(
+            [this](std::string_view line) {
+                out += QByteArray(line.data(), static_cast<qsizetype>(line.size()));
+                return true;
+            },
+            [this](std::string_view text) {
+                err += QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+                return true;
+            },
+            dir.path().toStdString());
+        return runner.run(commandLine(arguments));
+    }
+
+    // A command line as main() hands it over: the program name first, every argument as bytes.
+    static std::vector<std::string> commandLine(const QStringList& arguments)
+    {
+        std::vector<std::string> line{"taviksim"};
+        for (const QString& argument : arguments)
+            line.push_back(argument.toStdString());
+        return line;
     }
 
     QList<QByteArray> lines() const

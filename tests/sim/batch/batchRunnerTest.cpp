@@ -2,6 +2,8 @@
 
 #include "batchRig.h"
 
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,6 +39,8 @@ const std::vector<Row> rows = {
      R"({"stop":"Illegal Instruction","instructions":1,"jumps":0,"pc":"01","ir":"0123",
          "memory":["B105","0123"]})",
      3},
+    {"halt word reached with the last instruction allowed", "B105\n1211\n0000\n", {"--max-instructions", "2"}, {},
+     R"({"stop":"Halt","instructions":2,"pc":"02"})", 0},
     {"limit", "B107\n5001\n", {"--max-instructions", "50"}, {},
      R"({"stop":"limit","instructions":50,"jumps":49,"pc":"01","ir":"5001"})", 3},
     {"keypad input", "4101\n4201\n1312\n0000\n", {"--keypad", "12,30"}, {},
@@ -183,6 +187,109 @@ TEST(BatchRunner, TheSameProgramGivesTheSameLineEveryRun)
     EXPECT_EQ(first.out, second.out);
     const QJsonArray registers = first.objects().front().value(QStringLiteral("registers")).toArray();
     EXPECT_GE(registers[7].toString().toInt(nullptr, 16), 100) << "the timer read after the wait is a second on";
+}
+
+TEST(BatchRunner, TheWholeConsoleIsKeptBesideTheNineLinesItHolds)
+{
+    BatchRig rig;
+    QByteArray program = "B107\n";
+    for (int i = 0; i < 12; ++i)
+        program += "4102\n";
+    // Characters after the last word line go on a line of their own: "Hi".
+    rig.write(QStringLiteral("a.vxh"), program + "4008\n4488\n4698\n0000\n");
+    ASSERT_EQ(rig.run({QStringLiteral("--batch"), QStringLiteral("a.vxh")}), 0);
+    const QJsonObject line = rig.objects().front();
+    const QString word = QStringLiteral("$0007\t7\t") + QChar(7);
+    QStringList all(12, word);
+    all << QStringLiteral("Hi");
+    EXPECT_EQ(line[QStringLiteral("transcript")].toVariant().toStringList(), all);
+    EXPECT_EQ(line[QStringLiteral("console")].toArray().size(), 9);
+    EXPECT_EQ(line[QStringLiteral("console")].toArray()[8].toString(), QStringLiteral("Hi"));
+}
+
+TEST(BatchRunner, AProgramLongerThanMemorySaysSo)
+{
+    BatchRig rig;
+    rig.write(QStringLiteral("long.vxh"), QByteArray("B101\n").repeated(300));
+    rig.write(QStringLiteral("full.vxh"), QByteArray("B101\n").repeated(255) + "0000\n; the end\n\n");
+    rig.run({QStringLiteral("--batch"), QStringLiteral("long.vxh"), QStringLiteral("full.vxh")});
+    const std::vector<QJsonObject> lines = rig.objects();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0][QStringLiteral("warning")].toString(),
+              QStringLiteral("the program is longer than memory: only its first 256 words were loaded"));
+    EXPECT_FALSE(lines[1].contains(QStringLiteral("warning"))) << "a program that fills memory exactly";
+}
+
+TEST(BatchRunner, ASourceIsAssembledAsideAndOneThatFailsSaysWhy)
+{
+    BatchRig rig;
+    rig.write(QStringLiteral("ok.vxs"), "%c\n        lda r1, 5\n        hlt\n");
+    rig.write(QStringLiteral("bad.vxs"), "%c\n        frob r1\n");
+    EXPECT_EQ(rig.run({QStringLiteral("--batch"), QStringLiteral("ok.vxs"), QStringLiteral("bad.vxs")}), 1);
+    const std::vector<QJsonObject> lines = rig.objects();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0][QStringLiteral("stop")].toString(), QStringLiteral("Halt"));
+    EXPECT_EQ(lines[0][QStringLiteral("registers")].toArray()[1].toString(), QStringLiteral("0005"));
+    EXPECT_EQ(lines[1][QStringLiteral("stop")].toString(), QStringLiteral("Assembly failed"));
+    EXPECT_EQ(lines[1][QStringLiteral("assembler")].toArray()[0].toString(), QStringLiteral("Can't understand opcode: frob"));
+    EXPECT_EQ(QDir(rig.dir.path()).entryList(QDir::Files).size(), 2) << "nothing is written beside a source";
+}
+
+TEST(BatchRunner, AFileNameThatIsNotUtf8IsFoundAndReportedAsGiven)
+{
+    BatchRig rig;
+    const std::string name = "caf\xe9.vxh";
+    std::ofstream(rig.dir.path().toStdString() + "/" + name) << "B105\n0000\n";
+    BatchRunner runner(
+        [&](std::string_view line) {
+            rig.out += QByteArray(line.data(), static_cast<qsizetype>(line.size()));
+            return true;
+        },
+        [](std::string_view) { return true; }, rig.dir.path().toStdString());
+    EXPECT_EQ(runner.run({"taviksim", "--batch", name}), 0);
+    EXPECT_TRUE(rig.out.startsWith(R"({"file":"caf\udce9.vxh","stop":"Halt",)")) << rig.out.constData();
+}
+
+TEST(BatchRunner, ResultsThatCannotBeWrittenAreToldAndEndTheRun)
+{
+    BatchRig rig;
+    rig.write(QStringLiteral("a.vxh"), "0000\n");
+    QByteArray err;
+    int lines = 0;
+    BatchRunner runner([&](std::string_view) { return ++lines < 2; },
+                       [&](std::string_view text) {
+                           err += QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+                           return true;
+                       },
+                       rig.dir.path().toStdString());
+    EXPECT_EQ(runner.run({"taviksim", "--batch", "a.vxh", "a.vxh", "a.vxh", "a.vxh"}), BatchRunner::notWritten);
+    EXPECT_EQ(lines, 2);
+    EXPECT_TRUE(err.startsWith("taviksim: cannot write the results")) << err.constData();
+}
+
+TEST(BatchRunner, ATraceTellsEveryInstructionAndWhatItChanged)
+{
+    BatchRig rig;
+    // REG-1 := 5, cell 20 := REG-1, then an indexed load through REG-1 + REG-2.
+    rig.write(QStringLiteral("t.vxh"), "B105\nA120\nB21B\n9812\n0000\n");
+    EXPECT_EQ(rig.run({QStringLiteral("--trace"), QStringLiteral("t.vxh")}), 0);
+    const std::vector<QJsonObject> lines = rig.objects();
+    ASSERT_EQ(lines.size(), 5u) << rig.out.constData();
+    const auto compact = [](const QJsonObject& object) { return QJsonDocument(object).toJson(QJsonDocument::Compact); };
+    EXPECT_EQ(rig.lines()[0].toStdString(), R"({"count":1,"pc":"00","ir":"B105","description":"Load REG-1 with 5","registers":{"1":"0005"},"cells":{}})");
+    EXPECT_EQ(compact(lines[1]), R"({"cells":{"20":"0005"},"count":2,"description":"Store REG-1 to memory location 20","ir":"A120","pc":"01","registers":{}})");
+    EXPECT_EQ(lines[3][QStringLiteral("description")].toString(), QStringLiteral("Load REG-0 with contents of address 20 (REG-1 + REG-2)"))
+        << "an indexed form names the cell its registers point at before it runs";
+    EXPECT_EQ(lines[4][QStringLiteral("ir")].toString(), QStringLiteral("0000"));
+}
+
+TEST(BatchRunner, HelpListsTheModesAndTheirOptions)
+{
+    BatchRig rig;
+    EXPECT_EQ(rig.run({QStringLiteral("--help")}), 0);
+    for (const char* text : {"--batch", "--grade CASES.toml", "--trace", "--csv FILE", "--max-instructions N", "--jobs N"})
+        EXPECT_TRUE(rig.out.contains(text)) << text;
+    EXPECT_TRUE(rig.err.isEmpty());
 }
 
 } // namespace

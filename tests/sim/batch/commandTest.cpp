@@ -70,4 +70,18 @@ TEST(BatchCommand, FilesRunAtOnceGiveTheLinesAndStatusOfFilesRunInTurn)
     EXPECT_EQ(allAtOnce, oneAtATime);
 }
 
+TEST(BatchCommand, ResultsThatCannotBeWrittenAreToldWithAStatusOfTheirOwn)
+{
+    QTemporaryDir dir;
+    writeFile(dir, QStringLiteral("p.vxh"), "B107\n0000\n");
+    QProcess sim;
+    sim.setProcessEnvironment(noDisplay());
+    sim.setWorkingDirectory(dir.path());
+    sim.setStandardOutputFile(QStringLiteral("/dev/full"));
+    sim.start(QStringLiteral(TAVIKSIM_BINARY), {QStringLiteral("--batch"), QStringLiteral("p.vxh")});
+    ASSERT_TRUE(sim.waitForFinished(60000));
+    EXPECT_EQ(sim.exitCode(), 4);
+    EXPECT_TRUE(sim.readAllStandardError().startsWith("taviksim: cannot write the results: No space left on device"));
+}
+
 } // namespace

@@ -1,6 +1,7 @@
-// Text in a JSON line: what a console line or a file name may hold comes out as valid JSON.
+// Text in a JSON line: whatever a console line or a file name holds comes out as one line of
+// valid JSON that reads back as it was.
 
-#include "batch/runReport.h"
+#include "batch/jsonText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,16 +10,39 @@
 
 namespace {
 
-TEST(RunReport, TextIsQuotedSoThatItReadsBackUnchanged)
+TEST(JsonText, TextIsQuotedSoThatItReadsBackUnchanged)
 {
-    const QString text = QStringLiteral("a\"b\\c\td\ne") + QChar(0x01) + QChar(0x7F) + QStringLiteral("é") +
+    const QString text = QStringLiteral("a\"b\\c\td\ne\b\f") + QChar(0x01) + QChar(0x7F) + QStringLiteral("é") +
                          QString::fromUcs4(U"\U0001F3B5");
-    const QByteArray quoted = RunReport::quoted(text);
-    EXPECT_FALSE(quoted.contains('\n'));
-    EXPECT_FALSE(quoted.contains('\t'));
-    const QJsonDocument back = QJsonDocument::fromJson("[" + quoted + "]");
-    ASSERT_TRUE(back.isArray()) << quoted.constData();
+    const std::string quoted = jsonText::quoted(text.toStdString());
+    EXPECT_EQ(quoted.find('\n'), std::string::npos);
+    EXPECT_EQ(quoted.find('\t'), std::string::npos);
+    const QJsonDocument back = QJsonDocument::fromJson(QByteArray::fromStdString("[" + quoted + "]"));
+    ASSERT_TRUE(back.isArray()) << quoted;
     EXPECT_EQ(back.array().at(0).toString(), text);
+}
+
+TEST(JsonText, LineSeparatorsAreEscapedWhereverTheyStand)
+{
+    const std::string separators = "a\u0085b\u2028c\u2029d";
+    const std::string raw = "[\"" + separators + "\"]";
+    const std::string escaped = R"(["a\u0085b\u2028c\u2029d"])";
+    EXPECT_EQ(jsonText::withLineSeparatorsEscaped(raw), escaped);
+    EXPECT_EQ(jsonText::quoted(separators), R"("a\u0085b\u2028c\u2029d")");
+    EXPECT_EQ(jsonText::withLineSeparatorsEscaped("[\"\u00e9\u20ac\"]"), "[\"\u00e9\u20ac\"]")
+        << "other characters of the same lead bytes stay as they are";
+}
+
+TEST(JsonText, BytesThatAreNotUtf8BecomeLoneSurrogatesThatPythonTurnsBack)
+{
+    // A Latin-1 name, a stray continuation byte, a truncated sequence, an overlong slash and an
+    // encoded surrogate: each byte outside valid UTF-8 is kept apart as \udcXX.
+    EXPECT_EQ(jsonText::quoted("caf\xe9.vxh"), R"("caf\udce9.vxh")");
+    EXPECT_EQ(jsonText::quoted("\x80"), R"("\udc80")");
+    EXPECT_EQ(jsonText::quoted("a\xe2\x82"), R"("a\udce2\udc82")");
+    EXPECT_EQ(jsonText::quoted("\xc0\xaf"), R"("\udcc0\udcaf")");
+    EXPECT_EQ(jsonText::quoted("\xed\xa0\x80"), R"("\udced\udca0\udc80")");
+    EXPECT_EQ(jsonText::objectWithFileFirst("x\xff", R"({"stop":"Halt"})"), R"({"file":"x\udcff","stop":"Halt"})");
 }
 
 } // namespace

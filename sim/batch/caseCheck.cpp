@@ -1,0 +1,135 @@
+#include "batch/caseCheck.h"
+
+#include "batch/runReport.h"
+
+#include <cstdio>
+
+namespace {
+
+std::string noteText(int number, double lengthMs)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "[%d, %g]", number, RunReport::roundedMs(lengthMs));
+    return text;
+}
+
+void checkStop(const GradeCase::Expect& expect, const RunResult& run, std::vector<std::string>& failures)
+{
+    if (expect.stop && run.stop != *expect.stop)
+        failures.push_back("stopped on " + run.stop + " after " + std::to_string(run.instructions)
+                           + " instructions; expected " + *expect.stop);
+}
+
+void checkWords(const GradeCase::Expect& expect, const RunResult& run, std::vector<std::string>& failures)
+{
+    for (const auto& [n, value] : expect.registers) {
+        const int actual = run.registers[static_cast<std::size_t>(n)];
+        if (actual != value)
+            failures.push_back("REG-" + RunReport::hexWord(n, 1) + " is " + RunReport::hexWord(actual) + "; expected "
+                               + RunReport::hexWord(value));
+    }
+    for (const auto& [from, words] : expect.memory) {
+        int address = from;
+        for (const int value : words) {
+            const int actual = run.memory[static_cast<std::size_t>(address)];
+            if (actual != value)
+                failures.push_back("cell " + RunReport::hexWord(address, 2) + " is " + RunReport::hexWord(actual)
+                                   + "; expected " + RunReport::hexWord(value));
+            ++address;
+        }
+    }
+}
+
+void checkConsole(const GradeCase::Expect& expect, const RunResult& run, std::vector<std::string>& failures)
+{
+    std::vector<std::string> written;
+    std::string whole;
+    for (const QString& line : run.transcript) {
+        written.push_back(line.toStdString());
+        whole += written.back() + '\n';
+    }
+    if (expect.console) {
+        const std::vector<std::string>& wanted = *expect.console;
+        const std::size_t common = std::min(written.size(), wanted.size());
+        std::size_t i = 0;
+        while (i < common && written[i] == wanted[i])
+            ++i;
+        if (i < common)
+            failures.push_back("console line " + std::to_string(i + 1) + " is " + shownText(written[i]) + "; expected "
+                               + shownText(wanted[i]));
+        else if (written.size() > wanted.size())
+            failures.push_back("the console has " + std::to_string(written.size()) + " lines; expected "
+                               + std::to_string(wanted.size()) + ", the first extra one "
+                               + shownText(written[wanted.size()]));
+        else if (written.size() < wanted.size())
+            failures.push_back("the console has " + std::to_string(written.size()) + " lines; expected "
+                               + std::to_string(wanted.size()) + ", the first missing one "
+                               + shownText(wanted[written.size()]));
+    }
+    for (const std::string& text : expect.consoleContains)
+        if (whole.find(text) == std::string::npos)
+            failures.push_back("the console lacks " + shownText(text));
+}
+
+void checkNotes(const GradeCase::Expect& expect, const RunResult& run, std::vector<std::string>& failures)
+{
+    if (!expect.notes)
+        return;
+    const std::vector<GradeCase::Note>& wanted = *expect.notes;
+    const auto same = [](const NoteRecorder::Note& played, const GradeCase::Note& note) {
+        return played.number == note.number
+            && RunReport::roundedMs(played.lengthMs) == RunReport::roundedMs(note.lengthMs);
+    };
+    const std::size_t common = std::min(run.notes.size(), wanted.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        if (!same(run.notes[i], wanted[i])) {
+            failures.push_back("note " + std::to_string(i + 1) + " is "
+                               + noteText(run.notes[i].number, run.notes[i].lengthMs) + "; expected "
+                               + noteText(wanted[i].number, wanted[i].lengthMs));
+            return;
+        }
+    }
+    if (run.notes.size() != wanted.size())
+        failures.push_back(std::to_string(run.notes.size()) + " notes played; expected "
+                           + std::to_string(wanted.size()));
+}
+
+} // namespace
+
+std::string shownText(const std::string& text)
+{
+    std::string shown = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+        case '"': shown += "\\\""; break;
+        case '\\': shown += "\\\\"; break;
+        case '\t': shown += "\\t"; break;
+        case '\f': shown += "\\f"; break;
+        case '\n': shown += "\\n"; break;
+        case '\r': shown += "\\r"; break;
+        default:
+            if (byte < 0x20 || byte == 0x7F) {
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+                shown += escape;
+            } else {
+                shown += c;
+            }
+        }
+    }
+    return shown + '"';
+}
+
+std::vector<std::string> caseFailures(const GradeCase::Expect& expect, const RunResult& run)
+{
+    std::vector<std::string> failures;
+    checkStop(expect, run, failures);
+    checkWords(expect, run, failures);
+    checkConsole(expect, run, failures);
+    checkNotes(expect, run, failures);
+    if (expect.maxInstructions && run.instructions > *expect.maxInstructions)
+        failures.push_back("took " + std::to_string(run.instructions) + " instructions; expected at most "
+                           + std::to_string(*expect.maxInstructions));
+    return failures;
+}

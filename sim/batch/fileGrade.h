@@ -1,0 +1,49 @@
+#pragma once
+
+#include "batch/gradeCases.h"
+
+#include <QByteArray>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// One student's file graded against every case of a case file.
+struct FileGrade {
+    struct Case {
+        std::string name;
+        bool passed = false;
+        int points = 0;
+        std::string stop;
+        long long instructions = 0;
+        std::vector<std::string> failures;
+    };
+
+    std::string file;                     // as given
+    int points = 0;
+    int maxPoints = 0;
+    std::vector<Case> cases;
+    std::vector<std::string> assembler;   // what the assembler said of a source that failed
+    std::optional<std::string> warning;   // about the load
+    std::optional<std::string> error;     // why no case could run
+
+    // The tape images the cases read, by their paths, read once before anything runs.
+    using Tapes = std::map<std::filesystem::path, QByteArray>;
+
+    // Assembles a source if need be, then runs every case on a fresh machine.
+    static FileGrade grade(const GradeCases& cases, const Tapes& tapes, const std::string& file,
+                           const std::filesystem::path& workingDir);
+    // The grade of a file none of whose cases could run, each failing with `why`.
+    static FileGrade failed(const GradeCases& cases, const std::string& file, const std::string& stop,
+                            const std::string& why);
+
+    // One line of JSON: file, points, max_points, cases, and assembler, warning and error when
+    // there are any.
+    std::string jsonLine() const;
+    // The class table: a header naming the cases, and a row per file with each case's points
+    // and the total last.
+    static std::string csvHeader(const GradeCases& cases);
+    std::string csvRow() const;
+};

@@ -1,0 +1,82 @@
+#include "batch/preparedProgram.h"
+
+#include "command_line.h"
+
+#include <array>
+#include <cstdlib>
+#include <sstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view banner = "tavika V2.1";
+constexpr std::string_view success = "Seems OK";
+
+std::optional<fs::path> temporaryFolder()
+{
+    std::error_code error;
+    const fs::path base = fs::temp_directory_path(error);
+    std::string pattern = ((error ? fs::path("/tmp") : base) / "taviksim-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        return std::nullopt;
+    return fs::path(pattern);
+}
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty())
+            lines.push_back(line);
+    return lines;
+}
+
+} // namespace
+
+bool PreparedProgram::isSource(const std::string& file)
+{
+    const std::string extension = fs::path(file).extension().string();
+    return extension == ".vxs" || extension == ".VXS";
+}
+
+PreparedProgram::PreparedProgram(const std::string& file, const fs::path& workingDir)
+{
+    if (!isSource(file)) {
+        path = file;
+        return;
+    }
+    folder = temporaryFolder();
+    if (!folder) {
+        said.push_back("Error: cannot make a temporary folder to assemble in");
+        return;
+    }
+    const std::string source = (workingDir / file).string();
+    const std::string hex = (*folder / fs::path(file).filename()).replace_extension(".vxh").string();
+    const std::array<const char*, 5> arguments{"tavika", "-i", source.c_str(), "-o", hex.c_str()};
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = tavika::run_tavika(static_cast<int>(arguments.size()), arguments.data(), out, err);
+
+    bool assembled = false;
+    for (const std::string& line : linesOf(out.str())) {
+        if (line == success)
+            assembled = true;
+        else if (line != banner)
+            said.push_back(line);
+    }
+    for (const std::string& line : linesOf(err.str()))
+        said.push_back(line);
+    if (status == 0 && assembled)
+        path = hex;
+}
+
+PreparedProgram::~PreparedProgram()
+{
+    if (folder) {
+        std::error_code ignored;
+        fs::remove_all(*folder, ignored);
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A program file as a run loads it. A hex program file is loaded where it is; a source
+// (`.vxs`) is assembled first, into a temporary folder of its own, so nothing is ever written
+// beside a student's file. The folder goes when the program does.
+class PreparedProgram {
+public:
+    static bool isSource(const std::string& file);
+
+    // `file` as given, relative to `workingDir` unless absolute.
+    PreparedProgram(const std::string& file, const std::filesystem::path& workingDir);
+    ~PreparedProgram();
+    PreparedProgram(const PreparedProgram&) = delete;
+    PreparedProgram& operator=(const PreparedProgram&) = delete;
+
+    // The file the machine loads, or nothing when the source does not assemble.
+    const std::optional<std::string>& loadPath() const { return path; }
+    // What the assembler said of a source that does not assemble, line by line.
+    const std::vector<std::string>& messages() const { return said; }
+
+private:
+    std::optional<std::filesystem::path> folder;
+    std::optional<std::string> path;
+    std::vector<std::string> said;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <vector>
+
+// What one run is given besides its program: a batch command line gives the same inputs to
+// every file, a grading case its own.
+struct RunInputs {
+    static constexpr long long defaultMaxInstructions = 1000000;
+
+    struct Break {
+        int reg = 0;
+        int value = 0;
+    };
+
+    long long maxInstructions = defaultMaxInstructions;
+    std::vector<int> keypad;            // words a program's keypad reads take, in order
+    int dataSwitches = 0;               // DATA/BREAK row
+    int addressSwitches = 0;            // ADDRESS row
+    std::optional<Break> registerBreak; // armed as the BRK key arms one
+    std::map<int, int> registers;       // set once the program is loaded
+    std::map<int, std::vector<int>> memory; // words placed from an address on, once loaded
+};

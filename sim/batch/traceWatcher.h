@@ -1,0 +1,33 @@
+#pragma once
+
+#include "batch/batchSession.h"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+// A run told instruction by instruction, one JSON line each: the count, where it stood, the
+// word, its description, and the registers and cells it changed with their new words.
+class TraceWatcher : public StepWatcher {
+public:
+    using Write = std::function<bool(std::string_view)>;
+
+    explicit TraceWatcher(Write write);
+
+    void before(const Machine& machine) override;
+    void after(const Machine& machine) override;
+
+    // False once a line could not be written.
+    bool written() const { return ok; }
+
+private:
+    Write write;
+    long long count = 0;
+    int pc = 0;
+    int ir = 0;
+    std::string description;
+    std::array<Word, Machine::registerCount> registers{};
+    std::array<Word, Machine::memorySize> cells{};
+    bool ok = true;
+};
