@@ -1,0 +1,455 @@
+#include "batch/gradeCases.h"
+
+#include <toml++/toml.h>
+
+#include <algorithm>
+#include <bitset>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <sstream>
+#include <string_view>
+
+namespace {
+
+// One fault in the case file, where it is and what is wrong. Thrown from deep inside the
+// checks so that each check reads as a straight line; `parse` turns it into the one message.
+struct Refusal {
+    toml::source_position where;
+    std::string message;
+};
+
+[[noreturn]] void refuse(const toml::source_region& at, std::string message)
+{
+    throw Refusal{at.begin, std::move(message)};
+}
+
+std::string inQuotes(std::string_view text)
+{
+    return "\"" + std::string(text) + "\"";
+}
+
+std::string hex(int value, int digits)
+{
+    static constexpr char digitChars[] = "0123456789ABCDEF";
+    std::string text(digits, '0');
+    for (int i = digits - 1; i >= 0; --i, value >>= 4)
+        text[i] = digitChars[value & 0xF];
+    return text;
+}
+
+// 1 to `maxDigits` hex digits of either case, nothing else: no sign, no prefix, no blanks.
+std::optional<int> hexNumber(std::string_view text, std::size_t maxDigits)
+{
+    if (text.empty() || text.size() > maxDigits)
+        return std::nullopt;
+    int value = 0;
+    for (const char c : text) {
+        int digit = 0;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return std::nullopt;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+// Words only as strings, never TOML integers: 12 and "12" would otherwise both be accepted and
+// mean different numbers, and a teacher writing decimal by habit would get no warning.
+const std::string wordForm = "a hex word written as a string of 1 to 4 hex digits, like \"000C\"";
+
+int word(const toml::node& node, const std::string& what)
+{
+    if (const auto* text = node.as_string())
+        if (const auto value = hexNumber(text->get(), 4))
+            return *value;
+    refuse(node.source(), what + " must be " + wordForm);
+}
+
+// A table's entries in the order they stand in the file, so that of two faults the one
+// further up is reported: toml++ keeps a table's keys sorted by name.
+std::vector<std::pair<const toml::key*, const toml::node*>> inFileOrder(const toml::table& table)
+{
+    std::vector<std::pair<const toml::key*, const toml::node*>> entries;
+    for (const auto& [key, node] : table)
+        entries.emplace_back(&key, &node);
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        const toml::source_position& pa = a.first->source().begin;
+        const toml::source_position& pb = b.first->source().begin;
+        return std::pair(pa.line, pa.column) < std::pair(pb.line, pb.column);
+    });
+    return entries;
+}
+
+using KeyHandlers = std::vector<std::pair<std::string_view, std::function<void(const toml::node&)>>>;
+
+// Hands each entry to the handler for its key; a key with no handler is refused, named, with
+// `where` telling which table it stands in.
+void readKeys(const toml::table& table, const KeyHandlers& handlers, const std::string& where)
+{
+    for (const auto& [key, node] : inFileOrder(table)) {
+        const auto handler = std::find_if(handlers.begin(), handlers.end(),
+                                          [&](const auto& h) { return h.first == key->str(); });
+        if (handler == handlers.end())
+            refuse(key->source(), "unknown key " + inQuotes(key->str()) + " " + where);
+        handler->second(*node);
+    }
+}
+
+const toml::table& tableOf(const toml::node& node, const std::string& form)
+{
+    if (const auto* table = node.as_table())
+        return *table;
+    refuse(node.source(), form);
+}
+
+long long instructionLimit(const toml::node& node)
+{
+    if (const auto* number = node.as_integer())
+        if (number->get() >= 1)
+            return number->get();
+    refuse(node.source(), "max_instructions must be a whole number of at least 1");
+}
+
+std::vector<std::string> strings(const toml::node& node, const std::string& form, const std::string& each)
+{
+    const auto* array = node.as_array();
+    if (!array)
+        refuse(node.source(), form);
+    std::vector<std::string> texts;
+    for (const toml::node& element : *array) {
+        const auto* text = element.as_string();
+        if (!text)
+            refuse(element.source(), each);
+        texts.push_back(text->get());
+    }
+    return texts;
+}
+
+std::map<int, int> registerValues(const toml::node& node, const std::string& whose)
+{
+    const toml::table& table =
+        tableOf(node, whose + " must be a table of register = hex word, like { 1 = \"0000\" }");
+    std::map<int, int> values;
+    for (const auto& [key, value] : inFileOrder(table)) {
+        const auto reg = hexNumber(key->str(), 1);
+        if (!reg)
+            refuse(key->source(),
+                   inQuotes(key->str()) + " is not a register: registers are named by one hex digit, 0 to F");
+        // "a" and "A" are two keys to TOML but one register here.
+        if (values.contains(*reg))
+            refuse(key->source(), "register " + hex(*reg, 1) + " is given twice");
+        values[*reg] = word(*value, "the value of register " + hex(*reg, 1));
+    }
+    return values;
+}
+
+GradeCase::Words memoryWords(const toml::node& node, const std::string& whose)
+{
+    const toml::table& table =
+        tableOf(node, whose + " must be a table of address = list of hex words, like { 20 = [\"000A\", \"0014\"] }");
+    GradeCase::Words words;
+    std::bitset<256> taken;
+    for (const auto& [key, value] : inFileOrder(table)) {
+        const auto address = hexNumber(key->str(), 2);
+        if (!address)
+            refuse(key->source(),
+                   inQuotes(key->str()) + " is not a memory address: addresses are 1 or 2 hex digits, 00 to FF");
+        const std::string from = "the words from address " + hex(*address, 2);
+        const auto* array = value->as_array();
+        if (!array)
+            refuse(value->source(), from + " must be a list of hex words, like [\"000A\", \"0014\"]");
+        std::vector<int>& placed = words[*address];
+        int cell = *address;
+        for (const toml::node& element : *array) {
+            if (cell > 0xFF)
+                refuse(element.source(), from + " run past the last cell, FF");
+            // Two runs over one cell would leave it to the order of the keys which word wins.
+            if (taken[cell])
+                refuse(element.source(), from + " overlap other words at cell " + hex(cell, 2));
+            taken[cell] = true;
+            placed.push_back(word(element, "each word in memory"));
+            ++cell;
+        }
+    }
+    return words;
+}
+
+std::vector<GradeCase::Note> notes(const toml::node& node)
+{
+    const std::string form = "notes must be a list of [note number, length in ms] pairs, like [[60, 250]]";
+    const auto* array = node.as_array();
+    if (!array)
+        refuse(node.source(), form);
+    std::vector<GradeCase::Note> notes;
+    for (const toml::node& element : *array) {
+        const auto* pair = element.as_array();
+        if (!pair || pair->size() != 2)
+            refuse(element.source(), form);
+        const toml::node& number = *pair->get(0);
+        const toml::node& length = *pair->get(1);
+        const auto* whole = number.as_integer();
+        if (!whole || whole->get() < std::numeric_limits<int>::min() || whole->get() > std::numeric_limits<int>::max())
+            refuse(number.source(), "a note number must be a whole number");
+        std::optional<double> ms;
+        if (const auto* real = length.as_floating_point())
+            ms = real->get();
+        else if (const auto* whole = length.as_integer())
+            ms = static_cast<double>(whole->get());
+        if (!ms || !std::isfinite(*ms) || *ms < 0)
+            refuse(length.source(), "a note length must be a number of milliseconds, at least 0");
+        notes.push_back({static_cast<int>(whole->get()), *ms});
+    }
+    return notes;
+}
+
+class CaseFileReader {
+public:
+    CaseFileReader(const std::filesystem::path& file) : folder(folderOf(file)) {}
+
+    GradeCases read(const toml::table& root)
+    {
+        GradeCases result;
+        std::optional<long long> fileLimit;
+        const toml::array* caseTables = nullptr;
+        readKeys(root,
+                 {{"title",
+                   [&](const toml::node& node) {
+                       const auto* text = node.as_string();
+                       if (!text)
+                           refuse(node.source(), "title must be a string");
+                       result.title = text->get();
+                   }},
+                  {"max_instructions", [&](const toml::node& node) { fileLimit = instructionLimit(node); }},
+                  {"case",
+                   [&](const toml::node& node) {
+                       caseTables = node.as_array();
+                       if (!caseTables)
+                           refuse(node.source(), "case must be a list of tables, each starting with [[case]]");
+                       if (caseTables->empty())
+                           refuse(node.source(), "the case file has no case; each case starts with [[case]]");
+                   }}},
+                 "at the top of the case file");
+        if (!caseTables)
+            throw Refusal{{1, 1}, "the case file has no case; each case starts with [[case]]"};
+
+        std::map<std::string, toml::source_position> names;
+        int number = 0;
+        for (const toml::node& node : *caseTables) {
+            ++number;
+            const auto* table = node.as_table();
+            if (!table)
+                refuse(node.source(), "each case must be a table, starting with [[case]]");
+            GradeCase gradeCase = readCase(*table, number, names);
+            if (gradeCase.maxInstructions == 0)
+                gradeCase.maxInstructions = fileLimit.value_or(GradeCases::defaultMaxInstructions);
+            result.cases.push_back(std::move(gradeCase));
+        }
+        return result;
+    }
+
+private:
+    static std::filesystem::path folderOf(const std::filesystem::path& file)
+    {
+        std::error_code error;
+        std::filesystem::path absolute = std::filesystem::absolute(file, error);
+        return (error ? file : absolute).parent_path();
+    }
+
+    // Name and points first: every later message names the case, and both missing is reported
+    // at the case's start, above any other fault in it.
+    GradeCase readCase(const toml::table& table, int number, std::map<std::string, toml::source_position>& names)
+    {
+        GradeCase gradeCase;
+        const toml::node* name = table.get("name");
+        if (!name)
+            refuse(table.source(), "case " + std::to_string(number) + " has no name");
+        const auto* nameText = name->as_string();
+        if (!nameText || nameText->get().empty())
+            refuse(name->source(), "a case's name must be a non-empty string");
+        gradeCase.name = nameText->get();
+        const auto [first, fresh] = names.emplace(gradeCase.name, name->source().begin);
+        if (!fresh)
+            refuse(name->source(), "case name " + inQuotes(gradeCase.name) + " is used twice; the first is on line " +
+                                       std::to_string(first->second.line));
+        const std::string which = "case " + inQuotes(gradeCase.name);
+        if (!table.get("points"))
+            refuse(table.source(), which + " has no points");
+
+        readKeys(
+            table,
+            {{"name", [](const toml::node&) {}},
+             {"points",
+              [&](const toml::node& node) {
+                  const auto* points = node.as_integer();
+                  if (!points || points->get() < 0)
+                      refuse(node.source(), "points must be a whole number of at least 0");
+                  // A cap far above any real grade keeps points a plain int and a file's total far
+                  // from overflowing one.
+                  if (points->get() > maxCasePoints)
+                      refuse(node.source(), "points must be no more than " + std::to_string(maxCasePoints));
+                  gradeCase.points = static_cast<int>(points->get());
+              }},
+             {"keypad",
+              [&](const toml::node& node) {
+                  const auto* array = node.as_array();
+                  if (!array)
+                      refuse(node.source(), "keypad must be a list of hex words, like [\"0005\", \"0007\"]");
+                  for (const toml::node& element : *array)
+                      gradeCase.keypad.push_back(word(element, "each keypad word"));
+              }},
+             {"switches", [&](const toml::node& node) { readSwitches(node, gradeCase, which); }},
+             {"tape",
+              [&](const toml::node& node) {
+                  const auto* text = node.as_string();
+                  if (!text || text->get().empty())
+                      refuse(node.source(), "tape must be a file name written as a string");
+                  gradeCase.tape = (folder / text->get()).lexically_normal();
+              }},
+             {"break", [&](const toml::node& node) { gradeCase.registerBreak = readBreak(node, which); }},
+             {"registers", [&](const toml::node& node) { gradeCase.registers = registerValues(node, "registers"); }},
+             {"memory", [&](const toml::node& node) { gradeCase.memory = memoryWords(node, "memory"); }},
+             {"max_instructions", [&](const toml::node& node) { gradeCase.maxInstructions = instructionLimit(node); }},
+             {"expect", [&](const toml::node& node) { readExpect(node, gradeCase.expect, which); }}},
+            "in " + which);
+        return gradeCase;
+    }
+
+    static void readSwitches(const toml::node& node, GradeCase& gradeCase, const std::string& which)
+    {
+        const toml::table& table =
+            tableOf(node, "switches must be a table, like { data = \"1234\", address = \"A5\" }");
+        readKeys(table,
+                 {{"data", [&](const toml::node& value) { gradeCase.dataSwitches = word(value, "the data switches"); }},
+                  {"address",
+                   [&](const toml::node& value) {
+                       const auto* text = value.as_string();
+                       const auto address = text ? hexNumber(text->get(), 2) : std::nullopt;
+                       if (!address)
+                           refuse(value.source(),
+                                  "the address switches must be 1 or 2 hex digits written as a string, like \"A5\"");
+                       gradeCase.addressSwitches = *address;
+                   }}},
+                 "in the switches of " + which);
+    }
+
+    static GradeCase::Break readBreak(const toml::node& node, const std::string& which)
+    {
+        const toml::table& table = tableOf(node, "break must be a table, like { register = \"5\", value = \"000C\" }");
+        GradeCase::Break registerBreak;
+        bool hasRegister = false;
+        bool hasValue = false;
+        readKeys(table,
+                 {{"register",
+                   [&](const toml::node& value) {
+                       const auto* text = value.as_string();
+                       const auto reg = text ? hexNumber(text->get(), 1) : std::nullopt;
+                       if (!reg)
+                           refuse(value.source(),
+                                  "the break register must be one hex digit written as a string, like \"5\"");
+                       registerBreak.reg = *reg;
+                       hasRegister = true;
+                   }},
+                  {"value",
+                   [&](const toml::node& value) {
+                       registerBreak.value = word(value, "the break value");
+                       hasValue = true;
+                   }}},
+                 "in the break of " + which);
+        if (!hasRegister)
+            refuse(table.source(), "the break of " + which + " needs a register");
+        if (!hasValue)
+            refuse(table.source(), "the break of " + which + " needs a value");
+        return registerBreak;
+    }
+
+    static void readExpect(const toml::node& node, GradeCase::Expect& expect, const std::string& which)
+    {
+        const toml::table& table = tableOf(node, "expect must be a table, written [case.expect]");
+        readKeys(table,
+                 {{"stop",
+                   [&](const toml::node& value) {
+                       const auto* text = value.as_string();
+                       if (!text)
+                           refuse(value.source(), "stop must be a string naming how the run ends, like \"Halt\"");
+                       expect.stop = text->get();
+                   }},
+                  {"registers",
+                   [&](const toml::node& value) { expect.registers = registerValues(value, "expected registers"); }},
+                  {"memory", [&](const toml::node& value) { expect.memory = memoryWords(value, "expected memory"); }},
+                  {"console",
+                   [&](const toml::node& value) {
+                       expect.console = strings(value, "console must be a list of strings, one a line",
+                                                "each console line must be a string");
+                   }},
+                  {"console_contains",
+                   [&](const toml::node& value) {
+                       expect.consoleContains = strings(value, "console_contains must be a list of strings",
+                                                        "each text console_contains looks for must be a string");
+                   }},
+                  {"notes", [&](const toml::node& value) { expect.notes = notes(value); }},
+                  {"max_instructions",
+                   [&](const toml::node& value) { expect.maxInstructions = instructionLimit(value); }}},
+                 "in the expectations of " + which);
+    }
+
+    static constexpr long long maxCasePoints = 1000000;
+
+    std::filesystem::path folder;
+};
+
+std::string located(const std::filesystem::path& file, const toml::source_position& where, std::string_view message)
+{
+    return file.string() + ":" + std::to_string(where.line) + ":" + std::to_string(where.column) + ": " +
+           std::string(message);
+}
+
+} // namespace
+
+int GradeCases::maxPoints() const
+{
+    int sum = 0;
+    for (const GradeCase& gradeCase : cases)
+        sum += gradeCase.points;
+    return sum;
+}
+
+std::optional<GradeCases> GradeCases::read(const std::filesystem::path& file, std::string* error)
+{
+    // A folder opens as a stream on some systems and only fails on reading.
+    std::error_code status;
+    std::ifstream in;
+    if (!std::filesystem::is_directory(file, status))
+        in.open(file, std::ios::binary);
+    std::ostringstream text;
+    if (in.is_open())
+        text << in.rdbuf();
+    if (!in.is_open() || in.bad()) {
+        if (error)
+            *error = file.string() + ": cannot read the case file";
+        return std::nullopt;
+    }
+    return parse(text.str(), file, error);
+}
+
+std::optional<GradeCases> GradeCases::parse(const std::string& text, const std::filesystem::path& file,
+                                            std::string* error)
+{
+    try {
+        const toml::table root = toml::parse(text, file.string());
+        return CaseFileReader(file).read(root);
+    } catch (const toml::parse_error& fault) {
+        if (error)
+            *error = located(file, fault.source().begin, fault.description());
+    } catch (const Refusal& fault) {
+        if (error)
+            *error = located(file, fault.where, fault.message);
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,178 @@
+// A teacher's case file: every value read as written, and every fault refused with the line
+// and column a teacher needs to find it.
+
+#include "batch/gradeCases.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(GradeCases, AFullFileIsReadValueByValue)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const fs::path file = fs::path(dir.path().toStdString()) / "cases.toml";
+    std::ofstream(file) << R"(title = "Lab 3: add two keypad words"
+max_instructions = 100000
+
+[[case]]
+name = "small"
+points = 5
+keypad = ["0005", "7"]
+switches = { data = "12aB", address = "A5" }
+tape = "tapes/five.vx8"
+break = { register = "c", value = "000C" }
+registers = { 1 = "0000", F = "ffff" }
+memory = { 20 = ["000A", "0014"], FF = ["1"] }
+max_instructions = 5000
+[case.expect]
+stop = "Halt"
+registers = { 1 = "000C" }
+memory = { 30 = ["000C"] }
+console = ["->$0005", "->$0007", "$000C\t12\t\f"]
+console_contains = ["$000C"]
+notes = [[60, 250], [72, 12.5]]
+max_instructions = 400
+
+[[case]]
+name = "big"
+points = 3
+)";
+    std::string error;
+    const std::optional<GradeCases> read = GradeCases::read(file, &error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(read->title, "Lab 3: add two keypad words");
+    ASSERT_EQ(read->cases.size(), 2u);
+    EXPECT_EQ(read->maxPoints(), 8);
+
+    const GradeCase& small = read->cases[0];
+    EXPECT_EQ(small.name, "small");
+    EXPECT_EQ(small.points, 5);
+    EXPECT_EQ(small.maxInstructions, 5000);
+    EXPECT_EQ(small.keypad, (std::vector<int>{5, 7}));
+    EXPECT_EQ(small.dataSwitches, 0x12AB);
+    EXPECT_EQ(small.addressSwitches, 0xA5);
+    EXPECT_EQ(small.tape, file.parent_path() / "tapes" / "five.vx8");
+    ASSERT_TRUE(small.registerBreak);
+    EXPECT_EQ(small.registerBreak->reg, 12);
+    EXPECT_EQ(small.registerBreak->value, 0xC);
+    EXPECT_EQ(small.registers, (std::map<int, int>{{1, 0}, {15, 0xFFFF}}));
+    EXPECT_EQ(small.memory, (GradeCase::Words{{0x20, {0xA, 0x14}}, {0xFF, {1}}}));
+    EXPECT_EQ(small.expect.stop, "Halt");
+    EXPECT_EQ(small.expect.registers, (std::map<int, int>{{1, 0xC}}));
+    EXPECT_EQ(small.expect.memory, (GradeCase::Words{{0x30, {0xC}}}));
+    EXPECT_EQ(small.expect.console, (std::vector<std::string>{"->$0005", "->$0007", "$000C\t12\t\f"}));
+    EXPECT_EQ(small.expect.consoleContains, std::vector<std::string>{"$000C"});
+    ASSERT_TRUE(small.expect.notes);
+    ASSERT_EQ(small.expect.notes->size(), 2u);
+    EXPECT_EQ((*small.expect.notes)[0].number, 60);
+    EXPECT_EQ((*small.expect.notes)[0].lengthMs, 250.0);
+    EXPECT_EQ((*small.expect.notes)[1].number, 72);
+    EXPECT_EQ((*small.expect.notes)[1].lengthMs, 12.5);
+    EXPECT_EQ(small.expect.maxInstructions, 400);
+
+    // Nothing given is nothing set; the file's limit is inherited.
+    const GradeCase& big = read->cases[1];
+    EXPECT_EQ(big.name, "big");
+    EXPECT_EQ(big.points, 3);
+    EXPECT_EQ(big.maxInstructions, 100000);
+    EXPECT_TRUE(big.keypad.empty());
+    EXPECT_EQ(big.dataSwitches, 0);
+    EXPECT_EQ(big.addressSwitches, 0);
+    EXPECT_FALSE(big.tape);
+    EXPECT_FALSE(big.registerBreak);
+    EXPECT_TRUE(big.registers.empty());
+    EXPECT_TRUE(big.memory.empty());
+    EXPECT_FALSE(big.expect.stop);
+    EXPECT_FALSE(big.expect.console);
+    EXPECT_FALSE(big.expect.notes);
+    EXPECT_FALSE(big.expect.maxInstructions);
+}
+
+TEST(GradeCases, WithNoLimitAnywhereACaseGetsTheDefault)
+{
+    std::string error;
+    const std::optional<GradeCases> read = GradeCases::parse("[[case]]\nname = \"a\"\npoints = 0\n", "cases.toml", &error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(read->cases.at(0).maxInstructions, GradeCases::defaultMaxInstructions);
+}
+
+TEST(GradeCases, ATapeIsFoundBesideTheCaseFileWhereverTheRunStarts)
+{
+    std::string error;
+    const std::optional<GradeCases> read =
+        GradeCases::parse("[[case]]\nname = \"a\"\npoints = 1\ntape = \"../tapes/./five.vx8\"\n", "lab3/cases.toml", &error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(read->cases.at(0).tape, fs::current_path() / "tapes" / "five.vx8");
+}
+
+TEST(GradeCases, AFileThatCannotBeReadIsNamed)
+{
+    std::string error;
+    EXPECT_FALSE(GradeCases::read("no/such/cases.toml", &error));
+    EXPECT_EQ(error, "no/such/cases.toml: cannot read the case file");
+}
+
+struct BadFile {
+    const char* name;
+    const char* text;
+    int line;
+    int column;
+    const char* says;
+};
+
+class GradeCasesRefusal : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(GradeCasesRefusal, NamesTheLineTheColumnAndTheFault)
+{
+    const BadFile& bad = GetParam();
+    std::string error = "untouched";
+    EXPECT_FALSE(GradeCases::parse(bad.text, "cases.toml", &error));
+    const std::string where = "cases.toml:" + std::to_string(bad.line) + ":" + std::to_string(bad.column) + ": ";
+    EXPECT_EQ(error.rfind(where, 0), 0u) << error;
+    EXPECT_NE(error.find(bad.says), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, GradeCasesRefusal,
+    ::testing::Values(
+        BadFile{"UnknownTopKey", "titel = \"t\"\n[[case]]\nname = \"a\"\npoints = 1\n", 1, 1,
+                "unknown key \"titel\" at the top of the case file"},
+        BadFile{"UnknownCaseKey", "[[case]]\nname = \"small\"\npionts = 5\npoints = 5\n", 3, 1,
+                "unknown key \"pionts\" in case \"small\""},
+        BadFile{"UnknownExpectKey", "[[case]]\nname = \"a\"\npoints = 1\n[case.expect]\nstopp = \"Halt\"\n", 5, 1,
+                "unknown key \"stopp\" in the expectations of case \"a\""},
+        BadFile{"UnknownSwitchesKey", "[[case]]\nname = \"a\"\npoints = 1\nswitches = { data = \"1\", adress = \"2\" }\n",
+                4, 26, "unknown key \"adress\" in the switches of case \"a\""},
+        BadFile{"PointsOfTheWrongType", "[[case]]\nname = \"a\"\npoints = \"5\"\n", 3, 10,
+                "points must be a whole number of at least 0"},
+        BadFile{"NegativePoints", "[[case]]\nname = \"a\"\npoints = -1\n", 3, 10,
+                "points must be a whole number of at least 0"},
+        BadFile{"BadHexWord", "[[case]]\nname = \"a\"\npoints = 1\nkeypad = [\"0005\", \"12G4\"]\n", 4, 19,
+                "each keypad word must be a hex word"},
+        BadFile{"DecimalWord", "[[case]]\nname = \"a\"\npoints = 1\nregisters = { 1 = 12 }\n", 4, 19,
+                "written as a string of 1 to 4 hex digits, like \"000C\""},
+        BadFile{"RegisterTen", "[[case]]\nname = \"a\"\npoints = 1\nregisters = { 10 = \"0000\" }\n", 4, 15,
+                "\"10\" is not a register"},
+        BadFile{"MemoryPastTheLastCell", "[[case]]\nname = \"a\"\npoints = 1\nmemory = { FE = [\"1\", \"2\", \"3\"] }\n", 4,
+                28, "the words from address FE run past the last cell"},
+        BadFile{"OverlappingMemory",
+                "[[case]]\nname = \"a\"\npoints = 1\n[case.expect]\nmemory = { 20 = [\"1\", \"2\"], 21 = [\"3\"] }\n", 5, 35,
+                "overlap"},
+        BadFile{"MissingName", "title = \"t\"\n\n[[case]]\npoints = 1\n", 3, 1, "case 1 has no name"},
+        BadFile{"MissingPoints", "[[case]]\nname = \"a\"\npoints = 1\n\n[[case]]\nname = \"b\"\n", 5, 1,
+                "case \"b\" has no points"},
+        BadFile{"DuplicateNames", "[[case]]\nname = \"a\"\npoints = 1\n[[case]]\nname = \"a\"\npoints = 2\n", 5, 8,
+                "case name \"a\" is used twice; the first is on line 2"},
+        BadFile{"NoCases", "title = \"t\"\nmax_instructions = 10\n", 1, 1, "no case"},
+        BadFile{"SyntaxError", "[[case]]\nname = \"a\"\npoints = = 1\n", 3, 10, "value"}),
+    [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
+
+} // namespace
