@@ -118,7 +118,7 @@ std::string BatchOptions::help()
              "\n"
              "A source file (.vxs) is assembled into a temporary folder first; nothing is\n"
              "written beside it. See man taviksim and the grading guide in\n"
-             "/usr/share/doc/tavik-b/grading.md.\n";
+             "/usr/share/doc/tavik-b/grading.md.gz.\n";
 }
 
 std::optional<BatchOptions> BatchOptions::parse(const std::vector<std::string>& arguments, std::string* error)

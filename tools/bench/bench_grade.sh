@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# A class graded from its sources: 100 generated sources, 5 cases each of up to 100,000
+# instructions, through `taviksim --grade`, by default and with --jobs 1, by turns.
+# Usage: bench_grade.sh TAVIKSIM [ROUNDS]
+# Prints the median wall time of each and the instructions the class ran.
+set -euo pipefail
+sim=$1 rounds=${2:-3}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+# Each student counts a keypad word down in a loop of their own. Every fifth one loops
+# without end and runs into the case's limit; the others pad their loops with a few no-ops.
+for ((i = 0; i < 100; i++)); do
+  {
+    echo "%c"
+    echo "        sys \$101            ; REG-1 := n"
+    echo "        lda r3, 1"
+    echo ". loop  add r2, r2, r3"
+    for ((k = 0; k < i % 3; k++)); do echo "        nop"; done
+    if ((i % 5 == 4)); then echo "        jmp loop"; else echo "        djnz r1, loop"; fi
+    echo "        sys \$102"
+    echo "        hlt"
+  } > "s$(printf %03d "$i").vxs"
+done
+{
+  echo 'title = "Benchmark: count down"'
+  echo 'max_instructions = 100000'
+  for n in 6000 5000 4000 3000 2000; do
+    echo "[[case]]"
+    echo "name = \"n$n\""
+    echo "points = 1"
+    echo "keypad = [\"$n\"]"
+    echo "[case.expect]"
+    echo "stop = \"Halt\""
+    echo "registers = { 2 = \"$n\" }"
+  done
+} > cases.toml
+
+run() { # prints the wall time in seconds
+  local start end
+  start=$(date +%s.%N)
+  "$sim" --grade cases.toml "$@" s*.vxs > out.jsonl
+  end=$(date +%s.%N)
+  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f\n", b - a }'
+}
+default=() one=()
+for ((r = 0; r < rounds; r++)); do
+  default+=("$(run)")
+  one+=("$(run --jobs 1)")
+done
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+instructions=$(grep -o '"instructions":[0-9]*' out.jsonl | cut -d: -f2 | awk '{s+=$1} END {print s}')
+echo "class: 100 sources x 5 cases, $(wc -l < out.jsonl) result lines, ${instructions} instructions"
+echo "default jobs: $(printf '%s\n' "${default[@]}" | median) s wall (median of ${rounds}; target under 5 s)"
+echo "--jobs 1:     $(printf '%s\n' "${one[@]}" | median) s wall (median of ${rounds})"
