@@ -79,6 +79,7 @@ TEST(Package, HoldsTheProgramsTheirMenuEntriesAndPages)
         {"tape reader manual page", "usr/share/man/man1/tapeunit.1.gz"},
         {"copyright", "usr/share/doc/tavik-b/copyright"},
         {"changelog", "usr/share/doc/tavik-b/changelog.Debian.gz"},
+        {"grading guide", "usr/share/doc/tavik-b/grading.md.gz"},
     };
     for (const auto& row : expected)
         EXPECT_TRUE(files.contains(QString::fromUtf8(row.path))) << row.what << ": " << row.path;
