@@ -27,7 +27,15 @@ int main(int argc, char* argv[])
     }
     QApplication app(argc, argv);
     QtDialogs dialogs;
-    for (const QString& problem : WorkingFolder::forThisProcess().enter())
+    const WorkingFolder place = WorkingFolder::forThisProcess();
+    // Started from the desktop menu, nobody reads standard error: the box is what is seen.
+    if (const std::optional<QString> obstacle = place.obstacle(QStringLiteral("taviksim"))) {
+        const QString report = QStringLiteral("taviksim cannot start: %1").arg(*obstacle);
+        std::fprintf(stderr, "%s\n", qPrintable(report));
+        dialogs.showError(nullptr, QStringLiteral("TAVIK-B"), report);
+        return 1;
+    }
+    for (const QString& problem : place.enter())
         std::fprintf(stderr, "taviksim: %s\n", qPrintable(problem));
     const QString workingDir = QDir::currentPath();
 

@@ -7,8 +7,10 @@
 #include "workingFolder.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
 #include <cstdio>
+#include <optional>
 
 int main(int argc, char* argv[])
 {
@@ -18,7 +20,15 @@ int main(int argc, char* argv[])
         return 1;
     }
     QApplication app(argc, argv);
-    for (const QString& problem : WorkingFolder::forThisProcess().enter())
+    const WorkingFolder place = WorkingFolder::forThisProcess();
+    // Started from the desktop menu, nobody reads standard error: the box is what is seen.
+    if (const std::optional<QString> obstacle = place.obstacle(QStringLiteral("tapeunit"))) {
+        const QString report = QStringLiteral("tapeunit cannot start: %1").arg(*obstacle);
+        std::fprintf(stderr, "%s\n", qPrintable(report));
+        QMessageBox::critical(nullptr, QStringLiteral("TAPEUNIT"), report);
+        return 1;
+    }
+    for (const QString& problem : place.enter())
         std::fprintf(stderr, "tapeunit: %s\n", qPrintable(problem));
     // Closing the window ends the program a second later, not at once.
     app.setQuitOnLastWindowClosed(false);

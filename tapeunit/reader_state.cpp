@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace tapeunit {
 
@@ -26,24 +27,29 @@ bool ReaderState::load_file(const std::string& fname)
     std::optional<TapeImage> image = read_tape_image(fname);
     if (!image)
         return false;
-    if (image->too_long) {
+    return load_image(std::move(*image), tape_name_of(fname));
+}
+
+bool ReaderState::load_image(TapeImage image, const std::string& name)
+{
+    if (image.too_long) {
         view_.report("This tape has more than " + std::to_string(max_tape_rows) +
                      " rows. The reader takes tapes of at most " + std::to_string(max_tape_rows) +
                      " rows; nothing was loaded.");
         return false;
     }
-    datafile_ = std::move(image->rows);
+    datafile_ = std::move(image.rows);
     // Every tape starts from an empty window and with its name at the top. Carrying over the
     // previous tape's window and pointers would skip the new tape's first rows.
     empty_window();
     view_.clear_name();
     change_status(status_code::idle);
     load_up();
-    view_.show_name(tape_name_of(fname));
+    view_.show_name(name);
     buffer_read();
     // A tape with bad characters keeps saying so once loading is over, unless the head row
     // has already stopped the reader or there is nothing on the tape.
-    if (image->bad_characters && status_ != status_code::parity_error
+    if (image.bad_characters && status_ != status_code::parity_error
         && status_ != status_code::end_of_tape)
         change_status(status_code::bad_character);
     return true;

@@ -30,6 +30,8 @@ public:
     // Reads the tape image `fname` and fills the window. Returns false, changing nothing,
     // when the file cannot be read, or when the tape is too long, which the view reports.
     bool load_file(const std::string& fname);
+    // The same for a tape already read, shown under `name`.
+    bool load_image(TapeImage image, const std::string& name);
     // The end-of-tape test, the head byte with its parity handling, and the redraw.
     void buffer_read();
     // Advances the tape by one row.

@@ -14,6 +14,17 @@ bool taken(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
+// Whatever lies there, a link to nowhere included, nothing can be made inside it.
+bool blocked(const QString& path)
+{
+    return taken(path) && !QFileInfo(path).isDir();
+}
+
+QString notAFolder(const QString& path)
+{
+    return QStringLiteral("%1 is a file, not a folder").arg(path);
+}
+
 }  // namespace
 
 WorkingFolder::WorkingFolder(const QString& startFolder, const QString& applicationDir, const QString& homeDir)
@@ -53,11 +64,20 @@ QString WorkingFolder::folder() const
     return usesHomeFolder() ? QDir(homeDir).filePath(QLatin1String(homeFolderName)) : start;
 }
 
+std::optional<QString> WorkingFolder::obstacle(const QString& program) const
+{
+    if (!usesHomeFolder() || !blocked(folder()))
+        return std::nullopt;
+    return notAFolder(folder()) + QStringLiteral(": move it away or rename it, then start %1 again").arg(program);
+}
+
 QStringList WorkingFolder::prepare() const
 {
     const std::optional<QString> data = packageData();
     if (!usesHomeFolder() || !data)
         return {};
+    if (blocked(folder()))
+        return {notAFolder(folder())};
 
     const QDir work(folder());
     const QDir samples(QDir(*data).filePath(QStringLiteral("programs")));

@@ -37,6 +37,11 @@ public:
     // Whether that is the home working folder, which prepare() makes ready.
     bool usesHomeFolder() const;
 
+    // Set when something other than a folder lies where the home working folder belongs:
+    // nothing can be made there and no other folder will do, so `program` cannot start. Says
+    // what is in the way and how to clear it.
+    std::optional<QString> obstacle(const QString& program) const;
+
     // Makes the home working folder ready (nothing to do for any other folder). Returns what
     // could not be done, one line each; empty when everything is in place.
     QStringList prepare() const;

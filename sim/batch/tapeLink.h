@@ -4,28 +4,27 @@
 
 #include <QByteArray>
 
+#include <memory>
 #include <optional>
 
-// The reader link of a grading run: answers from a tape image held in memory instead of a
-// running reader, so every run reads the same bytes and no socket is opened. Without a tape
-// every request goes unanswered, as when no reader runs.
-//
-// The reader is running from the start. "requestdata" latches the byte under the head (status
-// 4, byte latched) or, past the last row, reports the end of the tape (status 3); "getdata"
-// gives the byte under the head and moves the tape on a row (status back to 1); "burst" gives
-// the whole tape, no more than a reply holds, and leaves the head past its end.
+// The reader link of a grading run: the tape reader's own model answers, with the tape image
+// held in memory, so every run reads the same bytes, no socket is opened and a program meets
+// exactly the reader it meets on the panel. The reader is set up as a student sets it up
+// before a run: the tape loaded and the run button pressed. Without a tape every request goes
+// unanswered, as when no reader runs.
 class TapeLink : public ReaderLink {
 public:
+    // Status codes a program sees most.
     static constexpr int running = 1;
     static constexpr int endOfTape = 3;
     static constexpr int byteLatched = 4;
 
     explicit TapeLink(std::optional<QByteArray> tape);
+    ~TapeLink() override;
 
     std::optional<QByteArray> ptr_request(const QByteArray& message) override;
 
 private:
-    std::optional<QByteArray> tape;
-    qsizetype head = 0;
-    int status = running;
+    struct Reader;
+    std::unique_ptr<Reader> reader;  // nothing without a tape
 };

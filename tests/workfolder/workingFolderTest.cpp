@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 namespace {
 
 // A temporary world: an installed prefix, a home folder and some other folders to start in.
@@ -134,15 +137,45 @@ TEST_F(WorkingFolderTest, AFolderStartedInIsLeftAsItIs)
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("desktop/tavika"))));
 }
 
-TEST_F(WorkingFolderTest, AHomeFolderThatCannotBeMadeIsReported)
+TEST_F(WorkingFolderTest, AFileInThePlaceOfTheHomeFolderIsReportedAndLeftAlone)
 {
     write(QStringLiteral("home/tavik-b"), "a file in the way");
-    const WorkingFolder place = installedFrom(QStringLiteral("desktop"));
-    const QStringList problems = place.prepare();
-    ASSERT_EQ(problems.size(), 1);
-    EXPECT_TRUE(problems.front().contains(QStringLiteral("tavik-b/programs"))) << problems.front().toStdString();
+    const QString home = path(QStringLiteral("home/tavik-b"));
+    EXPECT_EQ(installedFrom(QStringLiteral("desktop")).prepare(),
+              QStringList{home + QStringLiteral(" is a file, not a folder")});
     EXPECT_EQ(read(QStringLiteral("home/tavik-b")), "a file in the way");
 }
+
+struct ObstacleCase {
+    const char* name;
+    std::vector<const char*> made;  // files made before the start
+    bool inTheWay;
+};
+
+class WorkingFolderObstacle : public WorkingFolderTest, public ::testing::WithParamInterface<ObstacleCase> {};
+
+// Only a home folder that cannot be a folder stops the programs, with a message that names it.
+TEST_P(WorkingFolderObstacle, StopsTheStartOnlyWhenNoFolderCanBeThere)
+{
+    for (const char* file : GetParam().made)
+        write(QString::fromUtf8(file), "x");
+    const std::optional<QString> obstacle = installedFrom(QStringLiteral("desktop")).obstacle(QStringLiteral("taviksim"));
+    if (GetParam().inTheWay)
+        EXPECT_EQ(obstacle, path(QStringLiteral("home/tavik-b")) +
+                                QStringLiteral(" is a file, not a folder: move it away or rename it, "
+                                               "then start taviksim again"));
+    else
+        EXPECT_EQ(obstacle, std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WorkingFolderObstacle,
+    ::testing::Values(ObstacleCase{"NothingThereYet", {}, false},
+                      ObstacleCase{"AFolderThere", {"home/tavik-b/programs/hello.vxs"}, false},
+                      ObstacleCase{"AFileThere", {"home/tavik-b"}, true},
+                      ObstacleCase{"AFileThereButStartedInAWorkingFolder",
+                                   {"home/tavik-b", "desktop/images/tavik.gif"}, false}),
+    [](const ::testing::TestParamInfo<ObstacleCase>& info) { return std::string(info.param.name); });
 
 TEST_F(WorkingFolderTest, EnterMakesTheFolderCurrent)
 {
