@@ -262,8 +262,8 @@ private:
         return (error ? file : absolute).parent_path();
     }
 
-    // Name and points first: every later message names the case, and both missing is reported
-    // at the case's start, above any other fault in it.
+    // The name first: every later message names the case. Missing points are told once every
+    // key has been read, so that a misspelt key is named rather than the points it lacks.
     GradeCase readCase(const toml::table& table, int number, std::map<std::string, toml::source_position>& names)
     {
         GradeCase gradeCase;
@@ -279,8 +279,6 @@ private:
             refuse(name->source(), "case name " + inQuotes(gradeCase.name) + " is used twice; the first is on line " +
                                        std::to_string(first->second.line));
         const std::string which = "case " + inQuotes(gradeCase.name);
-        if (!table.get("points"))
-            refuse(table.source(), which + " has no points");
 
         readKeys(
             table,
@@ -318,6 +316,9 @@ private:
              {"max_instructions", [&](const toml::node& node) { gradeCase.maxInstructions = instructionLimit(node); }},
              {"expect", [&](const toml::node& node) { readExpect(node, gradeCase.expect, which); }}},
             "in " + which);
+        // After the keys: a misspelt "points" is named as the unknown key it is.
+        if (!table.get("points"))
+            refuse(table.source(), which + " has no points");
         return gradeCase;
     }
 

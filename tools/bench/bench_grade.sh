@@ -4,7 +4,7 @@
 # Usage: bench_grade.sh TAVIKSIM [ROUNDS]
 # Prints the median wall time of each and the instructions the class ran.
 set -euo pipefail
-sim=$1 rounds=${2:-3}
+sim=$(realpath "$1") rounds=${2:-3}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"

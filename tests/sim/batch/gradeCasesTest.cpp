@@ -169,6 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"MissingName", "title = \"t\"\n\n[[case]]\npoints = 1\n", 3, 1, "case 1 has no name"},
         BadFile{"MissingPoints", "[[case]]\nname = \"a\"\npoints = 1\n\n[[case]]\nname = \"b\"\n", 5, 1,
                 "case \"b\" has no points"},
+        BadFile{"MisspeltPoints", "[[case]]\nname = \"a\"\npionts = 1\n", 3, 1, "unknown key \"pionts\" in case \"a\""},
         BadFile{"DuplicateNames", "[[case]]\nname = \"a\"\npoints = 1\n[[case]]\nname = \"a\"\npoints = 2\n", 5, 8,
                 "case name \"a\" is used twice; the first is on line 2"},
         BadFile{"NoCases", "title = \"t\"\nmax_instructions = 10\n", 1, 1, "no case"},
