@@ -160,21 +160,32 @@ int BatchRunner::runGrade(const BatchOptions& options)
         tapes.emplace(*c.tape, *bytes);
     }
 
+    // Every case of every file is a job of its own, so that the cores share out a class of one
+    // file with long cases as well as a class of many. A file's line goes out with its last case.
     std::string table = FileGrade::csvHeader(*cases);
-    const auto job = [&](std::size_t i) {
-        const FileGrade grade = FileGrade::grade(*cases, tapes, options.files[i], workingDir);
-        return JobRunner::Result{grade.jsonLine(), allHalted, grade.csvRow()};
+    const std::size_t perFile = cases->cases.size();
+    FileGrade grade;
+    const auto job = [&](std::size_t k) {
+        const FileGrade::Outcome outcome =
+            FileGrade::runCase(*cases, tapes, options.files[k / perFile], workingDir, k % perFile);
+        return JobRunner::Result{outcome.serialized(), allHalted, {}};
     };
-    const auto crashed = [&](std::size_t i, const std::string& why) {
-        FileGrade grade = FileGrade::failed(*cases, options.files[i], "crashed", "the run crashed: " + why);
-        grade.error = "the run crashed: " + why;
-        return JobRunner::Result{grade.jsonLine(), allHalted, grade.csvRow()};
+    const auto crashed = [&](std::size_t k, const std::string& why) {
+        return JobRunner::Result{FileGrade::crashed(cases->cases[k % perFile], why).serialized(), allHalted, {}};
     };
-    const auto deliver = [&](std::size_t, const JobRunner::Result& result) {
-        table += result.row;
-        return out(result.line);
+    const auto deliver = [&](std::size_t k, const JobRunner::Result& result) {
+        if (k % perFile == 0) {
+            grade = FileGrade();
+            grade.file = options.files[k / perFile];
+            grade.maxPoints = cases->maxPoints();
+        }
+        grade.add(FileGrade::Outcome::parse(result.line));
+        if (k % perFile != perFile - 1)
+            return true;
+        table += grade.csvRow();
+        return out(grade.jsonLine());
     };
-    if (!JobRunner(jobs(options)).run(options.files.size(), job, crashed, deliver))
+    if (!JobRunner(jobs(options)).run(options.files.size() * perFile, job, crashed, deliver))
         return cannotWrite("the results");
 
     if (options.csv) {

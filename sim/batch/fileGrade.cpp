@@ -36,54 +36,91 @@ std::string csvField(const std::string& text)
 
 } // namespace
 
-FileGrade FileGrade::grade(const GradeCases& cases, const Tapes& tapes, const std::string& file,
-                           const std::filesystem::path& workingDir)
+FileGrade::Outcome FileGrade::runCase(const GradeCases& cases, const Tapes& tapes, const std::string& file,
+                                      const std::filesystem::path& workingDir, std::size_t index)
 {
+    const GradeCase& c = cases.cases[index];
+    Outcome outcome;
+    outcome.result.name = c.name;
     const PreparedProgram program(file, workingDir);
     if (!program.loadPath()) {
-        FileGrade grade = failed(cases, file, "Assembly failed", "the source does not assemble");
-        grade.assembler = program.messages();
-        return grade;
+        outcome.result.stop = "Assembly failed";
+        outcome.result.failures.push_back("the source does not assemble");
+        outcome.assembler = program.messages();
+        return outcome;
     }
 
-    FileGrade grade;
-    grade.file = file;
-    grade.maxPoints = cases.maxPoints();
-    for (const GradeCase& c : cases.cases) {
-        std::optional<QByteArray> tape;
-        if (c.tape)
-            tape = tapes.at(*c.tape);
-        const RunInputs inputs = inputsOf(c);
-        BatchSession session(inputs, tape, workingDir.string());
-        const RunResult run = session.run(*program.loadPath());
+    std::optional<QByteArray> tape;
+    if (c.tape)
+        tape = tapes.at(*c.tape);
+    const RunInputs inputs = inputsOf(c);
+    BatchSession session(inputs, tape, workingDir.string());
+    const RunResult run = session.run(*program.loadPath());
 
-        Case result;
-        result.name = c.name;
-        result.stop = run.stop;
-        result.instructions = run.instructions;
-        if (run.loaded)
-            result.failures = caseFailures(c.expect, run);
-        else
-            result.failures.push_back("the program did not load: " + run.stop);
-        result.passed = result.failures.empty();
-        result.points = result.passed ? c.points : 0;
-        grade.points += result.points;
-        if (run.warning)
-            grade.warning = run.warning;
-        grade.cases.push_back(std::move(result));
-    }
-    return grade;
+    Case& result = outcome.result;
+    result.stop = run.stop;
+    result.instructions = run.instructions;
+    if (run.loaded)
+        result.failures = caseFailures(c.expect, run);
+    else
+        result.failures.push_back("the program did not load: " + run.stop);
+    result.passed = result.failures.empty();
+    result.points = result.passed ? c.points : 0;
+    outcome.warning = run.warning;
+    return outcome;
 }
 
-FileGrade FileGrade::failed(const GradeCases& cases, const std::string& file, const std::string& stop,
-                            const std::string& why)
+FileGrade::Outcome FileGrade::crashed(const GradeCase& gradeCase, const std::string& why)
 {
-    FileGrade grade;
-    grade.file = file;
-    grade.maxPoints = cases.maxPoints();
-    for (const GradeCase& c : cases.cases)
-        grade.cases.push_back(Case{c.name, false, 0, stop, 0, {why}});
-    return grade;
+    Outcome outcome;
+    outcome.result = Case{gradeCase.name, false, 0, "crashed", 0, {"the run crashed: " + why}};
+    outcome.error = "the run crashed: " + why;
+    return outcome;
+}
+
+void FileGrade::add(Outcome outcome)
+{
+    points += outcome.result.points;
+    cases.push_back(std::move(outcome.result));
+    if (assembler.empty())
+        assembler = std::move(outcome.assembler);
+    if (!warning)
+        warning = std::move(outcome.warning);
+    if (!error)
+        error = std::move(outcome.error);
+}
+
+std::string FileGrade::Outcome::serialized() const
+{
+    nlohmann::json json;
+    json["name"] = result.name;
+    json["passed"] = result.passed;
+    json["points"] = result.points;
+    json["stop"] = result.stop;
+    json["instructions"] = result.instructions;
+    json["failures"] = result.failures;
+    json["assembler"] = assembler;
+    if (warning)
+        json["warning"] = *warning;
+    if (error)
+        json["error"] = *error;
+    // A source's bytes that are not text, quoted by the assembler, come home replaced, as the
+    // file's line would show them anyway.
+    return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+FileGrade::Outcome FileGrade::Outcome::parse(const std::string& text)
+{
+    const nlohmann::json json = nlohmann::json::parse(text);
+    Outcome outcome;
+    outcome.result = Case{json.at("name"),  json.at("passed"),       json.at("points"),
+                          json.at("stop"),  json.at("instructions"), json.at("failures")};
+    outcome.assembler = json.at("assembler");
+    if (json.contains("warning"))
+        outcome.warning = json.at("warning");
+    if (json.contains("error"))
+        outcome.error = json.at("error");
+    return outcome;
 }
 
 std::string FileGrade::jsonLine() const

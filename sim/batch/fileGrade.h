@@ -32,12 +32,26 @@ struct FileGrade {
     // The tape images the cases read, by their paths, read once before anything runs.
     using Tapes = std::map<std::filesystem::path, QByteArray>;
 
-    // Assembles a source if need be, then runs every case on a fresh machine.
-    static FileGrade grade(const GradeCases& cases, const Tapes& tapes, const std::string& file,
-                           const std::filesystem::path& workingDir);
-    // The grade of a file none of whose cases could run, each failing with `why`.
-    static FileGrade failed(const GradeCases& cases, const std::string& file, const std::string& stop,
-                            const std::string& why);
+    // What one case of one file came to, with what the file's line says of the file itself.
+    struct Outcome {
+        Case result;
+        std::vector<std::string> assembler;
+        std::optional<std::string> warning;
+        std::optional<std::string> error;
+
+        // As text and back, to come home from the worker process that ran it.
+        std::string serialized() const;
+        static Outcome parse(const std::string& text);
+    };
+
+    // Case `index` of `cases` run on a fresh machine, the file assembled first if a source.
+    static Outcome runCase(const GradeCases& cases, const Tapes& tapes, const std::string& file,
+                           const std::filesystem::path& workingDir, std::size_t index);
+    // The outcome of a case whose run brought its runner down.
+    static Outcome crashed(const GradeCase& gradeCase, const std::string& why);
+
+    // Takes the outcome of the file's next case.
+    void add(Outcome outcome);
 
     // One line of JSON: file, points, max_points, cases, and assembler, warning and error when
     // there are any.
