@@ -16,7 +16,7 @@ if [ $# -lt 1 ] || ! [[ $1 =~ ^[0-9]+$ ]]; then
 fi
 seconds=$1; shift
 build=${FUZZ_BUILD:-$top/build-fuzz}
-all_targets=(fuzz_assembler fuzz_program_file fuzz_tape_image fuzz_reader_service fuzz_reader_replies)
+all_targets=(fuzz_assembler fuzz_program_file fuzz_tape_image fuzz_reader_service fuzz_reader_replies fuzz_case_file)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
 

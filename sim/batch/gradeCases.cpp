@@ -93,9 +93,11 @@ using KeyHandlers = std::vector<std::pair<std::string_view, std::function<void(c
 // `where` telling which table it stands in.
 void readKeys(const toml::table& table, const KeyHandlers& handlers, const std::string& where)
 {
-    for (const auto& [key, node] : inFileOrder(table)) {
-        const auto handler = std::find_if(handlers.begin(), handlers.end(),
-                                          [&](const auto& h) { return h.first == key->str(); });
+    for (const auto& entry : inFileOrder(table)) {
+        const auto& [key, node] = entry;
+        const std::string_view name = key->str();
+        const auto handler =
+            std::find_if(handlers.begin(), handlers.end(), [name](const auto& h) { return h.first == name; });
         if (handler == handlers.end())
             refuse(key->source(), "unknown key " + inQuotes(key->str()) + " " + where);
         handler->second(*node);
@@ -405,10 +407,26 @@ private:
     std::filesystem::path folder;
 };
 
+// The message is one line whatever it quotes: a key or a character from the file may hold a
+// line end or another control character, shown here as an escape.
 std::string located(const std::filesystem::path& file, const toml::source_position& where, std::string_view message)
 {
-    return file.string() + ":" + std::to_string(where.line) + ":" + std::to_string(where.column) + ": " +
-           std::string(message);
+    std::string line = file.string() + ":" + std::to_string(where.line) + ":" + std::to_string(where.column) + ": ";
+    for (const char c : message) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n')
+            line += "\\n";
+        else if (c == '\t')
+            line += "\\t";
+        else if (byte < 0x20 || byte == 0x7F) {
+            static constexpr char hex[] = "0123456789ABCDEF";
+            line += "\\x";
+            line += hex[byte >> 4];
+            line += hex[byte & 15];
+        } else
+            line += c;
+    }
+    return line;
 }
 
 } // namespace

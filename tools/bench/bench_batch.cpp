@@ -9,7 +9,6 @@
 
 #include "batch/batchRunner.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -27,11 +26,17 @@
 
 namespace {
 
+// This process's CPU time and that of the worker processes it has waited for: the runner runs
+// its files in a worker of its own.
 double cpuSeconds()
 {
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 + seconds(children.ru_utime)
+        + seconds(children.ru_stime);
 }
 
 // A loop body of nineteen words from a mix of arithmetic, memory, shifts and system calls
@@ -104,16 +109,16 @@ long long bareRun(const QByteArray& text)
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
     const int count = argc > 1 ? std::atoi(argv[1]) : 30;
     QTemporaryDir scratch;
     const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : scratch.path();
     QDir().mkpath(folder);
 
-    const QStringList options{QStringLiteral("taviksim"), QStringLiteral("--batch"), QStringLiteral("--jobs"),
-                              QStringLiteral("1"), QStringLiteral("--max-instructions")};
-    QStringList arguments = options + QStringList{QStringLiteral("2000000")};
-    QStringList startUp = options + QStringList{QStringLiteral("1000")};
+    const std::vector<std::string> options{"taviksim", "--batch", "--jobs", "1", "--max-instructions"};
+    std::vector<std::string> arguments = options;
+    arguments.push_back("2000000");
+    std::vector<std::string> startUp = options;
+    startUp.push_back("1000");
     std::vector<QByteArray> programs;
     for (int k = 0; k < count; ++k) {
         const QString name = QStringLiteral("p%1.vxh").arg(k, 2, 10, QLatin1Char('0'));
@@ -122,8 +127,8 @@ int main(int argc, char* argv[])
             return 1;
         programs.push_back(program(k));
         file.write(programs.back());
-        arguments << name;
-        startUp << name;
+        arguments.push_back(name.toStdString());
+        startUp.push_back(name.toStdString());
     }
 
     // The bare loop over the same programs, best of three.
@@ -141,16 +146,19 @@ int main(int argc, char* argv[])
     long long instructions = 0;
     int halted = 0;
     BatchRunner runner(
-        [&](const QByteArray& line) {
-            const QJsonObject result = QJsonDocument::fromJson(line).object();
+        [&](std::string_view line) {
+            const QJsonObject result =
+                QJsonDocument::fromJson(QByteArray(line.data(), static_cast<qsizetype>(line.size()))).object();
             instructions += result.value(QStringLiteral("instructions")).toInteger();
             halted += result.value(QStringLiteral("stop")).toString() == QLatin1String("Halt") ? 1 : 0;
+            return true;
         },
-        [](const QByteArray& text) { std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stderr); },
-        folder);
+        [](std::string_view text) { return std::fwrite(text.data(), 1, text.size(), stderr) == text.size(); },
+        folder.toStdString());
 
     // The runner's own start-up and loading, on the same files with almost no running.
-    BatchRunner quick([](const QByteArray&) {}, [](const QByteArray&) {}, folder);
+    BatchRunner quick([](std::string_view) { return true; }, [](std::string_view) { return true; },
+                      folder.toStdString());
     const double quickStart = cpuSeconds();
     quick.run(startUp);
     const double startUpCpu = cpuSeconds() - quickStart;

@@ -172,6 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"MisspeltPoints", "[[case]]\nname = \"a\"\npionts = 1\n", 3, 1, "unknown key \"pionts\" in case \"a\""},
         BadFile{"DuplicateNames", "[[case]]\nname = \"a\"\npoints = 1\n[[case]]\nname = \"a\"\npoints = 2\n", 5, 8,
                 "case name \"a\" is used twice; the first is on line 2"},
+        BadFile{"LineEndInAKey", "\"a\\nb\" = 1\n", 1, 1, "unknown key \"a\\nb\""},
+        BadFile{"LineEndQuotedByTheParser", "x = t\n", 1, 6, "expected 'true', saw 't\\n'"},
         BadFile{"NoCases", "title = \"t\"\nmax_instructions = 10\n", 1, 1, "no case"},
         BadFile{"SyntaxError", "[[case]]\nname = \"a\"\npoints = = 1\n", 3, 10, "value"}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
