@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <mutex>
@@ -119,6 +120,9 @@ std::optional<Round> runRound(const std::vector<std::size_t>& indices, int threa
     int ends[2];
     if (::pipe(ends) != 0)
         return std::nullopt;
+    // Output waiting in this process's buffers must not be written a second time by a worker
+    // that flushes what it inherited.
+    std::fflush(nullptr);
     const pid_t pid = ::fork();
     if (pid < 0) {
         ::close(ends[0]);

@@ -2,6 +2,7 @@
 
 #include "batchRig.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -248,6 +249,8 @@ TEST(BatchRunner, AFileNameThatIsNotUtf8IsFoundAndReportedAsGiven)
         [](std::string_view) { return true; }, rig.dir.path().toStdString());
     EXPECT_EQ(runner.run({"taviksim", "--batch", name}), 0);
     EXPECT_TRUE(rig.out.startsWith(R"({"file":"caf\udce9.vxh","stop":"Halt",)")) << rig.out.constData();
+    // Qt cannot name the file to remove it with its folder.
+    std::filesystem::remove(rig.dir.path().toStdString() + "/" + name);
 }
 
 TEST(BatchRunner, ResultsThatCannotBeWrittenAreToldAndEndTheRun)
