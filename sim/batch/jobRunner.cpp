@@ -1,5 +1,6 @@
 #include "batch/jobRunner.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
