@@ -27,7 +27,7 @@ public:
 BatchSession::BatchSession(const RunInputs& inputs_, const std::optional<QByteArray>& tape,
                            const std::string& workingDir)
     : inputs(inputs_), views(std::make_unique<SilentViews>()), console(*views), feed(inputs_.keypad),
-      keypad(*views, console, feed), clock(*views, [this] { return static_cast<double>(ticks) * secondsPerTick; }),
+      keypad(*views, console, feed), clock(*views, [this] { return static_cast<double>(clockTicks) * secondsPerTick; }),
       tones(ToneGenerator::Host::aplay, recorder, recorder.timer()), link(tape),
       machine(static_cast<MachineHost&>(*this), workingDir), access(machine)
 {
@@ -51,10 +51,14 @@ void BatchSession::clearConsole()
     console.clear();
 }
 
+// Called once at the end of every tick that does not stop the run, whichever way the tick was
+// run: the clock moves on here rather than with the runner's count, so that it is right while
+// the machine runs many ticks in one go.
 void BatchSession::checkClock()
 {
     clock.check_clock(machine.running());
-    recorder.advance(static_cast<double>(ticks) * secondsPerTick);
+    recorder.advance(static_cast<double>(clockTicks) * secondsPerTick);
+    ++clockTicks;
 }
 
 void BatchSession::setTimerRunning(bool running)
@@ -139,9 +143,16 @@ RunResult BatchSession::run(const std::string& path, StepWatcher* watcher)
     }
 
     ticks = 0;
-    do
-        tick(watcher);
-    while (machine.running() && !feed.starved() && ticks < inputs.maxInstructions);
+    clockTicks = 1;
+    tick(watcher);
+    // A trace looks at every instruction; a plain run lets the machine take its ticks in runs,
+    // stopping after each call to the devices, where the keypad may have run dry.
+    while (machine.running() && !feed.starved() && ticks < inputs.maxInstructions) {
+        if (watcher)
+            tick(watcher);
+        else
+            ticks += machine.runTicks(inputs.maxInstructions - ticks);
+    }
     // A program that reaches its halt word with the last instruction it is allowed has
     // halted, not run out of instructions.
     if (machine.running() && !feed.starved() && machine.ir() == 0)

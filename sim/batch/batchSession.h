@@ -98,7 +98,8 @@ private:
     void snapshot(RunResult& result) const;
 
     const RunInputs& inputs;
-    long long ticks = 0;
+    long long ticks = 0;      // ticks run
+    long long clockTicks = 0; // the tick machine time stands at: 16 ms each
 
     BatchSwitches switches;
     std::unique_ptr<SilentViews> views;

@@ -144,17 +144,17 @@ std::optional<bool> Machine::execute(Word word)
     if (!takesAddress(opcode)) {
         switch (opcode) {
         case 1:
-            return setRegister(n0, (r(s) + r(t)) & 0xFFFF);
+            return writeRegister(n0, static_cast<Word>(r(s) + r(t)));
         case 2:
-            return setRegister(n0, (r(s) - r(t)) & 0xFFFF);
+            return writeRegister(n0, static_cast<Word>(r(s) - r(t)));
         case 3:
-            return setRegister(n0, (r(s) * r(t)) & 0xFFFF);
+            return writeRegister(n0, static_cast<Word>(r(s) * r(t)));
         case 4:
             return system ? system->execute(n0, s, t) : std::nullopt;
         case 12:
-            return setRegister(n0, r(s) ^ r(t));
+            return writeRegister(n0, static_cast<Word>(r(s) ^ r(t)));
         case 13:
-            return setRegister(n0, r(s) & r(t));
+            return writeRegister(n0, static_cast<Word>(r(s) & r(t)));
         default:
             return std::nullopt; // opcode 0 never comes here
         }
@@ -174,32 +174,88 @@ std::optional<bool> Machine::execute(Word word)
         return std::nullopt;
     }
     case 7: {
-        const bool result = setRegister(d, (r(d) - 1) & 0xFFFF);
+        const bool result = writeRegister(d, static_cast<Word>(r(d) - 1));
         if (r(d) != 0)
             jump(a);
         return result;
     }
     case 8: {
-        const bool result = setRegister(d, static_cast<long long>(programCounter) + 1);
+        const bool result = writeRegister(d, static_cast<Word>(programCounter + 1));
         jump(a);
         return result;
     }
     case 9:
-        return setRegister(d, memory[static_cast<std::size_t>(a)].word);
+        return writeRegister(d, memory[static_cast<std::size_t>(a)].word);
     case 10:
         storeWord(a, static_cast<Word>(r(d)));
         return std::nullopt;
     case 11:
-        return setRegister(d, a);
+        return writeRegister(d, static_cast<Word>(a));
     case 14: {
         const int count = std::min(a, 15);
         const unsigned value = r(d);
         unsigned shifted = value >> count;
         if (value >= 0x8000)
             shifted |= (0xFFFFu << (16 - count)) & 0xFFFF; // sign fill
-        return setRegister(d, shifted);
+        return writeRegister(d, static_cast<Word>(shifted));
     }
     default: // 15
-        return setRegister(d, a >= 16 ? 0 : (r(d) << a) & 0xFFFF);
+        return writeRegister(d, static_cast<Word>(a >= 16 ? 0 : r(d) << a));
     }
+}
+
+// The short way is taken only where it cannot differ from tick(): no view or history to tell,
+// the RUN key held down, no break lamps to put out before each step, the message line saying
+// "Running" in its usual colour.
+bool Machine::quietTicks(SwitchPort::Position brkSlow) const
+{
+    return !observer && !steps.enabled() && runStepState() == SwitchPort::down
+        && !(brkSlow != SwitchPort::up && break_armed()) && line.kind == Message::Kind::running && !colourPassing;
+}
+
+long long Machine::runTicks(long long most)
+{
+    long long done = 0;
+    while (done < most && isRunning) {
+        const SwitchPort::Position brkSlow = brkSlowState();
+        const Word word = instruction;
+        // A halt, an illegal word or a call to the devices goes the ordinary way.
+        if (opcodeOf(word) == 0 || opcodeOf(word) == 4 || !quietTicks(brkSlow)) {
+            ++done;
+            if (!tick() || opcodeOf(word) == 4)
+                return done;
+            continue;
+        }
+        tickDelay = brkSlow == SwitchPort::down ? slowSpeed : fullSpeed;
+        // tick() for plain instructions, with what the conditions above make idle left out.
+        while (done < most) {
+            const Word word = instruction;
+            const int opcode = opcodeOf(word);
+            if (opcode == 0 || opcode == 4)
+                break;
+            ++done;
+            ++runs;
+            countersTitled = true;
+            const std::optional<bool> result = execute(word);
+            if (result && !*result) {
+                setRunning(false);
+                stopRunStepKey();
+                stopBrkSlowKey();
+                inc_pc();
+                fetch();
+                prompt("Stopped on Break");
+                return done;
+            }
+            inc_pc();
+            host.checkClock();
+            fetch();
+            if (decode_ram(current)) {
+                setRunning(false);
+                stopRunStepKey();
+                decode_ram(current);
+                return done;
+            }
+        }
+    }
+    return done;
 }

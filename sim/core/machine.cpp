@@ -40,17 +40,7 @@ bool Machine::setRegister(int n, long long value)
     // lamps shows the first digits of a number too long for it.
     while (value > 0xFFFF)
         value >>= 1;
-    const auto index = static_cast<std::size_t>(n);
-    const Word word = static_cast<Word>(value);
-    if (steps.enabled())
-        steps.record({StepHistory::Change::Kind::reg, static_cast<std::uint8_t>(n), registers[index], false});
-    registers[index] = word;
-    const bool broke = breakValues[index] == word;
-    if (broke)
-        breakLamps |= static_cast<std::uint16_t>(1u << n);
-    if (observer)
-        observer->registerChanged(n);
-    return !broke;
+    return writeRegister(n, static_cast<Word>(value));
 }
 
 void Machine::store(int address, Word word, bool shown)
@@ -79,23 +69,6 @@ void Machine::setBreakMark(int address, bool on)
     memory[static_cast<std::size_t>(address)].breakset = on;
     if (observer)
         observer->cellChanged(address);
-}
-
-void Machine::place_pc(int address)
-{
-    current = address;
-    programCounter = static_cast<Word>(address);
-    pcCell = address;
-    underlined = true;
-    if (observer)
-        observer->programCounterChanged();
-}
-
-void Machine::fetch()
-{
-    instruction = memory[static_cast<std::size_t>(pcCell)].word;
-    if (observer)
-        observer->instructionChanged();
 }
 
 void Machine::movePc(int address)

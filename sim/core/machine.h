@@ -120,6 +120,12 @@ public:
     void run();
     // One tick only; true when the run goes on.
     bool tick();
+    // Up to `most` ticks back to back, the machine left as that many tick() calls would leave
+    // it; returns how many ran. Returns early once the run stops, and after a tick that called
+    // the devices, so that a runner can look at them between ticks. With no observer and no
+    // history (a runner that draws nothing), ticks of plain instructions take a short way that
+    // skips what only a view, the history or an operator at the keys would notice.
+    long long runTicks(long long most);
     void inc_pc();
     void set_break();
     void clear_break_lamps();
@@ -170,8 +176,37 @@ private:
     }
     void describeStopped(Word word);
     void jump(int address);
-    void place_pc(int address);
-    void fetch();
+    void place_pc(int address)
+    {
+        current = address;
+        programCounter = static_cast<Word>(address);
+        pcCell = address;
+        underlined = true;
+        if (observer)
+            observer->programCounterChanged();
+    }
+    void fetch()
+    {
+        instruction = memory[static_cast<std::size_t>(pcCell)].word;
+        if (observer)
+            observer->instructionChanged();
+    }
+    // A word into a register, the break lamp lit when it is the register's break value; false
+    // when it is.
+    bool writeRegister(int n, Word word)
+    {
+        const auto index = static_cast<std::size_t>(n);
+        if (steps.enabled())
+            steps.record({StepHistory::Change::Kind::reg, static_cast<std::uint8_t>(n), registers[index], false});
+        registers[index] = word;
+        const bool broke = breakValues[index] == word;
+        if (broke)
+            breakLamps |= static_cast<std::uint16_t>(1u << n);
+        if (observer)
+            observer->registerChanged(n);
+        return !broke;
+    }
+    bool quietTicks(SwitchPort::Position brkSlow) const;
     void stepOnce();
     void start_clearing();
     bool break_armed() const;

@@ -105,7 +105,11 @@ Outcome runReference(const Start& start, std::bitset<32>& executed)
             ending(machine.stop)};
 }
 
-Outcome runCore(const Start& start)
+// The core run tick by tick, as the panel runs it, or in runs of ticks, as a runner that draws
+// nothing does.
+enum class Pace { tickByTick, inRuns };
+
+Outcome runCore(const Start& start, Pace pace)
 {
     FakeHost host;
     FakeSwitches switches;
@@ -119,11 +123,20 @@ Outcome runCore(const Start& start)
     machine.movePc(start.pc);
 
     switches.pressRun(); // runs the first tick
-    int ticks = 1;
+    long long ticks = 1;
     while (machine.running() && ticks < tickLimit) {
-        machine.tick();
-        ++ticks;
+        if (pace == Pace::inRuns) {
+            const long long ran = machine.runTicks(tickLimit - ticks);
+            EXPECT_GE(ran, 1);
+            if (ran < 1)
+                break;
+            ticks += ran;
+        } else {
+            machine.tick();
+            ++ticks;
+        }
     }
+    EXPECT_LE(ticks, tickLimit);
 
     Outcome out;
     for (int n = 0; n < Machine::registerCount; ++n)
@@ -188,9 +201,13 @@ TEST(ReferenceMachine, GeneratedProgramsRunAlike)
     for (int i = 0; i < programCount; ++i) {
         const Start start = generate(firstSeed + static_cast<std::uint32_t>(i));
         const Outcome expected = runReference(start, executed);
-        const Outcome core = runCore(start);
-        ASSERT_EQ(differences(core, expected), "") << "program " << i << " (seed " << firstSeed + i << ")\n"
-                                                   << listing(start);
+        for (const Pace pace : {Pace::tickByTick, Pace::inRuns}) {
+            const Outcome core = runCore(start, pace);
+            ASSERT_EQ(differences(core, expected), "")
+                << (pace == Pace::inRuns ? "in runs of ticks: " : "") << "program " << i << " (seed " << firstSeed + i
+                << ")\n"
+                << listing(start);
+        }
         ++endings[static_cast<int>(expected.end)];
     }
 
