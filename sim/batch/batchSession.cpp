@@ -56,8 +56,9 @@ void BatchSession::clearConsole()
 // the machine runs many ticks in one go.
 void BatchSession::checkClock()
 {
-    clock.check_clock(machine.running());
-    recorder.advance(static_cast<double>(clockTicks) * secondsPerTick);
+    const double now = static_cast<double>(clockTicks) * secondsPerTick;
+    clock.check_clock_at(machine.running(), now);
+    recorder.advance(now);
     ++clockTicks;
 }
 

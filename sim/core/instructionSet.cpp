@@ -136,7 +136,8 @@ void Machine::jump(int address)
     jumpTaken = true;
 }
 
-std::optional<bool> Machine::execute(Word word)
+// Inlined where it is called: the run of ticks spends most of its time here.
+[[gnu::always_inline]] inline std::optional<bool> Machine::execute(Word word)
 {
     const int n0 = nib0(word), s = nib1(word), t = nib2(word);
     const auto r = [this](int n) { return static_cast<unsigned>(registers[static_cast<std::size_t>(n)]); };
@@ -249,7 +250,10 @@ long long Machine::runTicks(long long most)
             inc_pc();
             host.checkClock();
             fetch();
-            if (decode_ram(current)) {
+            // While a run shows "Running", describing a plain word without a break mark does
+            // nothing: only a halt, an illegal word or a mark needs decode_ram.
+            const Cell& next = memory[static_cast<std::size_t>(current)];
+            if ((next.breakset || opcodeOf(next.word) == 0) && decode_ram(current)) {
                 setRunning(false);
                 stopRunStepKey();
                 decode_ram(current);

@@ -8,6 +8,7 @@
 #include "core/systemPort.h"
 #include "core/word.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -126,7 +127,16 @@ public:
     // history (a runner that draws nothing), ticks of plain instructions take a short way that
     // skips what only a view, the history or an operator at the keys would notice.
     long long runTicks(long long most);
-    void inc_pc();
+    void inc_pc()
+    {
+        if (jumpTaken) {
+            ++jumps;
+            jumpTaken = false;
+            return;
+        }
+        // The program counter never wraps: at the top of memory it stays put.
+        place_pc(std::min(programCounter + 1, memorySize - 1));
+    }
     void set_break();
     void clear_break_lamps();
     void clr_memory();

@@ -190,17 +190,6 @@ bool Machine::tick()
     return true;
 }
 
-void Machine::inc_pc()
-{
-    if (jumpTaken) {
-        ++jumps;
-        jumpTaken = false;
-        return;
-    }
-    // The program counter never wraps: at the top of memory it stays put.
-    place_pc(std::min(programCounter + 1, memorySize - 1));
-}
-
 void Machine::putOutBreakLamp()
 {
     if (!breakRegister)

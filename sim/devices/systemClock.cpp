@@ -73,21 +73,19 @@ void SystemClock::show_time()
 
 void SystemClock::check_clock(bool machineRunning)
 {
-    if (!timer_running) {
-        init_time();
-        timer_running = true;
-        return;
-    }
-    if (machineRunning)
-        inc_time();
-    if (taviktime > nextExpiry)
-        expire_due();
-    // Re-armed from this tick, so the display refreshes on the first tick more than a
-    // second after the last refresh.
-    if (timers[tickTimer].expired) {
-        set_timer(tickTimer, 1.0);
-        show_time();
-    }
+    check_clock_at(machineRunning, timer_running && machineRunning ? monotonic() : 0.0);
+}
+
+void SystemClock::start()
+{
+    init_time();
+    timer_running = true;
+}
+
+void SystemClock::refresh()
+{
+    set_timer(tickTimer, 1.0);
+    show_time();
 }
 
 std::optional<int> SystemClock::timer_status(int number)

@@ -48,6 +48,22 @@ public:
     void show_time();
     // The once-per-RUN-tick step; `machineRunning` says whether a run is on.
     void check_clock(bool machineRunning);
+    // The same step for a caller that has read the monotonic clock itself (`now`): a runner
+    // that keeps its own time calls it on every tick, where a tick with nothing due must cost
+    // next to nothing.
+    void check_clock_at(bool machineRunning, double now)
+    {
+        if (!timer_running) {
+            start();
+            return;
+        }
+        if (machineRunning)
+            taviktime = now - starttime;
+        if (taviktime > nextExpiry)
+            expire_due();
+        if (timers[tickTimer].expired)
+            refresh();
+    }
     // The status read of a delay timer: an expired timer is re-armed with its own delay and
     // reads 0; one still counting reads 1. Nothing for a number above 3.
     std::optional<int> timer_status(int number);
@@ -60,6 +76,11 @@ public:
 private:
     // Marks the timers whose time has come; only called once the earliest one is due.
     void expire_due();
+    // The first step of a run: the timer starts from the time now.
+    void start();
+    // About once a second: the display is brought up to date and its timer re-armed from this
+    // tick, so it refreshes on the first tick more than a second after the last refresh.
+    void refresh();
 
     ClockView& view;
     Monotonic monotonic;
