@@ -137,6 +137,7 @@ void Machine::jump(int address)
 }
 
 // Inlined where it is called: the run of ticks spends most of its time here.
+template <bool quiet>
 [[gnu::always_inline]] inline std::optional<bool> Machine::execute(Word word)
 {
     const int n0 = nib0(word), s = nib1(word), t = nib2(word);
@@ -145,17 +146,17 @@ void Machine::jump(int address)
     if (!takesAddress(opcode)) {
         switch (opcode) {
         case 1:
-            return writeRegister(n0, static_cast<Word>(r(s) + r(t)));
+            return writeRegister<quiet>(n0, static_cast<Word>(r(s) + r(t)));
         case 2:
-            return writeRegister(n0, static_cast<Word>(r(s) - r(t)));
+            return writeRegister<quiet>(n0, static_cast<Word>(r(s) - r(t)));
         case 3:
-            return writeRegister(n0, static_cast<Word>(r(s) * r(t)));
+            return writeRegister<quiet>(n0, static_cast<Word>(r(s) * r(t)));
         case 4:
             return system ? system->execute(n0, s, t) : std::nullopt;
         case 12:
-            return writeRegister(n0, static_cast<Word>(r(s) ^ r(t)));
+            return writeRegister<quiet>(n0, static_cast<Word>(r(s) ^ r(t)));
         case 13:
-            return writeRegister(n0, static_cast<Word>(r(s) & r(t)));
+            return writeRegister<quiet>(n0, static_cast<Word>(r(s) & r(t)));
         default:
             return std::nullopt; // opcode 0 never comes here
         }
@@ -175,33 +176,33 @@ void Machine::jump(int address)
         return std::nullopt;
     }
     case 7: {
-        const bool result = writeRegister(d, static_cast<Word>(r(d) - 1));
+        const bool result = writeRegister<quiet>(d, static_cast<Word>(r(d) - 1));
         if (r(d) != 0)
             jump(a);
         return result;
     }
     case 8: {
-        const bool result = writeRegister(d, static_cast<Word>(programCounter + 1));
+        const bool result = writeRegister<quiet>(d, static_cast<Word>(programCounter + 1));
         jump(a);
         return result;
     }
     case 9:
-        return writeRegister(d, memory[static_cast<std::size_t>(a)].word);
+        return writeRegister<quiet>(d, memory[static_cast<std::size_t>(a)].word);
     case 10:
-        storeWord(a, static_cast<Word>(r(d)));
+        storeShown<quiet>(a, static_cast<Word>(r(d)));
         return std::nullopt;
     case 11:
-        return writeRegister(d, static_cast<Word>(a));
+        return writeRegister<quiet>(d, static_cast<Word>(a));
     case 14: {
         const int count = std::min(a, 15);
         const unsigned value = r(d);
         unsigned shifted = value >> count;
         if (value >= 0x8000)
             shifted |= (0xFFFFu << (16 - count)) & 0xFFFF; // sign fill
-        return writeRegister(d, static_cast<Word>(shifted));
+        return writeRegister<quiet>(d, static_cast<Word>(shifted));
     }
     default: // 15
-        return writeRegister(d, static_cast<Word>(a >= 16 ? 0 : r(d) << a));
+        return writeRegister<quiet>(d, static_cast<Word>(a >= 16 ? 0 : r(d) << a));
     }
 }
 
@@ -219,25 +220,28 @@ long long Machine::runTicks(long long most)
     long long done = 0;
     while (done < most && isRunning) {
         const SwitchPort::Position brkSlow = brkSlowState();
-        const Word word = instruction;
-        // A halt, an illegal word or a call to the devices goes the ordinary way.
-        if (opcodeOf(word) == 0 || opcodeOf(word) == 4 || !quietTicks(brkSlow)) {
+        // A halt or an illegal word goes the ordinary way, as does everything when the short
+        // way could differ.
+        if (opcodeOf(instruction) == 0 || !quietTicks(brkSlow)) {
+            const Word word = instruction;
             ++done;
             if (!tick() || opcodeOf(word) == 4)
                 return done;
             continue;
         }
         tickDelay = brkSlow == SwitchPort::down ? slowSpeed : fullSpeed;
-        // tick() for plain instructions, with what the conditions above make idle left out.
+        // tick() for plain instructions and calls to the devices, with what the conditions
+        // above make idle left out. A call to the devices ends the run of ticks.
         while (done < most) {
             const Word word = instruction;
             const int opcode = opcodeOf(word);
-            if (opcode == 0 || opcode == 4)
+            if (opcode == 0)
                 break;
+            const bool device = opcode == 4;
             ++done;
             ++runs;
             countersTitled = true;
-            const std::optional<bool> result = execute(word);
+            const std::optional<bool> result = device ? execute(word) : execute<true>(word);
             if (result && !*result) {
                 setRunning(false);
                 stopRunStepKey();
@@ -249,16 +253,22 @@ long long Machine::runTicks(long long most)
             }
             inc_pc();
             host.checkClock();
+            // The devices may have changed the message line, its colour and the run: the rest
+            // of the tick is done as tick() does it.
+            if (device)
+                restoreMessageColour();
             fetch();
             // While a run shows "Running", describing a plain word without a break mark does
             // nothing: only a halt, an illegal word or a mark needs decode_ram.
             const Cell& next = memory[static_cast<std::size_t>(current)];
-            if ((next.breakset || opcodeOf(next.word) == 0) && decode_ram(current)) {
+            if ((device || next.breakset || opcodeOf(next.word) == 0) && decode_ram(current)) {
                 setRunning(false);
                 stopRunStepKey();
                 decode_ram(current);
                 return done;
             }
+            if (device)
+                return done;
         }
     }
     return done;

@@ -177,6 +177,9 @@ private:
         int indexed = 0;
     };
 
+    // `quiet`: no observer to tell and no history to record, as in a run of ticks that takes
+    // the short way; the same instruction set compiled without those checks.
+    template <bool quiet = false>
     std::optional<bool> execute(Word word);
     // During a run the line reads "Running" whatever is described: nothing to do then.
     void describeWord(Word word)
@@ -203,18 +206,31 @@ private:
     }
     // A word into a register, the break lamp lit when it is the register's break value; false
     // when it is.
+    template <bool quiet = false>
     bool writeRegister(int n, Word word)
     {
         const auto index = static_cast<std::size_t>(n);
-        if (steps.enabled())
+        if (!quiet && steps.enabled())
             steps.record({StepHistory::Change::Kind::reg, static_cast<std::uint8_t>(n), registers[index], false});
         registers[index] = word;
         const bool broke = breakValues[index] == word;
         if (broke)
             breakLamps |= static_cast<std::uint16_t>(1u << n);
-        if (observer)
+        if (!quiet && observer)
             observer->registerChanged(n);
         return !broke;
+    }
+    // A word stored so that the cell shows it.
+    template <bool quiet = false>
+    void storeShown(int address, Word word)
+    {
+        if constexpr (quiet) {
+            Cell& target = memory[static_cast<std::size_t>(address)];
+            target.word = word;
+            target.shown = true;
+        } else {
+            store(address, word, true);
+        }
     }
     bool quietTicks(SwitchPort::Position brkSlow) const;
     void stepOnce();
