@@ -130,12 +130,6 @@ std::string Machine::show_hint(Word word)
     return message();
 }
 
-void Machine::jump(int address)
-{
-    place_pc(address);
-    jumpTaken = true;
-}
-
 // Inlined where it is called: the run of ticks spends most of its time here.
 template <bool quiet>
 [[gnu::always_inline]] inline std::optional<bool> Machine::execute(Word word)
@@ -167,23 +161,23 @@ template <bool quiet>
     const int a = isIndexed(n0) ? static_cast<int>((r(s) + r(t)) & 0xFF) : s * 16 + t;
     switch (opcode) {
     case 5:
-        jump(a);
+        jump<quiet>(a);
         return std::nullopt;
     case 6: {
         const unsigned value = r(d);
         if (value != 0 && (value & 0x8000) == 0)
-            jump(a);
+            jump<quiet>(a);
         return std::nullopt;
     }
     case 7: {
         const bool result = writeRegister<quiet>(d, static_cast<Word>(r(d) - 1));
         if (r(d) != 0)
-            jump(a);
+            jump<quiet>(a);
         return result;
     }
     case 8: {
         const bool result = writeRegister<quiet>(d, static_cast<Word>(programCounter + 1));
-        jump(a);
+        jump<quiet>(a);
         return result;
     }
     case 9:
@@ -251,13 +245,13 @@ long long Machine::runTicks(long long most)
                 prompt("Stopped on Break");
                 return done;
             }
-            inc_pc();
+            inc_pc<true>();
             host.checkClock();
             // The devices may have changed the message line, its colour and the run: the rest
             // of the tick is done as tick() does it.
             if (device)
                 restoreMessageColour();
-            fetch();
+            fetch<true>();
             // While a run shows "Running", describing a plain word without a break mark does
             // nothing: only a halt, an illegal word or a mark needs decode_ram.
             const Cell& next = memory[static_cast<std::size_t>(current)];

@@ -127,6 +127,7 @@ public:
     // history (a runner that draws nothing), ticks of plain instructions take a short way that
     // skips what only a view, the history or an operator at the keys would notice.
     long long runTicks(long long most);
+    template <bool quiet = false>
     void inc_pc()
     {
         if (jumpTaken) {
@@ -135,7 +136,7 @@ public:
             return;
         }
         // The program counter never wraps: at the top of memory it stays put.
-        place_pc(std::min(programCounter + 1, memorySize - 1));
+        place_pc<quiet>(std::min(programCounter + 1, memorySize - 1));
     }
     void set_break();
     void clear_break_lamps();
@@ -188,20 +189,27 @@ private:
             describeStopped(word);
     }
     void describeStopped(Word word);
-    void jump(int address);
+    template <bool quiet = false>
+    void jump(int address)
+    {
+        place_pc<quiet>(address);
+        jumpTaken = true;
+    }
+    template <bool quiet = false>
     void place_pc(int address)
     {
         current = address;
         programCounter = static_cast<Word>(address);
         pcCell = address;
         underlined = true;
-        if (observer)
+        if (!quiet && observer)
             observer->programCounterChanged();
     }
+    template <bool quiet = false>
     void fetch()
     {
         instruction = memory[static_cast<std::size_t>(pcCell)].word;
-        if (observer)
+        if (!quiet && observer)
             observer->instructionChanged();
     }
     // A word into a register, the break lamp lit when it is the register's break value; false
