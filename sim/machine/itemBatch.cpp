@@ -68,6 +68,10 @@ void ItemBatch::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
                                     && painter->device()->devicePixelRatio() == 1.0
                                 ? engine->systemClip()
                                 : QRegion();
+    // Every member sets the pen, brush and font it paints with, as Qt's own items do, so one
+    // save for the batch does; a member's picture is made with the view's render hints.
+    const QPainter::RenderHints hints = painter->renderHints();
+    painter->save();
     for (Member& member : members) {
         QGraphicsItem* item = member.item;
         if (!member.area.intersects(exposed) || !item->isVisible())
@@ -75,25 +79,20 @@ void ItemBatch::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
         if (!redrawn.isEmpty() && !redrawn.intersects(toDevice.mapRect(member.area).toAlignedRect()))
             continue;
         const QTransform world = QTransform::fromTranslate(item->pos().x(), item->pos().y()) * batchWorld;
-        QStyleOptionGraphicsItem memberOption = *option;
-        memberOption.rect = item->boundingRect().toRect();
-        memberOption.exposedRect = item->boundingRect();
-        // Qt keeps the painter's state from one item to the next.
-        painter->save();
         if (item->cacheMode() == QGraphicsItem::DeviceCoordinateCache) {
-            paintCached(painter, &memberOption, member, world);
+            paintCached(painter, hints, option, member, world);
         } else {
             painter->setWorldTransform(world);
-            item->paint(painter, &memberOption, nullptr);
+            item->paint(painter, option, nullptr);
         }
-        painter->restore();
     }
+    painter->restore();
 }
 
 // As Qt draws an item with a device coordinate cache: the item painted once into a transparent
 // picture of its device bounds, widened by a pixel, and that picture set down untransformed.
-void ItemBatch::paintCached(QPainter* painter, const QStyleOptionGraphicsItem* option, Member& member,
-                            const QTransform& world)
+void ItemBatch::paintCached(QPainter* painter, QPainter::RenderHints hints, const QStyleOptionGraphicsItem* option,
+                            Member& member, const QTransform& world)
 {
     QGraphicsItem* item = member.item;
     if (!member.pictured || member.madeFor != world) {
@@ -110,7 +109,7 @@ void ItemBatch::paintCached(QPainter* painter, const QStyleOptionGraphicsItem* o
             member.picture.fill(Qt::transparent);
             QPainter into(&member.picture);
             into.setRenderHints(into.renderHints(), false);
-            into.setRenderHints(painter->renderHints(), true);
+            into.setRenderHints(hints, true);
             QTransform itemToPicture = world;
             itemToPicture *= QTransform::fromTranslate(-deviceRect.left(), -deviceRect.top());
             into.setWorldTransform(itemToPicture, true);

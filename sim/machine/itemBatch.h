@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QGraphicsItem>
+#include <QPainter>
 #include <QPixmap>
 #include <QRect>
 #include <QTransform>
@@ -41,8 +42,8 @@ private:
     };
 
     static QRectF areaOf(const QGraphicsItem* item);
-    void paintCached(QPainter* painter, const QStyleOptionGraphicsItem* option, Member& member,
-                     const QTransform& world);
+    void paintCached(QPainter* painter, QPainter::RenderHints hints, const QStyleOptionGraphicsItem* option,
+                     Member& member, const QTransform& world);
 
     std::vector<Member> members;
     QRectF bounds;
