@@ -6,7 +6,7 @@
 QGraphicsRectItem* addClipFrame(QGraphicsScene* scene)
 {
     QGraphicsRectItem* frame = scene->addRect(QRectF(), Qt::NoPen, Qt::NoBrush);
-    frame->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
+    frame->setFlag(QGraphicsItem::ItemContainsChildrenInShape);
     return frame;
 }
 
