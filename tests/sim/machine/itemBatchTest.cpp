@@ -44,13 +44,18 @@ struct Canvas {
         if (batched)
             batch = new ItemBatch(frame, members); // owned by the frame
 
-        view = std::make_unique<QGraphicsView>(&scene);
+        // The canvas lies away from its window's corner, as the key panel below the lamps does:
+        // the redrawn rects reach the batch in the window's pixels.
+        window = std::make_unique<QWidget>();
+        window->setFixedSize(140, 130);
+        view = new QGraphicsView(&scene, window.get()); // owned by the window
+        view->move(7, 50);
         view->setFixedSize(120, 60);
         view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view->setFrameShape(QFrame::NoFrame);
         view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        view->show();
+        window->show();
     }
 
     void light(bool on)
@@ -72,7 +77,7 @@ struct Canvas {
     {
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
-        return view->windowHandle()->screen()->grabWindow(view->winId()).toImage();
+        return window->windowHandle()->screen()->grabWindow(window->winId()).toImage();
     }
 
     PanelImages images = PanelImages::blank();
@@ -83,7 +88,8 @@ struct Canvas {
     QGraphicsSimpleTextItem* number;
     QGraphicsSimpleTextItem* caption;
     ItemBatch* batch = nullptr;
-    std::unique_ptr<QGraphicsView> view;
+    std::unique_ptr<QWidget> window;
+    QGraphicsView* view;
 };
 
 } // namespace
