@@ -3,10 +3,27 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 
+namespace {
+
+// Draws nothing: Qt still asks it to paint whenever a redraw reaches its group, and a plain rect
+// item would set up a pen and brush only to draw nothing with them.
+class GroupFrame final : public QGraphicsRectItem {
+public:
+    GroupFrame() : QGraphicsRectItem(QRectF())
+    {
+        setPen(Qt::NoPen);
+        setBrush(Qt::NoBrush);
+    }
+    void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
+};
+
+} // namespace
+
 QGraphicsRectItem* addClipFrame(QGraphicsScene* scene)
 {
-    QGraphicsRectItem* frame = scene->addRect(QRectF(), Qt::NoPen, Qt::NoBrush);
-    frame->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
+    auto* frame = new GroupFrame;
+    scene->addItem(frame); // the scene owns it
+    frame->setFlag(QGraphicsItem::ItemContainsChildrenInShape);
     return frame;
 }
 

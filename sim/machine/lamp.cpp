@@ -1,5 +1,7 @@
 #include "machine/lamp.h"
 
+#include "machine/itemBatch.h"
+
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 
@@ -18,6 +20,8 @@ void lamp::switch_on()
         return;
     state = 1;
     image->setPixmap(*onImage);
+    if (paintedBy)
+        paintedBy->memberChanged(image);
 }
 
 void lamp::switch_off()
@@ -26,4 +30,6 @@ void lamp::switch_off()
         return;
     state = 0;
     image->setPixmap(*offImage);
+    if (paintedBy)
+        paintedBy->memberChanged(image);
 }

@@ -3,6 +3,7 @@
 #include "machine/panelImages.h"
 #include "machine/style.h"
 
+class ItemBatch;
 class QGraphicsPixmapItem;
 class QGraphicsScene;
 
@@ -22,6 +23,8 @@ public:
     int color;
     QGraphicsScene* canvas;
     QGraphicsPixmapItem* image;
+    // The batch that paints the image, when one does; it is told of each swap.
+    ItemBatch* paintedBy = nullptr;
 
 private:
     const QPixmap* onImage;

@@ -2,6 +2,8 @@
 
 #include "machine/canvasText.h"
 #include "machine/clipFrame.h"
+#include "machine/fixedLine.h"
+#include "machine/itemBatch.h"
 #include "machine/namedColour.h"
 
 #include <QGraphicsLineItem>
@@ -27,30 +29,47 @@ lampBar::lampBar(int x_, int y_, int gap_, int bits_, const QString& label_, boo
     const QPen linePen(namedColour(QStringLiteral("grey40")));
     const QColor textColour = namedColour(QStringLiteral("grey70"));
 
+    std::vector<QGraphicsItem*> marks; // every item drawn beneath the break lamp
+    const auto mark = [&marks](auto* item) {
+        marks.push_back(item);
+        return item;
+    };
+
     bank.reserve(bits);
     for (int i = 0; i < bits; ++i) {
         bank.emplace_back(x + i * gap + gap / 2 - 4, y + 5, 0, color, canvas, images);
-        own(bank.back().image);
+        mark(own(bank.back().image));
     }
-
     if (markers) {
-        for (int k = 0; k <= bits / 4; ++k)
-            nibbles.push_back(own(canvas->addLine(x + k * 4 * gap, y + 15, x + k * 4 * gap, y + 25, linePen)));
-        for (int k = 0; k <= bits / 8; ++k)
-            bytes.push_back(own(canvas->addLine(x + k * 8 * gap, y + 10, x + k * 8 * gap, y + 25, linePen)));
+        for (int k = 0; k <= bits / 4; ++k) {
+            const int at = x + k * 4 * gap;
+            nibbles.push_back(mark(own(addFixedLine(canvas, QLineF(at, y + 15, at, y + 25), linePen))));
+        }
+        for (int k = 0; k <= bits / 8; ++k) {
+            const int at = x + k * 8 * gap;
+            bytes.push_back(mark(own(addFixedLine(canvas, QLineF(at, y + 10, at, y + 25), linePen))));
+        }
     }
 
     if (!label.isEmpty()) {
         const int labelLength = 8 * static_cast<int>(label.size());
         const int lineLength = bits * gap - labelLength;
-        own(canvas->addLine(x + 5, y, x + lineLength / 2, y, linePen));
-        own(addAnchoredText(canvas, label, font, textColour, TextAnchor::Centre, QPointF(x + bits * gap / 2.0, y - 2)));
-        own(canvas->addLine(x + bits * gap - 5, y, x + lineLength / 2 + labelLength, y, linePen));
+        mark(own(addFixedLine(canvas, QLineF(x + 5, y, x + lineLength / 2, y), linePen)));
+        mark(own(addAnchoredText(canvas, label, font, textColour, TextAnchor::Centre,
+                                 QPointF(x + bits * gap / 2.0, y - 2))));
+        mark(own(addFixedLine(canvas, QLineF(x + bits * gap - 5, y, x + lineLength / 2 + labelLength, y), linePen)));
         for (int b = 0; b < bits / 8; ++b)
             for (int j = 0; j < 8; ++j)
-                numbers.push_back(own(addAnchoredText(canvas, QString::number(j), font, linePen.color(),
-                                                      TextAnchor::Centre,
-                                                      QPointF(x + b * 8 * gap + j * gap + gap / 2, y + 18))));
+                numbers.push_back(mark(own(addAnchoredText(canvas, QString::number(j), font, linePen.color(),
+                                                           TextAnchor::Centre,
+                                                           QPointF(x + b * 8 * gap + j * gap + gap / 2, y + 18)))));
+    }
+
+    // The register bars change at every tick; the break lamp rows, lamps only, at a break.
+    if (markers) {
+        painter = new ItemBatch(group, std::move(marks)); // owned by the frame
+        for (lamp& l : bank)
+            l.paintedBy = painter;
     }
 
     const QPixmap& breakImage = images.lampOn[1];
@@ -152,6 +171,8 @@ void lampBar::show_readout(bool readout)
         n->setVisible(!readout);
     for (auto* n : nibbles)
         n->setVisible(!readout);
+    if (painter)
+        painter->membersChanged();
     if (readout)
         placeReadout();
     nonbin->setVisible(readout);

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class ItemBatch;
 class QGraphicsItem;
 class QGraphicsLineItem;
 class QGraphicsRectItem;
@@ -74,6 +75,8 @@ private:
 
     // Everything the bar draws hangs under this frame (see clipFrame.h).
     QGraphicsRectItem* group = nullptr;
+    // Paints the lamps, rules, ticks, caption and bit numbers of a register bar.
+    ItemBatch* painter = nullptr;
 
     int readoutValue = -1; // the value the read-out shows; -1 before the bar has held one
 };

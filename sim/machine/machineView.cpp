@@ -29,6 +29,12 @@ MachineView::MachineView(Machine& machine_, QGraphicsScene* lampPanel, QGraphics
                          TitleSetter setOperTitle_)
     : message(memoryMap, 25, 390, style), machine(machine_), setOperTitle(std::move(setOperTitle_))
 {
+    // A run swaps lamp pictures and cell texts at every tick, and each swap would move the item
+    // in the scene's search tree; these canvases hold a few hundred items that never move, and
+    // Qt finds the ones to redraw or under the pointer among them quickly without the tree.
+    for (QGraphicsScene* scene : {lampPanel, keyPanel, memoryMap})
+        if (scene)
+            scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     for (int row = 0; row < 16; ++row) {
         QGraphicsRectItem* clip = addClipFrame(memoryMap); // one per grid row, see clipFrame.h
         for (int column = 0; column < 16; ++column) {

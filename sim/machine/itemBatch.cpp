@@ -1,0 +1,125 @@
+#include "machine/itemBatch.h"
+
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QGraphicsScene>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+
+ItemBatch::ItemBatch(QGraphicsItem* parent, std::vector<QGraphicsItem*> items) : QGraphicsItem(parent)
+{
+    for (QGraphicsItem* item : items) {
+        // Qt skips a member that has no contents of its own: the batch paints it instead.
+        item->setFlag(QGraphicsItem::ItemHasNoContents);
+        members.push_back(Member{item, areaOf(item), {}, {}, {}, false});
+        bounds |= members.back().area;
+    }
+    if (!members.empty())
+        stackBefore(members.front().item);
+    // The exposed rect then says which members a partial redraw has to paint again.
+    setFlag(QGraphicsItem::ItemUsesExtendedStyleOption);
+}
+
+// A cached member's picture reaches one device pixel beyond its bounding rect.
+QRectF ItemBatch::areaOf(const QGraphicsItem* item)
+{
+    const QRectF area = item->mapRectToParent(item->boundingRect());
+    return item->cacheMode() == QGraphicsItem::DeviceCoordinateCache ? area.adjusted(-1, -1, 1, 1) : area;
+}
+
+void ItemBatch::memberChanged(const QGraphicsItem* changed)
+{
+    for (Member& member : members) {
+        if (member.item != changed)
+            continue;
+        const QRectF before = member.area;
+        member.area = areaOf(changed);
+        member.pictured = false;
+        if (member.area != before) {
+            prepareGeometryChange();
+            bounds |= member.area;
+        }
+        // Straight to the scene: an item keeps one dirty rect, the union of all its updates,
+        // and two lamps changed at either end of a bar would redraw the whole bar between them.
+        if (scene() && isVisible())
+            scene()->update(mapRectToScene(before | member.area));
+        return;
+    }
+}
+
+void ItemBatch::membersChanged()
+{
+    for (Member& member : members)
+        member.pictured = false;
+    update();
+}
+
+QRectF ItemBatch::boundingRect() const { return bounds; }
+
+void ItemBatch::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*)
+{
+    const QTransform batchWorld = painter->worldTransform();
+    const QTransform toDevice = painter->deviceTransform();
+    const QRectF exposed = option->exposedRect;
+    // A redraw of a few small rects (the lamps that changed) paints only the members under
+    // them; the region is in device pixels.
+    const QPaintEngine* engine = painter->paintEngine();
+    const QRegion redrawn = engine && toDevice.type() <= QTransform::TxTranslate
+                                    && painter->device()->devicePixelRatio() == 1.0
+                                ? engine->systemClip()
+                                : QRegion();
+    // Every member sets the pen, brush and font it paints with, as Qt's own items do, so one
+    // save for the batch does; a member's picture is made with the view's render hints.
+    const QPainter::RenderHints hints = painter->renderHints();
+    painter->save();
+    for (Member& member : members) {
+        QGraphicsItem* item = member.item;
+        if (!member.area.intersects(exposed) || !item->isVisible())
+            continue;
+        if (!redrawn.isEmpty() && !redrawn.intersects(toDevice.mapRect(member.area).toAlignedRect()))
+            continue;
+        const QTransform world = QTransform::fromTranslate(item->pos().x(), item->pos().y()) * batchWorld;
+        if (item->cacheMode() == QGraphicsItem::DeviceCoordinateCache) {
+            paintCached(painter, hints, option, member, world);
+        } else {
+            painter->setWorldTransform(world);
+            item->paint(painter, option, nullptr);
+        }
+    }
+    painter->restore();
+}
+
+// As Qt draws an item with a device coordinate cache: the item painted once into a transparent
+// picture of its device bounds, widened by a pixel, and that picture set down untransformed.
+void ItemBatch::paintCached(QPainter* painter, QPainter::RenderHints hints, const QStyleOptionGraphicsItem* option,
+                            Member& member, const QTransform& world)
+{
+    QGraphicsItem* item = member.item;
+    if (!member.pictured || member.madeFor != world) {
+        const QRect deviceRect = world.mapRect(item->boundingRect()).toRect().adjusted(-1, -1, 1, 1);
+        member.deviceRect = deviceRect;
+        member.madeFor = world;
+        member.pictured = true;
+        if (deviceRect.isEmpty()) {
+            member.picture = QPixmap();
+        } else {
+            const qreal ratio = painter->device()->devicePixelRatio();
+            member.picture = QPixmap(deviceRect.size() * ratio);
+            member.picture.setDevicePixelRatio(ratio);
+            member.picture.fill(Qt::transparent);
+            QPainter into(&member.picture);
+            into.setRenderHints(into.renderHints(), false);
+            into.setRenderHints(hints, true);
+            QTransform itemToPicture = world;
+            itemToPicture *= QTransform::fromTranslate(-deviceRect.left(), -deviceRect.top());
+            into.setWorldTransform(itemToPicture, true);
+            QStyleOptionGraphicsItem pictureOption = *option;
+            pictureOption.exposedRect = item->boundingRect();
+            item->paint(&into, &pictureOption, nullptr);
+        }
+    }
+    if (member.picture.isNull())
+        return;
+    painter->setWorldTransform(QTransform());
+    painter->drawPixmap(member.deviceRect.topLeft(), member.picture);
+}

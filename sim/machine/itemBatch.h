@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QGraphicsItem>
+#include <QPainter>
+#include <QPixmap>
+#include <QRect>
+#include <QTransform>
+
+#include <vector>
+
+// Paints a run of neighbouring items as one item: the lamps, rules, ticks, caption and bit
+// numbers of a lamp bar. Left to themselves, every one of them is visited, measured and
+// painted on its own whenever a lamp of the bar changes, and that cost several times the
+// lamps' own drawing. The members stay what they are -- their pictures, lines, texts, places
+// and visibility are still read from them -- but Qt no longer paints them one by one: the
+// batch paints the shown members under the redrawn area, in their stacking order, exactly as
+// Qt would have (a cached text from a picture of it made once for the current transform, as
+// its cache mode asks), and nothing else.
+class ItemBatch : public QGraphicsItem {
+public:
+    // The members must share the batch's parent and keep their places; the batch stands at the
+    // parent's origin with no transform of its own and takes their place in the stacking order.
+    ItemBatch(QGraphicsItem* parent, std::vector<QGraphicsItem*> members);
+
+    // Qt no longer sees a member's changes: call after one changes its picture, or after
+    // members are shown or hidden.
+    void memberChanged(const QGraphicsItem* member);
+    void membersChanged();
+
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+private:
+    struct Member {
+        QGraphicsItem* item;
+        QRectF area; // what the member can paint, in the batch's coordinates
+        // A member with a device coordinate cache is drawn from this picture, made for `madeFor`.
+        QPixmap picture;
+        QRect deviceRect;
+        QTransform madeFor;
+        bool pictured = false;
+    };
+
+    static QRectF areaOf(const QGraphicsItem* item);
+    void paintCached(QPainter* painter, QPainter::RenderHints hints, const QStyleOptionGraphicsItem* option,
+                     Member& member, const QTransform& world);
+
+    std::vector<Member> members;
+    QRectF bounds;
+};
