@@ -1,10 +1,5 @@
 #include "batch/batchSession.h"
 
-#include "core/programFile.h"
-
-#include <fstream>
-
-
 namespace {
 
 // The random numbers a program draws start from the same seed in every run, so that two
@@ -82,7 +77,7 @@ bool BatchSession::load(const std::string& path, RunResult& result)
         return false;
     // The message that says memory is full is gone once the program runs, so a program cut
     // short by the end of memory is told in a result of its own.
-    if (std::ifstream file(machine.workingDir() / path, std::ios::binary); file && parseProgram(file).longer)
+    if (machine.programCut())
         result.warning = longerWarning;
     return true;
 }

@@ -237,12 +237,7 @@ long long Machine::runTicks(long long most)
             countersTitled = true;
             const std::optional<bool> result = device ? execute(word) : execute<true>(word);
             if (result && !*result) {
-                setRunning(false);
-                stopRunStepKey();
-                stopBrkSlowKey();
-                inc_pc();
-                fetch();
-                prompt("Stopped on Break");
+                stopOnBreak();
                 return done;
             }
             inc_pc<true>();
@@ -256,9 +251,7 @@ long long Machine::runTicks(long long most)
             // nothing: only a halt, an illegal word or a mark needs decode_ram.
             const Cell& next = memory[static_cast<std::size_t>(current)];
             if ((device || next.breakset || opcodeOf(next.word) == 0) && decode_ram(current)) {
-                setRunning(false);
-                stopRunStepKey();
-                decode_ram(current);
+                stopBeforeNext();
                 return done;
             }
             if (device)

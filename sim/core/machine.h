@@ -159,6 +159,9 @@ public:
     // Reads the names file and the program file at `path` into the cleared machine; false
     // when the load failed (the message line says why).
     bool read_program(const std::string& path);
+    // Whether the last program read had more than memory holds: its first 256 words loaded,
+    // the rest never read.
+    bool programCut() const { return loadCut; }
     void boot();
 
     // Switch positions as run control reads them; all in the middle and every row 0 until a
@@ -241,6 +244,9 @@ private:
         }
     }
     bool quietTicks(SwitchPort::Position brkSlow) const;
+    // How a tick ends a run: on a register break, or before a word that stops it.
+    void stopOnBreak();
+    void stopBeforeNext();
     void stepOnce();
     void start_clearing();
     bool break_armed() const;
@@ -290,6 +296,7 @@ private:
     long long jumps = 0;
     bool countersTitled = false;
     bool breakShown = false;
+    bool loadCut = false;
     std::optional<int> breakRegister;
     Word dataBreakRow = 0;
     int regBreakRow = 0;

@@ -107,6 +107,7 @@ void Machine::reset_for_load()
 
 bool Machine::read_program(const std::string& path)
 {
+    loadCut = false;
     const fs::path file = folder / path;
     if (std::ifstream namesFile(folder / withExtension(path, "vxm"), std::ios::binary); namesFile) {
         setNormalColour("cyan");
@@ -134,6 +135,7 @@ bool Machine::read_program(const std::string& path)
     host.setMemoryMapTitle(fs::path(path).filename().string());
     if (parsed.full)
         prompt("Store full or file error");
+    loadCut = parsed.longer;
     return true;
 }
 

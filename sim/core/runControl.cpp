@@ -156,12 +156,7 @@ bool Machine::tick()
 
     switch (decode_ir()) {
     case Result::Break:
-        setRunning(false);
-        stopRunStepKey();
-        stopBrkSlowKey();
-        inc_pc();
-        fetch();
-        prompt("Stopped on Break");
+        stopOnBreak();
         endStep();
         return false;
     case Result::Halt:
@@ -180,14 +175,29 @@ bool Machine::tick()
     fetch();
     endStep();
     if (decode_ram(current)) {
-        // A memory break mark or an illegal word at the next address: stop before it, and
-        // describe it again now that the line no longer says "Running".
-        setRunning(false);
-        stopRunStepKey();
-        decode_ram(current);
+        stopBeforeNext();
         return false;
     }
     return true;
+}
+
+void Machine::stopOnBreak()
+{
+    setRunning(false);
+    stopRunStepKey();
+    stopBrkSlowKey();
+    inc_pc();
+    fetch();
+    prompt("Stopped on Break");
+}
+
+// A memory break mark or an illegal word at the next address: the run stops before it, and
+// the word is described again now that the line no longer says "Running".
+void Machine::stopBeforeNext()
+{
+    setRunning(false);
+    stopRunStepKey();
+    decode_ram(current);
 }
 
 void Machine::putOutBreakLamp()

@@ -217,10 +217,22 @@ TEST_P(FullStore, FillsAllCellsAndSaysSo)
     EXPECT_EQ(m.message(), "Store full or file error");
     EXPECT_EQ(m.ir(), 0x1000);
     EXPECT_EQ(rig.host.memoryMapTitle, "f.vxh");
+    EXPECT_TRUE(m.programCut()) << "a line follows that was never read";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FullStore, ::testing::Values(FullCase{"exactly_full", 256}, FullCase{"more", 300}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Loader, AFileThatFillsTheStoreExactlyIsNotCut)
+{
+    std::string file;
+    for (int i = 0; i < 256; ++i)
+        file += hex4(static_cast<Word>(0x1000 + i)) + '\n';
+    rig.writeFile("programs/f.vxh", file + "; the end\n\n");
+    m.load_program("programs/f.vxh");
+    EXPECT_EQ(m.message(), "Store full or file error");
+    EXPECT_FALSE(m.programCut());
+}
 
 TEST_F(Loader, AddressLineToTopFillsTheStoreAfterOneWord)
 {
