@@ -9,6 +9,21 @@
 
 namespace {
 
+using Json = nlohmann::ordered_json;
+
+// A case's result as its line shows it, and as it comes home from the worker that ran it.
+Json caseJson(const FileGrade::Case& c)
+{
+    Json one;
+    one["name"] = c.name;
+    one["passed"] = c.passed;
+    one["points"] = c.points;
+    one["stop"] = c.stop;
+    one["instructions"] = c.instructions;
+    one["failures"] = c.failures;
+    return one;
+}
+
 RunInputs inputsOf(const GradeCase& c)
 {
     RunInputs inputs;
@@ -92,13 +107,7 @@ void FileGrade::add(Outcome outcome)
 
 std::string FileGrade::Outcome::serialized() const
 {
-    nlohmann::json json;
-    json["name"] = result.name;
-    json["passed"] = result.passed;
-    json["points"] = result.points;
-    json["stop"] = result.stop;
-    json["instructions"] = result.instructions;
-    json["failures"] = result.failures;
+    Json json = caseJson(result);
     json["assembler"] = assembler;
     if (warning)
         json["warning"] = *warning;
@@ -106,12 +115,12 @@ std::string FileGrade::Outcome::serialized() const
         json["error"] = *error;
     // A source's bytes that are not text, quoted by the assembler, come home replaced, as the
     // file's line would show them anyway.
-    return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return json.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 FileGrade::Outcome FileGrade::Outcome::parse(const std::string& text)
 {
-    const nlohmann::json json = nlohmann::json::parse(text);
+    const Json json = Json::parse(text);
     Outcome outcome;
     outcome.result = Case{json.at("name"),  json.at("passed"),       json.at("points"),
                           json.at("stop"),  json.at("instructions"), json.at("failures")};
@@ -125,21 +134,12 @@ FileGrade::Outcome FileGrade::Outcome::parse(const std::string& text)
 
 std::string FileGrade::jsonLine() const
 {
-    using Json = nlohmann::ordered_json;
     Json line;
     line["points"] = points;
     line["max_points"] = maxPoints;
     Json& all = line["cases"] = Json::array();
-    for (const Case& c : cases) {
-        Json one;
-        one["name"] = c.name;
-        one["passed"] = c.passed;
-        one["points"] = c.points;
-        one["stop"] = c.stop;
-        one["instructions"] = c.instructions;
-        one["failures"] = c.failures;
-        all.push_back(std::move(one));
-    }
+    for (const Case& c : cases)
+        all.push_back(caseJson(c));
     if (!assembler.empty())
         line["assembler"] = assembler;
     if (warning)
