@@ -39,21 +39,6 @@ int statusOf(const RunResult& result)
     return result.halted ? BatchRunner::allHalted : BatchRunner::runStoppedOtherwise;
 }
 
-// The bytes of the tape image the options name, relative to the working folder.
-std::optional<std::optional<QByteArray>> tapeOf(const std::optional<std::string>& tape, const fs::path& workingDir,
-                                                std::string& error)
-{
-    if (!tape)
-        return std::optional<QByteArray>();
-    QString why;
-    std::optional<QByteArray> bytes = TapeRows::read(workingDir / *tape, &why);
-    if (!bytes) {
-        error = why.toStdString();
-        return std::nullopt;
-    }
-    return bytes;
-}
-
 } // namespace
 
 BatchRunner::BatchRunner(Write out_, Write err_, std::string workingDir_)
@@ -89,6 +74,21 @@ int BatchRunner::jobs(const BatchOptions& options) const
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
+// The bytes of the tape image the options name, relative to the working folder: nothing
+// inside when there is no tape, nothing at all (with the complaint made) when it cannot be read.
+std::optional<std::optional<QByteArray>> BatchRunner::tapeOf(const BatchOptions& options)
+{
+    if (!options.tape)
+        return std::optional<QByteArray>();
+    QString why;
+    std::optional<QByteArray> bytes = TapeRows::read(fs::path(workingDir) / *options.tape, &why);
+    if (!bytes) {
+        err("taviksim: " + why.toStdString() + '\n');
+        return std::nullopt;
+    }
+    return bytes;
+}
+
 int BatchRunner::cannotWrite(const std::string& what)
 {
     err("taviksim: cannot write " + what + ": " + std::strerror(errno ? errno : EIO) + '\n');
@@ -97,12 +97,9 @@ int BatchRunner::cannotWrite(const std::string& what)
 
 int BatchRunner::runBatch(const BatchOptions& options)
 {
-    std::string error;
-    const auto tape = tapeOf(options.tape, workingDir, error);
-    if (!tape) {
-        err("taviksim: " + error + '\n');
+    const auto tape = tapeOf(options);
+    if (!tape)
         return badCommandLine;
-    }
 
     int status = allHalted;
     const auto job = [&](std::size_t i) {
@@ -201,12 +198,9 @@ int BatchRunner::runGrade(const BatchOptions& options)
 
 int BatchRunner::runTrace(const BatchOptions& options)
 {
-    std::string error;
-    const auto tape = tapeOf(options.tape, workingDir, error);
-    if (!tape) {
-        err("taviksim: " + error + '\n');
+    const auto tape = tapeOf(options);
+    if (!tape)
         return badCommandLine;
-    }
     const std::string& file = options.files.front();
     const PreparedProgram program(file, workingDir);
     if (!program.loadPath()) {

@@ -2,7 +2,10 @@
 
 #include "batch/batchOptions.h"
 
+#include <QByteArray>
+
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +40,7 @@ private:
     int runGrade(const BatchOptions& options);
     int runTrace(const BatchOptions& options);
     int jobs(const BatchOptions& options) const;
+    std::optional<std::optional<QByteArray>> tapeOf(const BatchOptions& options);
     // Says on the error output that the results could not all be written.
     int cannotWrite(const std::string& what);
 
