@@ -64,12 +64,28 @@ std::optional<int> hexNumber(std::string_view text, std::size_t maxDigits)
 // mean different numbers, and a teacher writing decimal by habit would get no warning.
 const std::string wordForm = "a hex word written as a string of 1 to 4 hex digits, like \"000C\"";
 
-int word(const toml::node& node, const std::string& what)
+// A hex number of 1 to `digits` digits written as a string; else the file is refused with
+// `refusal`.
+int hexString(const toml::node& node, std::size_t digits, const std::string& refusal)
 {
     if (const auto* text = node.as_string())
-        if (const auto value = hexNumber(text->get(), 4))
+        if (const auto value = hexNumber(text->get(), digits))
             return *value;
-    refuse(node.source(), what + " must be " + wordForm);
+    refuse(node.source(), refusal);
+}
+
+int word(const toml::node& node, const std::string& what)
+{
+    return hexString(node, 4, what + " must be " + wordForm);
+}
+
+// A string; an empty one too unless `nonEmpty`. Else the file is refused with `refusal`.
+const std::string& text(const toml::node& node, const std::string& refusal, bool nonEmpty = false)
+{
+    const auto* value = node.as_string();
+    if (!value || (nonEmpty && value->get().empty()))
+        refuse(node.source(), refusal);
+    return value->get();
 }
 
 // A table's entries in the order they stand in the file, so that of two faults the one
@@ -126,10 +142,7 @@ std::vector<std::string> strings(const toml::node& node, const std::string& form
         refuse(node.source(), form);
     std::vector<std::string> texts;
     for (const toml::node& element : *array) {
-        const auto* text = element.as_string();
-        if (!text)
-            refuse(element.source(), each);
-        texts.push_back(text->get());
+        texts.push_back(text(element, each));
     }
     return texts;
 }
@@ -222,12 +235,7 @@ public:
         const toml::array* caseTables = nullptr;
         readKeys(root,
                  {{"title",
-                   [&](const toml::node& node) {
-                       const auto* text = node.as_string();
-                       if (!text)
-                           refuse(node.source(), "title must be a string");
-                       result.title = text->get();
-                   }},
+                   [&](const toml::node& node) { result.title = text(node, "title must be a string"); }},
                   {"max_instructions", [&](const toml::node& node) { fileLimit = instructionLimit(node); }},
                   {"case",
                    [&](const toml::node& node) {
@@ -272,10 +280,7 @@ private:
         const toml::node* name = table.get("name");
         if (!name)
             refuse(table.source(), "case " + std::to_string(number) + " has no name");
-        const auto* nameText = name->as_string();
-        if (!nameText || nameText->get().empty())
-            refuse(name->source(), "a case's name must be a non-empty string");
-        gradeCase.name = nameText->get();
+        gradeCase.name = text(*name, "a case's name must be a non-empty string", true);
         const auto [first, fresh] = names.emplace(gradeCase.name, name->source().begin);
         if (!fresh)
             refuse(name->source(), "case name " + inQuotes(gradeCase.name) + " is used twice; the first is on line " +
@@ -307,10 +312,8 @@ private:
              {"switches", [&](const toml::node& node) { readSwitches(node, gradeCase, which); }},
              {"tape",
               [&](const toml::node& node) {
-                  const auto* text = node.as_string();
-                  if (!text || text->get().empty())
-                      refuse(node.source(), "tape must be a file name written as a string");
-                  gradeCase.tape = (folder / text->get()).lexically_normal();
+                  gradeCase.tape =
+                      (folder / text(node, "tape must be a file name written as a string", true)).lexically_normal();
               }},
              {"break", [&](const toml::node& node) { gradeCase.registerBreak = readBreak(node, which); }},
              {"registers", [&](const toml::node& node) { gradeCase.registers = registerValues(node, "registers"); }},
@@ -332,12 +335,8 @@ private:
                  {{"data", [&](const toml::node& value) { gradeCase.dataSwitches = word(value, "the data switches"); }},
                   {"address",
                    [&](const toml::node& value) {
-                       const auto* text = value.as_string();
-                       const auto address = text ? hexNumber(text->get(), 2) : std::nullopt;
-                       if (!address)
-                           refuse(value.source(),
-                                  "the address switches must be 1 or 2 hex digits written as a string, like \"A5\"");
-                       gradeCase.addressSwitches = *address;
+                       gradeCase.addressSwitches = hexString(
+                           value, 2, "the address switches must be 1 or 2 hex digits written as a string, like \"A5\"");
                    }}},
                  "in the switches of " + which);
     }
@@ -351,12 +350,8 @@ private:
         readKeys(table,
                  {{"register",
                    [&](const toml::node& value) {
-                       const auto* text = value.as_string();
-                       const auto reg = text ? hexNumber(text->get(), 1) : std::nullopt;
-                       if (!reg)
-                           refuse(value.source(),
-                                  "the break register must be one hex digit written as a string, like \"5\"");
-                       registerBreak.reg = *reg;
+                       registerBreak.reg =
+                           hexString(value, 1, "the break register must be one hex digit written as a string, like \"5\"");
                        hasRegister = true;
                    }},
                   {"value",
@@ -378,10 +373,7 @@ private:
         readKeys(table,
                  {{"stop",
                    [&](const toml::node& value) {
-                       const auto* text = value.as_string();
-                       if (!text)
-                           refuse(value.source(), "stop must be a string naming how the run ends, like \"Halt\"");
-                       expect.stop = text->get();
+                       expect.stop = text(value, "stop must be a string naming how the run ends, like \"Halt\"");
                    }},
                   {"registers",
                    [&](const toml::node& value) { expect.registers = registerValues(value, "expected registers"); }},
