@@ -93,6 +93,35 @@ public:
     std::function<void()> onRun;
 };
 
+// How a run goes on after the RUN key's own tick: tick by tick, as the panel runs it, or in
+// runs of ticks, as a runner that draws nothing does.
+enum class Pace { tickByTick, inRuns };
+
+struct RunOn {
+    long long ticks = 1;         // the RUN key's tick included
+    std::vector<long long> runs; // in runs: how many ticks each run of ticks took
+};
+
+// Goes on until the run stops or `limit` ticks in all have run. A run of no ticks would never
+// end, so the first one ends it; the caller checks the runs' lengths.
+inline RunOn runOn(Machine& machine, long long limit, Pace pace)
+{
+    RunOn on;
+    while (machine.running() && on.ticks < limit) {
+        if (pace == Pace::tickByTick) {
+            machine.tick();
+            ++on.ticks;
+            continue;
+        }
+        const long long ran = machine.runTicks(limit - on.ticks);
+        on.runs.push_back(ran);
+        if (ran < 1)
+            break;
+        on.ticks += ran;
+    }
+    return on;
+}
+
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TemporaryFolder {
 public:

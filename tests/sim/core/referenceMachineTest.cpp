@@ -105,10 +105,6 @@ Outcome runReference(const Start& start, std::bitset<32>& executed)
             ending(machine.stop)};
 }
 
-// The core run tick by tick, as the panel runs it, or in runs of ticks, as a runner that draws
-// nothing does.
-enum class Pace { tickByTick, inRuns };
-
 Outcome runCore(const Start& start, Pace pace)
 {
     FakeHost host;
@@ -123,20 +119,10 @@ Outcome runCore(const Start& start, Pace pace)
     machine.movePc(start.pc);
 
     switches.pressRun(); // runs the first tick
-    long long ticks = 1;
-    while (machine.running() && ticks < tickLimit) {
-        if (pace == Pace::inRuns) {
-            const long long ran = machine.runTicks(tickLimit - ticks);
-            EXPECT_GE(ran, 1);
-            if (ran < 1)
-                break;
-            ticks += ran;
-        } else {
-            machine.tick();
-            ++ticks;
-        }
-    }
-    EXPECT_LE(ticks, tickLimit);
+    const RunOn on = runOn(machine, tickLimit, pace);
+    for (const long long ran : on.runs)
+        EXPECT_GE(ran, 1);
+    EXPECT_LE(on.ticks, tickLimit);
 
     Outcome out;
     for (int n = 0; n < Machine::registerCount; ++n)

@@ -70,21 +70,11 @@ std::string run(const Row& row, bool inRuns, long long* firstRun = nullptr)
         machine.setObserver(&observer);
 
     switches.pressRun();
-    long long ticks = 1;
-    while (machine.running() && ticks < row.most) {
-        if (inRuns) {
-            const long long ran = machine.runTicks(row.most - ticks);
-            if (firstRun && *firstRun == 0)
-                *firstRun = ran;
-            EXPECT_GE(ran, 1);
-            if (ran < 1)
-                break;
-            ticks += ran;
-        } else {
-            machine.tick();
-            ++ticks;
-        }
-    }
+    const RunOn on = runOn(machine, row.most, inRuns ? Pace::inRuns : Pace::tickByTick);
+    for (const long long ran : on.runs)
+        EXPECT_GE(ran, 1);
+    if (firstRun && !on.runs.empty())
+        *firstRun = on.runs.front();
     return state(machine, switches, host, observer.calls);
 }
 
