@@ -32,32 +32,8 @@ done
 printf '\x00\x10\x12\x34\x56\x78' > "$out/fuzz_reader_replies/burst_at_10"
 printf '\x00\x00\x01' > "$out/fuzz_reader_replies/odd_burst"
 printf '\x00\xf0' > "$out/fuzz_reader_replies/empty_burst_at_f0"
-# A case file that uses every key.
-cat > "$out/fuzz_case_file/every_key.toml" <<'TOML'
-title = "Lab 3: add two keypad words"
-max_instructions = 100000
-[[case]]
-name = "small"
-points = 5
-keypad = ["0005", "0007"]
-switches = { data = "1234", address = "A5" }
-tape = "tapes/five.vx8"
-break = { register = "5", value = "000C" }
-registers = { 1 = "0000", 5 = "0003" }
-memory = { 20 = ["000A", "0014"] }
-max_instructions = 5000
-[case.expect]
-stop = "Halt"
-registers = { 1 = "000C" }
-memory = { 30 = ["000C"] }
-console = ["->$0005", "->$0007", "$000C\t12\t\f"]
-console_contains = ["$000C"]
-notes = [[60, 250]]
-max_instructions = 400
-[[case]]
-name = "bare"
-points = 0
-TOML
+# The case files of the grading tests, one of them using every key.
+copy_named "$out/fuzz_case_file" "$top"/tests/sim/batch/cases/*.toml
 # Regression inputs of earlier findings are seeds too, so each run tries them first.
 copy_named "$out/fuzz_assembler" "$top"/tools/fuzz/regressions/fuzz_assembler/*
 copy_named "$out/fuzz_program_file" "$top"/tools/fuzz/regressions/fuzz_program_file/*

@@ -26,15 +26,21 @@ void writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& 
     file.write(contents);
 }
 
+// The program started as a teacher starts it: in the folder, with no display.
+void startIn(QProcess& sim, const QTemporaryDir& dir, const QStringList& arguments)
+{
+    sim.setProcessEnvironment(noDisplay());
+    sim.setWorkingDirectory(dir.path());
+    sim.start(QStringLiteral(TAVIKSIM_BINARY), arguments);
+}
+
 TEST(BatchCommand, RunsWithNoDisplayAndWritesOneLinePerFile)
 {
     QTemporaryDir dir;
     writeFile(dir, QStringLiteral("p.vxh"), "B107\n0000\n");
 
     QProcess sim;
-    sim.setProcessEnvironment(noDisplay());
-    sim.setWorkingDirectory(dir.path());
-    sim.start(QStringLiteral(TAVIKSIM_BINARY), {QStringLiteral("--batch"), QStringLiteral("p.vxh"), QStringLiteral("q.vxh")});
+    startIn(sim, dir, {QStringLiteral("--batch"), QStringLiteral("p.vxh"), QStringLiteral("q.vxh")});
     ASSERT_TRUE(sim.waitForFinished(60000));
     EXPECT_EQ(sim.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(sim.exitCode(), 1) << "q.vxh does not exist";
@@ -53,12 +59,10 @@ TEST(BatchCommand, FilesRunAtOnceGiveTheLinesAndStatusOfFilesRunInTurn)
     writeFile(dir, QStringLiteral("t.vx8"), "-O--O.---\n");
     const auto run = [&](const QString& jobs) {
         QProcess sim;
-        sim.setProcessEnvironment(noDisplay());
-        sim.setWorkingDirectory(dir.path());
-        sim.start(QStringLiteral(TAVIKSIM_BINARY),
-                  {QStringLiteral("--batch"), QStringLiteral("--jobs"), jobs, QStringLiteral("--keypad"), QStringLiteral("7,9"),
-                   QStringLiteral("--max-instructions"), QStringLiteral("300"), QStringLiteral("--tape"),
-                   QStringLiteral("t.vx8"), QStringLiteral("a.vxh"), QStringLiteral("b.vxh"), QStringLiteral("c.vxh")});
+        startIn(sim, dir,
+                {QStringLiteral("--batch"), QStringLiteral("--jobs"), jobs, QStringLiteral("--keypad"), QStringLiteral("7,9"),
+                 QStringLiteral("--max-instructions"), QStringLiteral("300"), QStringLiteral("--tape"),
+                 QStringLiteral("t.vx8"), QStringLiteral("a.vxh"), QStringLiteral("b.vxh"), QStringLiteral("c.vxh")});
         EXPECT_TRUE(sim.waitForFinished(60000));
         return std::make_pair(sim.exitCode(), sim.readAllStandardOutput());
     };
@@ -75,10 +79,8 @@ TEST(BatchCommand, ResultsThatCannotBeWrittenAreToldWithAStatusOfTheirOwn)
     QTemporaryDir dir;
     writeFile(dir, QStringLiteral("p.vxh"), "B107\n0000\n");
     QProcess sim;
-    sim.setProcessEnvironment(noDisplay());
-    sim.setWorkingDirectory(dir.path());
     sim.setStandardOutputFile(QStringLiteral("/dev/full"));
-    sim.start(QStringLiteral(TAVIKSIM_BINARY), {QStringLiteral("--batch"), QStringLiteral("p.vxh")});
+    startIn(sim, dir, {QStringLiteral("--batch"), QStringLiteral("p.vxh")});
     ASSERT_TRUE(sim.waitForFinished(60000));
     EXPECT_EQ(sim.exitCode(), 4);
     EXPECT_TRUE(sim.readAllStandardError().startsWith("taviksim: cannot write the results: No space left on device"));

@@ -3,11 +3,7 @@
 
 #include "batch/gradeCases.h"
 
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
-
-#include <fstream>
 
 namespace {
 
@@ -15,35 +11,8 @@ namespace fs = std::filesystem;
 
 TEST(GradeCases, AFullFileIsReadValueByValue)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const fs::path file = fs::path(dir.path().toStdString()) / "cases.toml";
-    std::ofstream(file) << R"(title = "Lab 3: add two keypad words"
-max_instructions = 100000
-
-[[case]]
-name = "small"
-points = 5
-keypad = ["0005", "7"]
-switches = { data = "12aB", address = "A5" }
-tape = "tapes/five.vx8"
-break = { register = "c", value = "000C" }
-registers = { 1 = "0000", F = "ffff" }
-memory = { 20 = ["000A", "0014"], FF = ["1"] }
-max_instructions = 5000
-[case.expect]
-stop = "Halt"
-registers = { 1 = "000C" }
-memory = { 30 = ["000C"] }
-console = ["->$0005", "->$0007", "$000C\t12\t\f"]
-console_contains = ["$000C"]
-notes = [[60, 250], [72, 12.5]]
-max_instructions = 400
-
-[[case]]
-name = "big"
-points = 3
-)";
+    // The fixture is also a seed of the case file's fuzz target.
+    const fs::path file = fs::path(TAVIK_CASES_DIR) / "every_key.toml";
     std::string error;
     const std::optional<GradeCases> read = GradeCases::read(file, &error);
     ASSERT_TRUE(read) << error;
