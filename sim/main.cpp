@@ -5,6 +5,7 @@
 #include "application.h"
 #include "batch/batchRunner.h"
 #include "displayCheck.h"
+#include "fontWarmUp.h"
 #include "panel/platform.h"
 #include "panel/qtDialogs.h"
 #include "workingFolder.h"
@@ -25,7 +26,9 @@ int main(int argc, char* argv[])
                              "taviksim --batch runs programs without one\n");
         return 1;
     }
+    FontWarmUp fonts;
     QApplication app(argc, argv);
+    fonts.finish();
     QtDialogs dialogs;
     const WorkingFolder place = WorkingFolder::forThisProcess();
     // Started from the desktop menu, nobody reads standard error: the box is what is seen.

@@ -13,6 +13,7 @@ packages=(
   libgif-dev
   libgtest-dev googletest
   fonts-urw-base35 fontconfig
+  libfontconfig-dev  # read on a second thread at start-up, beside the window system
   fonts-inconsolata  # the editor's face: braces that do not pass for parentheses
   alsa-utils util-linux
   xvfb xauth x11-apps imagemagick

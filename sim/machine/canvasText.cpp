@@ -26,10 +26,19 @@ void anchorText(QGraphicsItem* item, TextAnchor anchor, QPointF at)
     }
 }
 
+QGraphicsSimpleTextItem* newSimpleText(const QString& text, const QFont& font, QGraphicsItem* parent)
+{
+    auto* item = new QGraphicsSimpleTextItem(parent); // owned by the parent or the scene it joins
+    item->setFont(font);
+    item->setText(text);
+    return item;
+}
+
 QGraphicsSimpleTextItem* addAnchoredText(QGraphicsScene* scene, const QString& text, const QFont& font,
                                          const QColor& colour, TextAnchor anchor, QPointF at)
 {
-    auto* item = scene->addSimpleText(text, font);
+    auto* item = newSimpleText(text, font);
+    scene->addItem(item);
     item->setBrush(colour);
     // Panel texts rarely change while lamps beside them change at every tick: painting them
     // from a cached pixmap spares laying out the text again at each redraw.

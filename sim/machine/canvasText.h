@@ -16,6 +16,11 @@ enum class TextAnchor { TopLeft, Centre, TopCentre, BottomCentre };
 // Moves the item so that its anchor point lies at `at`; call again after the text changes.
 void anchorText(QGraphicsItem* item, TextAnchor anchor, QPointF at);
 
+// A one-line text item in its font, laid out once: Qt's own constructors lay the text out in
+// the application font first and again when the font is set, which doubles the start-up's
+// text work and loads a font face the panels never show.
+QGraphicsSimpleTextItem* newSimpleText(const QString& text, const QFont& font, QGraphicsItem* parent = nullptr);
+
 // A one-line text item placed by its anchor.
 QGraphicsSimpleTextItem* addAnchoredText(QGraphicsScene* scene, const QString& text, const QFont& font,
                                          const QColor& colour, TextAnchor anchor, QPointF at);

@@ -8,18 +8,29 @@ namespace {
 
 const char* const keyColourNames[5] = {"Black", "Red", "Grey", "White", "Green"};
 
-bool readImage(const QDir& dir, const QString& name, QPixmap& into, QString* error)
+// Safe on any thread, unlike making a pixmap.
+QImage decode(const QDir& dir, const QString& name, QString* error)
 {
     const QString path = dir.filePath(name);
     QImageReader reader(path);
-    const QImage image = reader.read();
-    if (image.isNull()) {
-        if (error)
-            *error = QStringLiteral("Cannot read image %1: %2").arg(path, reader.errorString());
+    QImage image = reader.read();
+    if (image.isNull() && error)
+        *error = QStringLiteral("Cannot read image %1: %2").arg(path, reader.errorString());
+    return image;
+}
+
+bool readImage(const QDir& dir, const QString& name, QPixmap& into, QString* error)
+{
+    const QImage image = decode(dir, name, error);
+    if (image.isNull())
         return false;
-    }
     into = QPixmap::fromImage(image);
     return true;
+}
+
+QString reelFrameName(int frame)
+{
+    return QStringLiteral("tapedeck%1.gif").arg(frame);
 }
 
 QPixmap plain(int width, int height, const QColor& fill, const QColor& edge)
@@ -35,6 +46,14 @@ QPixmap plain(int width, int height, const QColor& fill, const QColor& edge)
 } // namespace
 
 std::optional<PanelImages> PanelImages::load(const QString& workingDir, QString* error)
+{
+    std::optional<PanelImages> images = begin(workingDir, error);
+    if (images && !images->finish(error))
+        return std::nullopt;
+    return images;
+}
+
+std::optional<PanelImages> PanelImages::begin(const QString& workingDir, QString* error)
 {
     const QDir dir(QDir(workingDir).filePath(QStringLiteral("images")));
     PanelImages images;
@@ -58,10 +77,31 @@ std::optional<PanelImages> PanelImages::load(const QString& workingDir, QString*
         if (!readImage(dir, QString::fromLatin1(single.file), *single.into, error))
             return std::nullopt;
     images.lampOff[1] = images.lampOff[0]; // the yellow lamp is dark red when off
-    for (int f = 0; f < 15; ++f)
-        if (!readImage(dir, QStringLiteral("tapedeck%1.gif").arg(f), images.tapedeck[f], error))
-            return std::nullopt;
+    if (!readImage(dir, reelFrameName(0), images.tapedeck[0], error))
+        return std::nullopt;
+    images.laterFrames = std::async(std::launch::async, [dir] {
+                             LaterFrames later;
+                             for (std::size_t f = 0; f < later.frames.size() && later.error.isEmpty(); ++f)
+                                 later.frames[f] = decode(dir, reelFrameName(static_cast<int>(f) + 1), &later.error);
+                             return later;
+                         }).share();
     return images;
+}
+
+bool PanelImages::finish(QString* error)
+{
+    if (!laterFrames.valid())
+        return true;
+    const LaterFrames& later = laterFrames.get();
+    if (!later.error.isEmpty()) {
+        if (error)
+            *error = later.error;
+        return false;
+    }
+    for (std::size_t f = 0; f < later.frames.size(); ++f)
+        tapedeck[f + 1] = QPixmap::fromImage(later.frames[f]);
+    laterFrames = {};
+    return true;
 }
 
 PanelImages PanelImages::blank()

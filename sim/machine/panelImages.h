@@ -3,6 +3,10 @@
 #include <QPixmap>
 #include <QString>
 
+#include <QImage>
+
+#include <array>
+#include <future>
 #include <optional>
 
 // Every picture the panels show, loaded once at start-up from the working directory's
@@ -18,10 +22,23 @@ struct PanelImages {
     // Needs a QGuiApplication.
     static std::optional<PanelImages> load(const QString& workingDir, QString* error);
 
+    // load() in two halves, so that start-up can build its windows meanwhile: begin() reads
+    // what the panels show at once and leaves the reel frames after the first, most of the
+    // decoding, to a second thread; finish() waits for them and fails as load() would.
+    static std::optional<PanelImages> begin(const QString& workingDir, QString* error);
+    bool finish(QString* error);
+
     // Plain stand-ins of the real sizes, for running without the images folder (tests).
     static PanelImages blank();
 
     static constexpr int keyWidth = 20;
     static constexpr int keyHeight = 50;
     static constexpr int lampSize = 8;
+
+private:
+    struct LaterFrames {
+        std::array<QImage, 14> frames; // tapedeck[1] to tapedeck[14]
+        QString error;                 // empty when every frame was read
+    };
+    std::shared_future<LaterFrames> laterFrames;
 };

@@ -1,5 +1,6 @@
 #include "machine/ramLocation.h"
 
+#include "machine/canvasText.h"
 #include "machine/namedColour.h"
 
 #include <QGraphicsRectItem>
@@ -11,7 +12,8 @@ ramLocation::ramLocation(int x_, int y_, const QString& data_, QGraphicsScene* c
                          const PanelStyle& style)
     : x(x_), y(y_), data(data_), canvas(canvas_)
 {
-    text = canvas->addSimpleText(data, courier(10 + style.fs));
+    text = newSimpleText(data, courier(10 + style.fs));
+    canvas->addItem(text);
     text->setPos(x, y);
     text->setCacheMode(QGraphicsItem::DeviceCoordinateCache); // see canvasText
     text->setVisible(false);

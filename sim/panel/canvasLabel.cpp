@@ -1,5 +1,6 @@
 #include "panel/canvasLabel.h"
 
+#include "machine/canvasText.h"
 #include "machine/namedColour.h"
 
 #include <QBrush>
@@ -23,8 +24,7 @@ CanvasLabel::CanvasLabel(QGraphicsScene* canvas, int x, int y, int widthInChars,
     const int height = metrics.height() + 2 * padding;
     boxItem = canvas->addRect(0, 0, width, height, QPen(Qt::NoPen), QBrush(namedColour(background)));
     boxItem->setPos(x, y);
-    textItem = new QGraphicsSimpleTextItem(text, boxItem); // owned by the box
-    textItem->setFont(font);
+    textItem = newSimpleText(text, font, boxItem); // owned by the box
     textItem->setBrush(namedColour(foreground));
     placeText();
 }

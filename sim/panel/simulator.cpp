@@ -28,10 +28,14 @@ void paintBackground(QWidget* window, const QString& colourName)
 std::unique_ptr<Simulator> Simulator::create(const Platform& platform, const QString& workingDir, Dialogs& dialogs,
                                              QString* error)
 {
-    std::optional<PanelImages> images = PanelImages::load(workingDir, error);
+    std::optional<PanelImages> images = PanelImages::begin(workingDir, error);
     if (!images)
         return nullptr;
-    return std::make_unique<Simulator>(platform, workingDir, dialogs, std::move(*images));
+    auto simulator = std::make_unique<Simulator>(platform, workingDir, dialogs, std::move(*images));
+    // The reel frames were read on a second thread while the canvases were built.
+    if (!simulator->images.finish(error))
+        return nullptr;
+    return simulator;
 }
 
 Simulator::Simulator(const Platform& platform_, const QString& workingDir_, Dialogs& dialogs_, PanelImages images_)

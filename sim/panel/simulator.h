@@ -88,7 +88,7 @@ public:
     const PanelStyle style;
     const QString workingDir;
     Dialogs& dialogs;
-    const PanelImages images;
+    PanelImages images; // complete once create() has returned
 
     ActionTable actions;
     QGraphicsScene lampPanelScene; // LampPanel0

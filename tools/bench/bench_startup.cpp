@@ -8,6 +8,7 @@
 // tools/bench/bench_startup.sh runs both by turns and prints the medians and the ratios.
 
 #include "application.h"
+#include "fontWarmUp.h"
 #include "panel/canvasView.h"
 #include "panel/platform.h"
 #include "panel/qtDialogs.h"
@@ -26,6 +27,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -86,7 +88,13 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: bench_startup bare | bench_startup sim RUN_DIR\n");
         return 2;
     }
+    // The simulator's own start: the font configuration read beside the window system's.
+    std::optional<FontWarmUp> fonts;
+    if (std::strcmp(argv[1], "sim") == 0)
+        fonts.emplace();
     QApplication app(argc, argv);
+    if (fonts)
+        fonts->finish();
     if (std::strcmp(argv[1], "bare") == 0) {
         QGraphicsScene scene;
         scene.addRect(0, 0, 100, 100);

@@ -153,6 +153,19 @@ TEST(PanelImages, LoadReadsEveryImageOfTheTable)
     QFile::remove(QDir(dir.path()).filePath(QStringLiteral("images/tapedeck14.gif")));
     EXPECT_FALSE(PanelImages::load(dir.path(), &error).has_value());
     EXPECT_TRUE(error.contains(QStringLiteral("tapedeck14.gif")));
+
+    // Begun, the later reel frames are still being read on the side: the missing one shows
+    // only when they are waited for, and then as load() shows it.
+    error.clear();
+    std::optional<PanelImages> begun = PanelImages::begin(dir.path(), &error);
+    ASSERT_TRUE(begun.has_value()) << error.toStdString();
+    EXPECT_FALSE(begun->finish(&error));
+    EXPECT_TRUE(error.contains(QStringLiteral("tapedeck14.gif"))) << error.toStdString();
+    ASSERT_TRUE(sample.save(QDir(dir.path()).filePath(QStringLiteral("images/tapedeck14.gif")), "PNG"));
+    begun = PanelImages::begin(dir.path(), &error);
+    ASSERT_TRUE(begun.has_value() && begun->finish(&error)) << error.toStdString();
+    for (const QPixmap& frame : begun->tapedeck)
+        EXPECT_EQ(frame.size(), sample.size());
 }
 
 } // namespace
