@@ -116,6 +116,10 @@ void ItemBatch::paintCached(QPainter* painter, QPainter::RenderHints hints, cons
             QStyleOptionGraphicsItem pictureOption = *option;
             pictureOption.exposedRect = item->boundingRect();
             item->paint(&into, &pictureOption, nullptr);
+            into.end();
+            // A picture that has been painted on keeps its paint engine, a few kilobytes, as
+            // long as it lives; hundreds of pictures are kept, so keep a copy without one.
+            member.picture = QPixmap::fromImage(member.picture.toImage().copy());
         }
     }
     if (member.picture.isNull())
