@@ -1,11 +1,13 @@
-// Start-up of the simulator beside a bare Qt window with one graphics view: the time from the
-// process's start to its main window being shown and painted, and the peak memory, each in a
-// process of its own.
+// Start-up of the simulator beside a bare Qt window with one graphics view, and beside four
+// empty windows of the simulator's sizes (what the window system alone asks of four windows):
+// the time from the process's start to its main window being shown and painted, with the
+// events that came with it, and the peak memory, each in a process of its own.
 //
 // Usage: bench_startup bare
+//        bench_startup bare4
 //        bench_startup sim RUN_DIR
 // Each prints one line: "<milliseconds from process start to the first paint> <peak RSS KiB>".
-// tools/bench/bench_startup.sh runs both by turns and prints the medians and the ratios.
+// tools/bench/bench_startup.sh runs them by turns and prints the medians and the ratios.
 
 #include "application.h"
 #include "fontWarmUp.h"
@@ -27,6 +29,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <vector>
 #include <optional>
 
 namespace {
@@ -85,7 +88,7 @@ class NoDialogs : public QtDialogs {};
 int main(int argc, char* argv[])
 {
     if (argc < 2 || (std::strcmp(argv[1], "sim") == 0 && argc < 3)) {
-        std::fprintf(stderr, "usage: bench_startup bare | bench_startup sim RUN_DIR\n");
+        std::fprintf(stderr, "usage: bench_startup bare | bench_startup bare4 | bench_startup sim RUN_DIR\n");
         return 2;
     }
     // The simulator's own start: the font configuration read beside the window system's.
@@ -102,6 +105,21 @@ int main(int argc, char* argv[])
         view.setFixedSize(545, 620);
         FirstPaint watch(view.viewport());
         view.show();
+        return app.exec();
+    }
+    if (std::strcmp(argv[1], "bare4") == 0) {
+        // What four windows of the simulator's sizes cost the window system, with nothing in them.
+        QGraphicsScene scene;
+        scene.addRect(0, 0, 100, 100);
+        const QSize sizes[] = {{545, 640}, {680, 606}, {680, 420}, {680, 180}};
+        std::vector<std::unique_ptr<QGraphicsView>> views;
+        for (const QSize& size : sizes) {
+            views.push_back(std::make_unique<QGraphicsView>(&scene));
+            views.back()->setFixedSize(size);
+        }
+        FirstPaint watch(views.front()->viewport());
+        for (auto& view : views)
+            view->show();
         return app.exec();
     }
     QDir::setCurrent(QString::fromLocal8Bit(argv[2]));
