@@ -3,15 +3,41 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QGraphicsScene>
+#include <QImage>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
+
+#include <algorithm>
+
+namespace {
+
+// The smallest rect holding every pixel of the picture that is not fully transparent, in the
+// picture's device pixels; on a scaled device, the whole picture.
+QRect inkOf(const QPixmap& picture)
+{
+    if (picture.devicePixelRatio() != 1.0)
+        return picture.rect();
+    const QImage image = picture.toImage();
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+} // namespace
 
 ItemBatch::ItemBatch(QGraphicsItem* parent, std::vector<QGraphicsItem*> items) : QGraphicsItem(parent)
 {
     for (QGraphicsItem* item : items) {
         // Qt skips a member that has no contents of its own: the batch paints it instead.
         item->setFlag(QGraphicsItem::ItemHasNoContents);
-        members.push_back(Member{item, areaOf(item), {}, {}, {}, false});
+        members.push_back(Member{item, areaOf(item), {}, {}, {}, {}, false});
         bounds |= members.back().area;
     }
     if (!members.empty())
@@ -79,47 +105,50 @@ void ItemBatch::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
         if (!redrawn.isEmpty() && !redrawn.intersects(toDevice.mapRect(member.area).toAlignedRect()))
             continue;
         const QTransform world = QTransform::fromTranslate(item->pos().x(), item->pos().y()) * batchWorld;
-        if (item->cacheMode() == QGraphicsItem::DeviceCoordinateCache) {
-            paintCached(painter, hints, option, member, world);
-        } else {
+        if (item->cacheMode() != QGraphicsItem::DeviceCoordinateCache) {
             painter->setWorldTransform(world);
             item->paint(painter, option, nullptr);
+            continue;
         }
+        if (!member.pictured || member.madeFor != world)
+            makePicture(hints, painter->device()->devicePixelRatio(), option, member, world);
+        // A bit number's box reaches under the lamp above it, but its digit does not: where
+        // the picture is clear, setting it down would change no pixel.
+        if (member.ink.isEmpty() || (!redrawn.isEmpty() && !redrawn.intersects(member.ink)))
+            continue;
+        painter->setWorldTransform(QTransform());
+        painter->drawPixmap(member.deviceRect.topLeft(), member.picture);
     }
     painter->restore();
 }
 
 // As Qt draws an item with a device coordinate cache: the item painted once into a transparent
-// picture of its device bounds, widened by a pixel, and that picture set down untransformed.
-void ItemBatch::paintCached(QPainter* painter, QPainter::RenderHints hints, const QStyleOptionGraphicsItem* option,
+// picture of its device bounds, widened by a pixel, to be set down untransformed.
+void ItemBatch::makePicture(QPainter::RenderHints hints, qreal ratio, const QStyleOptionGraphicsItem* option,
                             Member& member, const QTransform& world)
 {
     QGraphicsItem* item = member.item;
-    if (!member.pictured || member.madeFor != world) {
-        const QRect deviceRect = world.mapRect(item->boundingRect()).toRect().adjusted(-1, -1, 1, 1);
-        member.deviceRect = deviceRect;
-        member.madeFor = world;
-        member.pictured = true;
-        if (deviceRect.isEmpty()) {
-            member.picture = QPixmap();
-        } else {
-            const qreal ratio = painter->device()->devicePixelRatio();
-            member.picture = QPixmap(deviceRect.size() * ratio);
-            member.picture.setDevicePixelRatio(ratio);
-            member.picture.fill(Qt::transparent);
-            QPainter into(&member.picture);
-            into.setRenderHints(into.renderHints(), false);
-            into.setRenderHints(hints, true);
-            QTransform itemToPicture = world;
-            itemToPicture *= QTransform::fromTranslate(-deviceRect.left(), -deviceRect.top());
-            into.setWorldTransform(itemToPicture, true);
-            QStyleOptionGraphicsItem pictureOption = *option;
-            pictureOption.exposedRect = item->boundingRect();
-            item->paint(&into, &pictureOption, nullptr);
-        }
-    }
-    if (member.picture.isNull())
+    const QRect deviceRect = world.mapRect(item->boundingRect()).toRect().adjusted(-1, -1, 1, 1);
+    member.deviceRect = deviceRect;
+    member.madeFor = world;
+    member.pictured = true;
+    member.picture = QPixmap();
+    member.ink = QRect();
+    if (deviceRect.isEmpty())
         return;
-    painter->setWorldTransform(QTransform());
-    painter->drawPixmap(member.deviceRect.topLeft(), member.picture);
+    member.picture = QPixmap(deviceRect.size() * ratio);
+    member.picture.setDevicePixelRatio(ratio);
+    member.picture.fill(Qt::transparent);
+    {
+        QPainter into(&member.picture);
+        into.setRenderHints(into.renderHints(), false);
+        into.setRenderHints(hints, true);
+        QTransform itemToPicture = world;
+        itemToPicture *= QTransform::fromTranslate(-deviceRect.left(), -deviceRect.top());
+        into.setWorldTransform(itemToPicture, true);
+        QStyleOptionGraphicsItem pictureOption = *option;
+        pictureOption.exposedRect = item->boundingRect();
+        item->paint(&into, &pictureOption, nullptr);
+    }
+    member.ink = inkOf(member.picture).translated(deviceRect.topLeft());
 }

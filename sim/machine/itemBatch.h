@@ -15,7 +15,8 @@
 // and visibility are still read from them -- but Qt no longer paints them one by one: the
 // batch paints the shown members under the redrawn area, in their stacking order, exactly as
 // Qt would have (a cached text from a picture of it made once for the current transform, as
-// its cache mode asks), and nothing else.
+// its cache mode asks), and nothing else -- not even a cached text whose picture is clear
+// under the redrawn rects, since setting it down there would change no pixel.
 class ItemBatch : public QGraphicsItem {
 public:
     // The members must share the batch's parent and keep their places; the batch stands at the
@@ -37,13 +38,14 @@ private:
         // A member with a device coordinate cache is drawn from this picture, made for `madeFor`.
         QPixmap picture;
         QRect deviceRect;
+        QRect ink; // the part of the picture that is not fully transparent, in device pixels
         QTransform madeFor;
         bool pictured = false;
     };
 
     static QRectF areaOf(const QGraphicsItem* item);
-    void paintCached(QPainter* painter, QPainter::RenderHints hints, const QStyleOptionGraphicsItem* option,
-                     Member& member, const QTransform& world);
+    static void makePicture(QPainter::RenderHints hints, qreal ratio, const QStyleOptionGraphicsItem* option,
+                            Member& member, const QTransform& world);
 
     std::vector<Member> members;
     QRectF bounds;
