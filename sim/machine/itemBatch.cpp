@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -30,6 +31,18 @@ QRect inkOf(const QPixmap& picture)
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+// Whether two rects of whole pixels, neither empty, share a pixel. Asked of every member and
+// redrawn rect of a batch at every redraw, and the library's own test costs a call each time.
+bool meets(const QRect& a, const QRect& b)
+{
+    return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom();
+}
+
+bool meetsAny(const QVarLengthArray<QRect, 16>& parts, const QRect& rect)
+{
+    return std::any_of(parts.begin(), parts.end(), [&rect](const QRect& part) { return meets(part, rect); });
+}
+
 } // namespace
 
 ItemBatch::ItemBatch(QGraphicsItem* parent, std::vector<QGraphicsItem*> items) : QGraphicsItem(parent)
@@ -37,7 +50,7 @@ ItemBatch::ItemBatch(QGraphicsItem* parent, std::vector<QGraphicsItem*> items) :
     for (QGraphicsItem* item : items) {
         // Qt skips a member that has no contents of its own: the batch paints it instead.
         item->setFlag(QGraphicsItem::ItemHasNoContents);
-        members.push_back(Member{item, areaOf(item), {}, {}, {}, {}, false});
+        members.push_back(Member{item, areaOf(item), {}, {}, {}, {}, {}, false});
         bounds |= members.back().area;
     }
     if (!members.empty())
@@ -60,6 +73,8 @@ void ItemBatch::memberChanged(const QGraphicsItem* changed)
             continue;
         const QRectF before = member.area;
         member.area = areaOf(changed);
+        if (measuredAt)
+            member.deviceArea = member.area.translated(*measuredAt).toAlignedRect();
         member.pictured = false;
         if (member.area != before) {
             prepareGeometryChange();
@@ -97,12 +112,31 @@ void ItemBatch::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
     // Every member sets the pen, brush and font it paints with, as Qt's own items do, so one
     // save for the batch does; a member's picture is made with the view's render hints.
     const QPainter::RenderHints hints = painter->renderHints();
+    const bool byRegion = !redrawn.isEmpty();
+    // Of the rects redrawn on the whole canvas, those that reach this batch; under them, the
+    // members to paint again are those that meet one -- painting any more would change no pixel.
+    QVarLengthArray<QRect, 16> near;
+    if (byRegion) {
+        const QPointF at(toDevice.dx(), toDevice.dy());
+        if (measuredAt != at) {
+            measuredAt = at;
+            for (Member& member : members)
+                member.deviceArea = member.area.translated(at).toAlignedRect();
+        }
+        const QRect reach = bounds.translated(at).toAlignedRect();
+        for (const QRect& part : redrawn)
+            if (!part.isEmpty() && meets(part, reach))
+                near.append(part);
+        if (near.isEmpty())
+            return;
+    }
     painter->save();
     for (Member& member : members) {
         QGraphicsItem* item = member.item;
-        if (!member.area.intersects(exposed) || !item->isVisible())
+        if (byRegion ? member.deviceArea.isEmpty() || !meetsAny(near, member.deviceArea)
+                     : !member.area.intersects(exposed))
             continue;
-        if (!redrawn.isEmpty() && !redrawn.intersects(toDevice.mapRect(member.area).toAlignedRect()))
+        if (!item->isVisible())
             continue;
         const QTransform world = QTransform::fromTranslate(item->pos().x(), item->pos().y()) * batchWorld;
         if (item->cacheMode() != QGraphicsItem::DeviceCoordinateCache) {
@@ -114,7 +148,7 @@ void ItemBatch::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
             makePicture(hints, painter->device()->devicePixelRatio(), option, member, world);
         // A bit number's box reaches under the lamp above it, but its digit does not: where
         // the picture is clear, setting it down would change no pixel.
-        if (member.ink.isEmpty() || (!redrawn.isEmpty() && !redrawn.intersects(member.ink)))
+        if (member.ink.isEmpty() || (byRegion && !meetsAny(near, member.ink)))
             continue;
         painter->setWorldTransform(QTransform());
         painter->drawPixmap(member.deviceRect.topLeft(), member.picture);

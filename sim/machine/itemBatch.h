@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QTransform>
 
+#include <optional>
 #include <vector>
 
 // Paints a run of neighbouring items as one item: the lamps, rules, ticks, caption and bit
@@ -35,6 +36,7 @@ private:
     struct Member {
         QGraphicsItem* item;
         QRectF area; // what the member can paint, in the batch's coordinates
+        QRect deviceArea; // the same in device pixels, for the batch's last place on the device
         // A member with a device coordinate cache is drawn from this picture, made for `madeFor`.
         QPixmap picture;
         QRect deviceRect;
@@ -49,4 +51,7 @@ private:
 
     std::vector<Member> members;
     QRectF bounds;
+    // Where the batch's origin last stood on the device, when the members' device areas are
+    // measured for it.
+    std::optional<QPointF> measuredAt;
 };
