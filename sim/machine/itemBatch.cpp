@@ -68,7 +68,8 @@ QRectF ItemBatch::areaOf(const QGraphicsItem* item)
 
 void ItemBatch::memberChanged(const QGraphicsItem* changed)
 {
-    for (Member& member : members) {
+    for (std::size_t index = 0; index < members.size(); ++index) {
+        Member& member = members[index];
         if (member.item != changed)
             continue;
         const QRectF before = member.area;
@@ -82,8 +83,23 @@ void ItemBatch::memberChanged(const QGraphicsItem* changed)
         }
         // Straight to the scene: an item keeps one dirty rect, the union of all its updates,
         // and two lamps changed at either end of a bar would redraw the whole bar between them.
+        // Neighbours changed for the same redraw are joined across the narrow gap between them:
+        // the redrawn area then holds one rect for a run of lamps instead of one for each, and
+        // every rect costs the redraw more than the few pixels of the gap.
+        QRectF dirty = before | member.area;
+        for (const std::size_t other : changedSincePaint) {
+            const QRectF& area = members[other].area;
+            if (area.top() != dirty.top() || area.bottom() != dirty.bottom())
+                continue;
+            if (area.right() <= dirty.left() && dirty.left() - area.right() <= joinedGap)
+                dirty.setLeft(area.right());
+            else if (area.left() >= dirty.right() && area.left() - dirty.right() <= joinedGap)
+                dirty.setRight(area.left());
+        }
+        if (changedSincePaint.size() < members.size())
+            changedSincePaint.push_back(index);
         if (scene() && isVisible())
-            scene()->update(mapRectToScene(before | member.area));
+            scene()->update(mapRectToScene(dirty));
         return;
     }
 }
@@ -127,9 +143,12 @@ void ItemBatch::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
         for (const QRect& part : redrawn)
             if (!part.isEmpty() && meets(part, reach))
                 near.append(part);
-        if (near.isEmpty())
+        if (near.isEmpty()) {
+            changedSincePaint.clear();
             return;
+        }
     }
+    changedSincePaint.clear();
     painter->save();
     for (Member& member : members) {
         QGraphicsItem* item = member.item;

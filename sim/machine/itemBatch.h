@@ -54,4 +54,8 @@ private:
     // Where the batch's origin last stood on the device, when the members' device areas are
     // measured for it.
     std::optional<QPointF> measuredAt;
+    // The members changed since the batch was last painted, and how far apart two of them on
+    // one row may stand to be redrawn as one area.
+    std::vector<std::size_t> changedSincePaint;
+    static constexpr qreal joinedGap = 8;
 };
