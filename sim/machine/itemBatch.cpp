@@ -48,8 +48,12 @@ bool meetsAny(const QVarLengthArray<QRect, 16>& parts, const QRect& rect)
 ItemBatch::ItemBatch(QGraphicsItem* parent, std::vector<QGraphicsItem*> items) : QGraphicsItem(parent)
 {
     for (QGraphicsItem* item : items) {
-        // Qt skips a member that has no contents of its own: the batch paints it instead.
+        // Qt skips a member that has no contents of its own: the batch paints it instead. Made
+        // fully transparent as well, a member is no longer even marked for redrawing when its
+        // picture changes, which sent Qt over every item of the bar once a frame to find it; the
+        // batch paints it at the batch's own opacity.
         item->setFlag(QGraphicsItem::ItemHasNoContents);
+        item->setOpacity(0);
         members.push_back(Member{item, areaOf(item), {}, {}, {}, {}, {}, false});
         bounds |= members.back().area;
     }

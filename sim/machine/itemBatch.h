@@ -22,6 +22,8 @@ class ItemBatch : public QGraphicsItem {
 public:
     // The members must share the batch's parent and keep their places; the batch stands at the
     // parent's origin with no transform of its own and takes their place in the stacking order.
+    // To Qt the members become fully transparent items with no contents (their opacity reads
+    // 0); the batch paints them at its own opacity.
     ItemBatch(QGraphicsItem* parent, std::vector<QGraphicsItem*> members);
 
     // Qt no longer sees a member's changes: call after one changes its picture, or after
