@@ -136,8 +136,10 @@ void ItemBatch::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
     // Of the rects redrawn on the whole canvas, those that reach this batch; under them, the
     // members to paint again are those that meet one -- painting any more would change no pixel.
     QVarLengthArray<QRect, 16> near;
+    QPoint viewToWindow;
     if (byRegion) {
         const QPointF at(toDevice.dx(), toDevice.dy());
+        viewToWindow = (at - QPointF(batchWorld.dx(), batchWorld.dy())).toPoint();
         if (measuredAt != at) {
             measuredAt = at;
             for (Member& member : members)
@@ -170,8 +172,9 @@ void ItemBatch::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
         if (!member.pictured || member.madeFor != world)
             makePicture(hints, painter->device()->devicePixelRatio(), option, member, world);
         // A bit number's box reaches under the lamp above it, but its digit does not: where
-        // the picture is clear, setting it down would change no pixel.
-        if (member.ink.isEmpty() || (byRegion && !meetsAny(near, member.ink)))
+        // the picture is clear, setting it down would change no pixel. The picture lies in the
+        // view's pixels, the redrawn rects in its window's.
+        if (member.ink.isEmpty() || (byRegion && !meetsAny(near, member.ink.translated(viewToWindow))))
             continue;
         painter->setWorldTransform(QTransform());
         painter->drawPixmap(member.deviceRect.topLeft(), member.picture);
