@@ -72,10 +72,13 @@ QRectF ItemBatch::areaOf(const QGraphicsItem* item)
 
 void ItemBatch::memberChanged(const QGraphicsItem* changed)
 {
-    for (std::size_t index = 0; index < members.size(); ++index) {
+    // Lamps change in the order they stand: the next one is looked for after the last.
+    for (std::size_t step = 0; step < members.size(); ++step) {
+        const std::size_t index = (lastChanged + step) % members.size();
         Member& member = members[index];
         if (member.item != changed)
             continue;
+        lastChanged = index;
         const QRectF before = member.area;
         member.area = areaOf(changed);
         if (measuredAt)
@@ -85,27 +88,49 @@ void ItemBatch::memberChanged(const QGraphicsItem* changed)
             prepareGeometryChange();
             bounds |= member.area;
         }
-        // Straight to the scene: an item keeps one dirty rect, the union of all its updates,
-        // and two lamps changed at either end of a bar would redraw the whole bar between them.
-        // Neighbours changed for the same redraw are joined across the narrow gap between them:
-        // the redrawn area then holds one rect for a run of lamps instead of one for each, and
-        // every rect costs the redraw more than the few pixels of the gap.
-        QRectF dirty = before | member.area;
-        for (const std::size_t other : changedSincePaint) {
-            const QRectF& area = members[other].area;
-            if (area.top() != dirty.top() || area.bottom() != dirty.bottom())
-                continue;
-            if (area.right() <= dirty.left() && dirty.left() - area.right() <= joinedGap)
-                dirty.setLeft(area.right());
-            else if (area.left() >= dirty.right() && area.left() - dirty.right() <= joinedGap)
-                dirty.setRight(area.left());
-        }
-        if (changedSincePaint.size() < members.size())
-            changedSincePaint.push_back(index);
-        if (scene() && isVisible())
-            scene()->update(mapRectToScene(dirty));
+        redraw(before | member.area);
         return;
     }
+}
+
+// Straight to the scene: an item keeps one dirty rect, the union of all its updates, and two
+// lamps changed at either end of a bar would redraw the whole bar between them.
+void ItemBatch::redraw(const QRectF& area)
+{
+    if (!gathering) {
+        if (scene() && isVisible())
+            scene()->update(mapRectToScene(area));
+        return;
+    }
+    if (!gathered.empty()) {
+        QRectF& last = gathered.back();
+        const bool oneRow = last.top() == area.top() && last.bottom() == area.bottom();
+        if (oneRow && area.left() >= last.right() && area.left() - last.right() <= joinedGap) {
+            last.setRight(area.right());
+            return;
+        }
+        if (oneRow && last.left() >= area.right() && last.left() - area.right() <= joinedGap) {
+            last.setLeft(area.left());
+            return;
+        }
+    }
+    gathered.push_back(area);
+}
+
+ItemBatch::ChangeGroup::ChangeGroup(ItemBatch* batch_) : batch(batch_)
+{
+    if (batch)
+        batch->gathering = true;
+}
+
+ItemBatch::ChangeGroup::~ChangeGroup()
+{
+    if (!batch)
+        return;
+    batch->gathering = false;
+    for (const QRectF& area : batch->gathered)
+        batch->redraw(area);
+    batch->gathered.clear();
 }
 
 void ItemBatch::membersChanged()
@@ -149,12 +174,9 @@ void ItemBatch::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
         for (const QRect& part : redrawn)
             if (!part.isEmpty() && meets(part, reach))
                 near.append(part);
-        if (near.isEmpty()) {
-            changedSincePaint.clear();
+        if (near.isEmpty())
             return;
-        }
     }
-    changedSincePaint.clear();
     painter->save();
     for (Member& member : members) {
         QGraphicsItem* item = member.item;

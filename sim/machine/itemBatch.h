@@ -31,6 +31,20 @@ public:
     void memberChanged(const QGraphicsItem* member);
     void membersChanged();
 
+    // While one is held, the members' changes are gathered, and the scene is told of them when
+    // it ends: neighbours on one row, a narrow gap apart, as one area. Every area a redraw holds
+    // costs it more than the few pixels of a gap, and telling the scene costs each time.
+    class ChangeGroup {
+    public:
+        explicit ChangeGroup(ItemBatch* batch);
+        ~ChangeGroup();
+        ChangeGroup(const ChangeGroup&) = delete;
+        ChangeGroup& operator=(const ChangeGroup&) = delete;
+
+    private:
+        ItemBatch* batch;
+    };
+
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
@@ -56,8 +70,12 @@ private:
     // Where the batch's origin last stood on the device, when the members' device areas are
     // measured for it.
     std::optional<QPointF> measuredAt;
-    // The members changed since the batch was last painted, and how far apart two of them on
-    // one row may stand to be redrawn as one area.
-    std::vector<std::size_t> changedSincePaint;
+    void redraw(const QRectF& area);
+
+    // The areas to redraw gathered by the change group held, if one is, and how far apart two
+    // members on one row may stand to be redrawn as one area.
+    std::vector<QRectF> gathered;
+    bool gathering = false;
     static constexpr qreal joinedGap = 8;
+    std::size_t lastChanged = 0; // where to start looking for the next member to change
 };

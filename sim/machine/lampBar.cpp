@@ -99,11 +99,14 @@ bool lampBar::set_bits(int value)
     // digits stay, as on a bar that is too short to show the whole number.
     const int length = std::bit_width(static_cast<unsigned>(value));
     const int shown = length > bits ? value >> (length - bits) : value;
-    for (int i = 0; i < bits; ++i) {
-        if ((shown >> (bits - 1 - i)) & 1)
-            bank[i].switch_on();
-        else
-            bank[i].switch_off();
+    {
+        const ItemBatch::ChangeGroup lamps(painter);
+        for (int i = 0; i < bits; ++i) {
+            if ((shown >> (bits - 1 - i)) & 1)
+                bank[i].switch_on();
+            else
+                bank[i].switch_off();
+        }
     }
 
     const int v = get_bits();
