@@ -50,19 +50,30 @@ bool meetsAny(const QVarLengthArray<QRect, 16>& parts, const QRect& rect)
 ItemBatch::ItemBatch(QGraphicsItem* parent, std::vector<QGraphicsItem*> items) : QGraphicsItem(parent)
 {
     for (QGraphicsItem* item : items) {
-        // Qt skips a member that has no contents of its own: the batch paints it instead. Made
-        // fully transparent as well, a member is no longer even marked for redrawing when its
-        // picture changes, which sent Qt over every item of the bar once a frame to find it; the
-        // batch paints it at the batch's own opacity.
+        // Qt would skip a member that has no contents of its own: the batch paints it instead.
         item->setFlag(QGraphicsItem::ItemHasNoContents);
-        item->setOpacity(0);
         members.push_back(Member{item, areaOf(item), {}, {}, {}, {}, {}, false});
         bounds |= members.back().area;
     }
     if (!members.empty())
         stackBefore(members.front().item);
+    // Then the members leave the canvas, in the batch's keeping. Left there, Qt went over every
+    // one of them at each redraw of the bar, and marked each swapped lamp for redrawing, which
+    // sent it over the whole bar once more to find it.
+    for (const Member& member : members) {
+        if (QGraphicsScene* canvas = member.item->scene())
+            canvas->removeItem(member.item);
+        else
+            member.item->setParentItem(nullptr);
+    }
     // The exposed rect then says which members a partial redraw has to paint again.
     setFlag(QGraphicsItem::ItemUsesExtendedStyleOption);
+}
+
+ItemBatch::~ItemBatch()
+{
+    for (const Member& member : members)
+        delete member.item;
 }
 
 // A cached member's picture reaches one device pixel beyond its bounding rect.

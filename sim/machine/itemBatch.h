@@ -13,8 +13,8 @@
 // numbers of a lamp bar. Left to themselves, every one of them is visited, measured and
 // painted on its own whenever a lamp of the bar changes, and that cost several times the
 // lamps' own drawing. The members stay what they are -- their pictures, lines, texts, places
-// and visibility are still read from them -- but Qt no longer paints them one by one: the
-// batch paints the shown members under the redrawn area, in their stacking order, exactly as
+// and visibility are still read from them -- but they leave the canvas, and Qt no longer sees
+// them at all: the batch paints the shown members under the redrawn area, in their stacking order, exactly as
 // Qt would have (a cached text from a picture of it made once for the current transform, as
 // its cache mode asks), and nothing else -- not even a cached text whose picture is clear
 // under the redrawn rects, since setting it down there would change no pixel.
@@ -22,9 +22,12 @@ class ItemBatch : public QGraphicsItem {
 public:
     // The members must share the batch's parent and keep their places; the batch stands at the
     // parent's origin with no transform of its own and takes their place in the stacking order.
-    // To Qt the members become fully transparent items with no contents (their opacity reads
-    // 0); the batch paints them at its own opacity.
+    // The members leave the scene and their parent, keeping their places, and the batch owns
+    // them from then on.
     ItemBatch(QGraphicsItem* parent, std::vector<QGraphicsItem*> members);
+    ~ItemBatch() override;
+    ItemBatch(const ItemBatch&) = delete;
+    ItemBatch& operator=(const ItemBatch&) = delete;
 
     // Qt no longer sees a member's changes: call after one changes its picture, or after
     // members are shown or hidden.
@@ -50,7 +53,7 @@ public:
 
 private:
     struct Member {
-        QGraphicsItem* item;
+        QGraphicsItem* item; // owned by the batch
         QRectF area; // what the member can paint, in the batch's coordinates
         QRect deviceArea; // the same in device pixels, for the batch's last place on the device
         // A member with a device coordinate cache is drawn from this picture, made for `madeFor`.
