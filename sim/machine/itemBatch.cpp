@@ -66,8 +66,6 @@ ItemBatch::ItemBatch(QGraphicsItem* parent, std::vector<QGraphicsItem*> items) :
         else
             member.item->setParentItem(nullptr);
     }
-    // The exposed rect then says which members a partial redraw has to paint again.
-    setFlag(QGraphicsItem::ItemUsesExtendedStyleOption);
 }
 
 ItemBatch::~ItemBatch()
@@ -159,6 +157,9 @@ void ItemBatch::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
 {
     const QTransform batchWorld = painter->worldTransform();
     const QTransform toDevice = painter->deviceTransform();
+    // Without Qt's extended style option (working it out cost more than the rest of the batch's
+    // own work) the exposed rect is the batch's whole box; the redrawn rects come from the paint
+    // engine instead, and only a scaled device falls back on the box.
     const QRectF exposed = option->exposedRect;
     // A redraw of a few small rects (the lamps that changed) paints only the members under
     // them; the region is in device pixels.
