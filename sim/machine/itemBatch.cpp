@@ -3,21 +3,75 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QGraphicsScene>
+#include <QImage>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
+#include <QVarLengthArray>
+
+#include <algorithm>
+
+namespace {
+
+// The smallest rect holding every pixel of the picture that is not fully transparent, in the
+// picture's device pixels; on a scaled device, the whole picture.
+QRect inkOf(const QPixmap& picture)
+{
+    if (picture.devicePixelRatio() != 1.0)
+        return picture.rect();
+    const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(line[x]) != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = y;
+            }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// Whether two rects of whole pixels, neither empty, share a pixel. Asked of every member and
+// redrawn rect of a batch at every redraw, and the library's own test costs a call each time.
+bool meets(const QRect& a, const QRect& b)
+{
+    return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom();
+}
+
+bool meetsAny(const QVarLengthArray<QRect, 16>& parts, const QRect& rect)
+{
+    return std::any_of(parts.begin(), parts.end(), [&rect](const QRect& part) { return meets(part, rect); });
+}
+
+} // namespace
 
 ItemBatch::ItemBatch(QGraphicsItem* parent, std::vector<QGraphicsItem*> items) : QGraphicsItem(parent)
 {
     for (QGraphicsItem* item : items) {
-        // Qt skips a member that has no contents of its own: the batch paints it instead.
+        // Qt would skip a member that has no contents of its own: the batch paints it instead.
         item->setFlag(QGraphicsItem::ItemHasNoContents);
-        members.push_back(Member{item, areaOf(item), {}, {}, {}, false});
+        members.push_back(Member{item, areaOf(item), {}, {}, {}, {}, {}, false});
         bounds |= members.back().area;
     }
     if (!members.empty())
         stackBefore(members.front().item);
-    // The exposed rect then says which members a partial redraw has to paint again.
-    setFlag(QGraphicsItem::ItemUsesExtendedStyleOption);
+    // Then the members leave the canvas, in the batch's keeping. Left there, Qt went over every
+    // one of them at each redraw of the bar, and marked each swapped lamp for redrawing, which
+    // sent it over the whole bar once more to find it.
+    for (const Member& member : members) {
+        if (QGraphicsScene* canvas = member.item->scene())
+            canvas->removeItem(member.item);
+        else
+            member.item->setParentItem(nullptr);
+    }
+}
+
+ItemBatch::~ItemBatch()
+{
+    for (const Member& member : members)
+        delete member.item;
 }
 
 // A cached member's picture reaches one device pixel beyond its bounding rect.
@@ -29,22 +83,65 @@ QRectF ItemBatch::areaOf(const QGraphicsItem* item)
 
 void ItemBatch::memberChanged(const QGraphicsItem* changed)
 {
-    for (Member& member : members) {
+    // Lamps change in the order they stand: the next one is looked for after the last.
+    for (std::size_t step = 0; step < members.size(); ++step) {
+        const std::size_t index = (lastChanged + step) % members.size();
+        Member& member = members[index];
         if (member.item != changed)
             continue;
+        lastChanged = index;
         const QRectF before = member.area;
         member.area = areaOf(changed);
+        if (measuredAt)
+            member.deviceArea = member.area.translated(*measuredAt).toAlignedRect();
         member.pictured = false;
         if (member.area != before) {
             prepareGeometryChange();
             bounds |= member.area;
         }
-        // Straight to the scene: an item keeps one dirty rect, the union of all its updates,
-        // and two lamps changed at either end of a bar would redraw the whole bar between them.
-        if (scene() && isVisible())
-            scene()->update(mapRectToScene(before | member.area));
+        redraw(before | member.area);
         return;
     }
+}
+
+// Straight to the scene: an item keeps one dirty rect, the union of all its updates, and two
+// lamps changed at either end of a bar would redraw the whole bar between them.
+void ItemBatch::redraw(const QRectF& area)
+{
+    if (!gathering) {
+        if (scene() && isVisible())
+            scene()->update(mapRectToScene(area));
+        return;
+    }
+    if (!gathered.empty()) {
+        QRectF& last = gathered.back();
+        const bool oneRow = last.top() == area.top() && last.bottom() == area.bottom();
+        if (oneRow && area.left() >= last.right() && area.left() - last.right() <= joinedGap) {
+            last.setRight(area.right());
+            return;
+        }
+        if (oneRow && last.left() >= area.right() && last.left() - area.right() <= joinedGap) {
+            last.setLeft(area.left());
+            return;
+        }
+    }
+    gathered.push_back(area);
+}
+
+ItemBatch::ChangeGroup::ChangeGroup(ItemBatch* batch_) : batch(batch_)
+{
+    if (batch)
+        batch->gathering = true;
+}
+
+ItemBatch::ChangeGroup::~ChangeGroup()
+{
+    if (!batch)
+        return;
+    batch->gathering = false;
+    for (const QRectF& area : batch->gathered)
+        batch->redraw(area);
+    batch->gathered.clear();
 }
 
 void ItemBatch::membersChanged()
@@ -60,6 +157,9 @@ void ItemBatch::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
 {
     const QTransform batchWorld = painter->worldTransform();
     const QTransform toDevice = painter->deviceTransform();
+    // Without Qt's extended style option (working it out cost more than the rest of the batch's
+    // own work) the exposed rect is the batch's whole box; the redrawn rects come from the paint
+    // engine instead, and only a scaled device falls back on the box.
     const QRectF exposed = option->exposedRect;
     // A redraw of a few small rects (the lamps that changed) paints only the members under
     // them; the region is in device pixels.
@@ -71,59 +171,83 @@ void ItemBatch::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
     // Every member sets the pen, brush and font it paints with, as Qt's own items do, so one
     // save for the batch does; a member's picture is made with the view's render hints.
     const QPainter::RenderHints hints = painter->renderHints();
+    const bool byRegion = !redrawn.isEmpty();
+    // Of the rects redrawn on the whole canvas, those that reach this batch; under them, the
+    // members to paint again are those that meet one -- painting any more would change no pixel.
+    QVarLengthArray<QRect, 16> near;
+    QPoint viewToWindow;
+    if (byRegion) {
+        const QPointF at(toDevice.dx(), toDevice.dy());
+        viewToWindow = (at - QPointF(batchWorld.dx(), batchWorld.dy())).toPoint();
+        if (measuredAt != at) {
+            measuredAt = at;
+            for (Member& member : members)
+                member.deviceArea = member.area.translated(at).toAlignedRect();
+        }
+        const QRect reach = bounds.translated(at).toAlignedRect();
+        for (const QRect& part : redrawn)
+            if (!part.isEmpty() && meets(part, reach))
+                near.append(part);
+        if (near.isEmpty())
+            return;
+    }
     painter->save();
     for (Member& member : members) {
         QGraphicsItem* item = member.item;
-        if (!member.area.intersects(exposed) || !item->isVisible())
+        if (byRegion ? member.deviceArea.isEmpty() || !meetsAny(near, member.deviceArea)
+                     : !member.area.intersects(exposed))
             continue;
-        if (!redrawn.isEmpty() && !redrawn.intersects(toDevice.mapRect(member.area).toAlignedRect()))
+        if (!item->isVisible())
             continue;
         const QTransform world = QTransform::fromTranslate(item->pos().x(), item->pos().y()) * batchWorld;
-        if (item->cacheMode() == QGraphicsItem::DeviceCoordinateCache) {
-            paintCached(painter, hints, option, member, world);
-        } else {
+        if (item->cacheMode() != QGraphicsItem::DeviceCoordinateCache) {
             painter->setWorldTransform(world);
             item->paint(painter, option, nullptr);
+            continue;
         }
+        if (!member.pictured || member.madeFor != world)
+            makePicture(hints, painter->device()->devicePixelRatio(), option, member, world);
+        // A bit number's box reaches under the lamp above it, but its digit does not: where
+        // the picture is clear, setting it down would change no pixel. The picture lies in the
+        // view's pixels, the redrawn rects in its window's.
+        if (member.ink.isEmpty() || (byRegion && !meetsAny(near, member.ink.translated(viewToWindow))))
+            continue;
+        painter->setWorldTransform(QTransform());
+        painter->drawPixmap(member.deviceRect.topLeft(), member.picture);
     }
     painter->restore();
 }
 
 // As Qt draws an item with a device coordinate cache: the item painted once into a transparent
-// picture of its device bounds, widened by a pixel, and that picture set down untransformed.
-void ItemBatch::paintCached(QPainter* painter, QPainter::RenderHints hints, const QStyleOptionGraphicsItem* option,
+// picture of its device bounds, widened by a pixel, to be set down untransformed.
+void ItemBatch::makePicture(QPainter::RenderHints hints, qreal ratio, const QStyleOptionGraphicsItem* option,
                             Member& member, const QTransform& world)
 {
     QGraphicsItem* item = member.item;
-    if (!member.pictured || member.madeFor != world) {
-        const QRect deviceRect = world.mapRect(item->boundingRect()).toRect().adjusted(-1, -1, 1, 1);
-        member.deviceRect = deviceRect;
-        member.madeFor = world;
-        member.pictured = true;
-        if (deviceRect.isEmpty()) {
-            member.picture = QPixmap();
-        } else {
-            const qreal ratio = painter->device()->devicePixelRatio();
-            member.picture = QPixmap(deviceRect.size() * ratio);
-            member.picture.setDevicePixelRatio(ratio);
-            member.picture.fill(Qt::transparent);
-            QPainter into(&member.picture);
-            into.setRenderHints(into.renderHints(), false);
-            into.setRenderHints(hints, true);
-            QTransform itemToPicture = world;
-            itemToPicture *= QTransform::fromTranslate(-deviceRect.left(), -deviceRect.top());
-            into.setWorldTransform(itemToPicture, true);
-            QStyleOptionGraphicsItem pictureOption = *option;
-            pictureOption.exposedRect = item->boundingRect();
-            item->paint(&into, &pictureOption, nullptr);
-            into.end();
-            // A picture that has been painted on keeps its paint engine, a few kilobytes, as
-            // long as it lives; hundreds of pictures are kept, so keep a copy without one.
-            member.picture = QPixmap::fromImage(member.picture.toImage().copy());
-        }
-    }
-    if (member.picture.isNull())
+    const QRect deviceRect = world.mapRect(item->boundingRect()).toRect().adjusted(-1, -1, 1, 1);
+    member.deviceRect = deviceRect;
+    member.madeFor = world;
+    member.pictured = true;
+    member.picture = QPixmap();
+    member.ink = QRect();
+    if (deviceRect.isEmpty())
         return;
-    painter->setWorldTransform(QTransform());
-    painter->drawPixmap(member.deviceRect.topLeft(), member.picture);
+    member.picture = QPixmap(deviceRect.size() * ratio);
+    member.picture.setDevicePixelRatio(ratio);
+    member.picture.fill(Qt::transparent);
+    {
+        QPainter into(&member.picture);
+        into.setRenderHints(into.renderHints(), false);
+        into.setRenderHints(hints, true);
+        QTransform itemToPicture = world;
+        itemToPicture *= QTransform::fromTranslate(-deviceRect.left(), -deviceRect.top());
+        into.setWorldTransform(itemToPicture, true);
+        QStyleOptionGraphicsItem pictureOption = *option;
+        pictureOption.exposedRect = item->boundingRect();
+        item->paint(&into, &pictureOption, nullptr);
+    }
+    // A picture that has been painted on keeps its paint engine, a few kilobytes, as long as it
+    // lives; hundreds of pictures are kept, so keep a copy without one.
+    member.picture = QPixmap::fromImage(member.picture.toImage().copy());
+    member.ink = inkOf(member.picture).translated(deviceRect.topLeft());
 }

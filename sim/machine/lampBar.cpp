@@ -99,11 +99,14 @@ bool lampBar::set_bits(int value)
     // digits stay, as on a bar that is too short to show the whole number.
     const int length = std::bit_width(static_cast<unsigned>(value));
     const int shown = length > bits ? value >> (length - bits) : value;
-    for (int i = 0; i < bits; ++i) {
-        if ((shown >> (bits - 1 - i)) & 1)
-            bank[i].switch_on();
-        else
-            bank[i].switch_off();
+    {
+        const ItemBatch::ChangeGroup lamps(painter);
+        for (int i = 0; i < bits; ++i) {
+            if ((shown >> (bits - 1 - i)) & 1)
+                bank[i].switch_on();
+            else
+                bank[i].switch_off();
+        }
     }
 
     const int v = get_bits();
@@ -136,6 +139,12 @@ void lampBar::updateReadout(int value)
 
 void lampBar::placeReadout()
 {
+    // The read-out's old place is asked for here rather than left to Qt. Qt finds it from where
+    // it last saw the item, but the batch's lamps (which Qt no longer tracks) reach the canvas
+    // first, and a redraw of them in between notes the read-out's new place as its last one:
+    // the left end of a longer read-out stayed on the panel.
+    if (nonbin->isVisible() && nonbin->scene())
+        nonbin->scene()->update(nonbin->sceneBoundingRect().adjusted(-1, -1, 1, 1));
     nonbin->setText(readout());
     anchorText(nonbin, TextAnchor::Centre, QPointF(x + 10 * gap, y + 20));
 }

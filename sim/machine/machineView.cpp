@@ -5,6 +5,8 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 
+#include <algorithm>
+
 namespace {
 
 // Where the eighteen bars stand on the lamp panel: two columns, rows 35 pixels apart.
@@ -35,8 +37,14 @@ MachineView::MachineView(Machine& machine_, QGraphicsScene* lampPanel, QGraphics
     for (QGraphicsScene* scene : {lampPanel, keyPanel, memoryMap})
         if (scene)
             scene->setItemIndexMethod(QGraphicsScene::NoIndex);
+    // Four rows of cells stand in a frame, each row in a frame of its own: a redraw of the cell
+    // under the PC passes the other rows over four at a time.
+    QGraphicsRectItem* block = nullptr;
     for (int row = 0; row < 16; ++row) {
+        if (row % 4 == 0)
+            block = addClipFrame(memoryMap);
         QGraphicsRectItem* clip = addClipFrame(memoryMap); // one per grid row, see clipFrame.h
+        clip->setParentItem(block); // the frame stands at (0, 0): positions stay canvas pixels
         for (int column = 0; column < 16; ++column) {
             auto& cell = memory[static_cast<std::size_t>(row * 16 + column)];
             cell = std::make_unique<ramLocation>(cellLeft + cellStepX * column, cellTop + cellStepY * row,
@@ -45,6 +53,8 @@ MachineView::MachineView(Machine& machine_, QGraphicsScene* lampPanel, QGraphics
             cell->underline->setParentItem(clip);
         }
         fitClipFrame(clip);
+        if (row % 4 == 3)
+            fitClipFrame(block);
     }
 
     const int lampRed = 0, lampBlue = 2;
@@ -62,6 +72,14 @@ MachineView::MachineView(Machine& machine_, QGraphicsScene* lampPanel, QGraphics
         lampBars.push_back(bar.get());
     lampBars.push_back(pc.get());
     lampBars.push_back(ir.get());
+    // Each row of two bars stands in a frame as well: a redraw of a few lamps passes the other
+    // rows over as one item each.
+    for (std::size_t first = 0; first < lampBars.size(); first += 2) {
+        QGraphicsRectItem* row = addClipFrame(lampPanel);
+        for (std::size_t k = first; k < std::min(first + 2, lampBars.size()); ++k)
+            lampBars[k]->item()->setParentItem(row); // the row stands at (0, 0) as well
+        fitClipFrame(row);
+    }
 
     databreaklamps = std::make_unique<lampBar>(89, 35, 23, 16, QString(), false, lampBlue, keyPanel, images, style);
     regbreaklamps = std::make_unique<lampBar>(185, 175, 23, 4, QString(), false, lampBlue, keyPanel, images, style);

@@ -6,7 +6,45 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <QPainter>
 #include <QPen>
+#include <QStyleOptionGraphicsItem>
+
+#include <cmath>
+
+namespace {
+
+// The PC underline moves at every tick of a run, and stroking its outline with the pen was the
+// dearest part of redrawing a cell. On an unscaled canvas a solid one-pixel pen around a rect of
+// whole pixels covers exactly the pixels on the rect's edges, right and bottom edges included,
+// and four filled strips set down the same pixels for a fraction of the cost.
+class Underline final : public QGraphicsRectItem {
+public:
+    using QGraphicsRectItem::QGraphicsRectItem;
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override
+    {
+        const QRectF box = rect();
+        const QTransform toDevice = painter->deviceTransform();
+        const bool whole = box == box.toRect() && toDevice.type() <= QTransform::TxTranslate
+                           && toDevice.dx() == std::floor(toDevice.dx()) && toDevice.dy() == std::floor(toDevice.dy());
+        const QPen outline = pen();
+        if (!whole || outline.style() != Qt::SolidLine || outline.widthF() != 1.0 || outline.isCosmetic()
+            || brush().style() != Qt::NoBrush || painter->renderHints().testFlag(QPainter::Antialiasing)
+            || option->state.testFlag(QStyle::State_Selected)) {
+            QGraphicsRectItem::paint(painter, option, widget);
+            return;
+        }
+        const QRect r = box.toRect();
+        const QBrush colour = outline.brush();
+        painter->fillRect(QRect(r.left(), r.top(), r.width() + 1, 1), colour);
+        painter->fillRect(QRect(r.left(), r.top() + r.height(), r.width() + 1, 1), colour);
+        painter->fillRect(QRect(r.left(), r.top() + 1, 1, r.height() - 1), colour);
+        painter->fillRect(QRect(r.left() + r.width(), r.top() + 1, 1, r.height() - 1), colour);
+    }
+};
+
+} // namespace
 
 ramLocation::ramLocation(int x_, int y_, const QString& data_, QGraphicsScene* canvas_, const PanelImages&,
                          const PanelStyle& style)
@@ -18,7 +56,9 @@ ramLocation::ramLocation(int x_, int y_, const QString& data_, QGraphicsScene* c
     text->setCacheMode(QGraphicsItem::DeviceCoordinateCache); // see canvasText
     text->setVisible(false);
     setTextColour(QStringLiteral("limegreen"));
-    underline = canvas->addRect(x - 2, y - 1, 34, 14, QPen(namedColour(QStringLiteral("limegreen"))));
+    underline = new Underline(x - 2, y - 1, 34, 14);
+    underline->setPen(QPen(namedColour(QStringLiteral("limegreen"))));
+    canvas->addItem(underline); // the canvas owns it
     underline->setVisible(false);
 }
 

@@ -1,7 +1,9 @@
 #include "panel/canvasView.h"
 
 #include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include <cmath>
 
@@ -21,6 +23,27 @@ CanvasView::CanvasView(QGraphicsScene* scene, int width, int height, QWidget* pa
     setFocusPolicy(Qt::NoFocus);
     setFixedSize(width, height);
     setSceneRect(0, 0, width, height);
+
+    // A run redraws a few small areas at every tick, and each used to be filled twice: by the
+    // viewport with its palette's colour, then by the scene's background brush over it. The
+    // brush alone does (see drawBackground), so the viewport paints nothing of its own.
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    // Saving and restoring the painter around every item cost a few percent of each redraw.
+    // Qt sets each item's transform and opacity itself; the items on the canvases -- Qt's own
+    // pixmap, text, line and rect items, the tape deck's embedded view, group frames and item
+    // batches -- set the pen, brush and font they paint with, and none leaves a clip, a
+    // composition mode or a render hint changed behind it.
+    setOptimizationFlag(QGraphicsView::DontSavePainterState);
+}
+
+// The viewport no longer fills its background: a scene without an opaque background brush
+// gets the fill the viewport would have given it.
+void CanvasView::drawBackground(QPainter* painter, const QRectF& rect)
+{
+    if (!scene() || !scene()->backgroundBrush().isOpaque())
+        painter->fillRect(rect, viewport()->palette().brush(viewport()->backgroundRole()));
+    QGraphicsView::drawBackground(painter, rect);
 }
 
 int CanvasView::buttonNumber(Qt::MouseButton button)

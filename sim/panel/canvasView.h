@@ -8,6 +8,9 @@
 // view's pixels. Pointer presses and releases go to the handlers with the canvas position
 // and the button number (1 left, 2 middle, 3 right), except a press over an embedded widget,
 // which it gets itself together with its release.
+//
+// Its scene's background brush paints every redrawn area, and the items on it leave the painter
+// as they found it (see the constructor).
 class CanvasView : public QGraphicsView {
 public:
     using PointerHandler = std::function<void(int px, int py, int button)>;
@@ -25,6 +28,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void drawBackground(QPainter* painter, const QRectF& rect) override;
 
 private:
     bool overEmbeddedWidget(QMouseEvent* event) const;

@@ -1,6 +1,7 @@
 #include "panel/memoryMap.h"
 
 #include "core/machine.h"
+#include "machine/clipFrame.h"
 #include "machine/machineView.h"
 #include "panel/simulator.h"
 
@@ -23,10 +24,17 @@ MemoryMap::MemoryMap(QGraphicsScene* canvas_, const PanelImages& images, const P
         rowHeaders.push_back(std::make_unique<CanvasLabel>(canvas, 5, 37 + 22 * i, 2, font, QStringLiteral("Black"),
                                                            QStringLiteral("darkgreen"), CanvasLabel::Anchor::Centre,
                                                            digits.mid(i, 1)));
-    // The headers stay in front of the deck when it shows.
-    for (auto* headers : {&columnHeaders, &rowHeaders})
-        for (auto& header : *headers)
+    // The headers stay in front of the deck when it shows. Each row of them stands in a frame
+    // of its own: a redraw of the cells then passes the headers over as two items, not 32.
+    for (auto* headers : {&columnHeaders, &rowHeaders}) {
+        QGraphicsRectItem* frame = addClipFrame(canvas);
+        frame->setZValue(2);
+        for (auto& header : *headers) {
             header->setZValue(2);
+            header->box()->setParentItem(frame); // the frame stands at (0, 0): positions stay canvas pixels
+        }
+        fitClipFrame(frame);
+    }
 }
 
 void MemoryMap::attach(Machine& machine_, MachineView& view_, Simulator& simulator_)

@@ -1,20 +1,18 @@
 // CPU time of one RUN tick of the simulator -- execute, advance, fetch, describe and the redraw
 // of what changed -- averaged over many ticks run back to back without the 16 ms wait, and
-// the peak memory of the process. The machine runs a looping program drawn on the real panels,
-// shown in views on whatever platform Qt was started with (offscreen when headless). Each tick
-// is followed by the frame that draws it, as ticks 16 ms apart are on the panel.
+// the peak memory of the process. The machine runs a looping program drawn in the simulator's
+// own windows, canvases and views, on whatever platform Qt was started with (offscreen when
+// headless), keeping its step history as a run does. Each tick is followed by the frame that
+// draws it, as ticks 16 ms apart are on the panel.
 //
 // Usage: bench_sim_tick [ticks] [working directory with images/]
 
 #include "core/machine.h"
 #include "core/switchPort.h"
-#include "machine/machineView.h"
-#include "quietHost.h"
+#include "panel/qtDialogs.h"
+#include "panel/simulator.h"
 
 #include <QApplication>
-#include <QGraphicsScene>
-#include <QGraphicsView>
-#include <QWidget>
 
 #include <sys/resource.h>
 
@@ -28,23 +26,6 @@ double cpuSeconds()
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// A canvas as the panels show it: fixed size, no scroll bars, scene pixels = canvas pixels,
-// the view's default (minimal) update mode.
-QGraphicsView* viewOf(QGraphicsScene& scene, int width, int height, const char* background)
-{
-    scene.setSceneRect(0, 0, width, height);
-    scene.setBackgroundBrush(QColor(QString::fromLatin1(background)));
-    auto* view = new QGraphicsView(&scene); // the caller owns it
-    view->setFixedSize(width, height);
-    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view->setFrameShape(QFrame::NoFrame);
-    view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    view->setSceneRect(0, 0, width, height);
-    view->show();
-    return view;
 }
 
 } // namespace
@@ -70,27 +51,21 @@ int main(int argc, char** argv)
     const long ticks = argc > 1 ? std::atol(argv[1]) : 100000;
     const QString workingDir = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(".");
 
+    // The simulator's own windows and canvases, as a user sees them; the RUN key is held down
+    // by the benchmark's switches instead of the key panel's.
+    QtDialogs dialogs;
     QString error;
-    std::optional<PanelImages> loaded = PanelImages::load(workingDir, &error);
-    const bool realImages = loaded.has_value();
-    const PanelImages images = realImages ? *loaded : PanelImages::blank();
-    const PanelStyle style;
-
-    QGraphicsScene lampPanel, keyPanel, memoryMap;
-    std::unique_ptr<QGraphicsView> views[] = {
-        std::unique_ptr<QGraphicsView>(viewOf(lampPanel, 545, 330, "black")),
-        std::unique_ptr<QGraphicsView>(viewOf(keyPanel, 545, 290, "lightgrey")),
-        std::unique_ptr<QGraphicsView>(viewOf(memoryMap, 670, 420, "black")),
-    };
-    QWidget operWindow;
-    operWindow.show();
-    QuietHost host;
+    std::unique_ptr<Simulator> sim = Simulator::create(Platform::fromHost(), workingDir, dialogs, &error);
+    if (!sim) {
+        std::fprintf(stderr, "cannot build the simulator: %s\n", qPrintable(error));
+        return 1;
+    }
+    sim->mainWindow->show();
+    sim->memoryMapWindow->show();
+    sim->operWindow->show();
+    Machine& machine = *sim->machine;
+    MachineView& view = *sim->view;
     BenchSwitches switches;
-
-    Machine machine(host, workingDir.toStdString());
-    // The OPER window's title follows the counters, so the benchmark pays for it too.
-    MachineView view(machine, &lampPanel, &keyPanel, &memoryMap, images, style,
-                     [&operWindow](const QString& title) { operWindow.setWindowTitle(title); });
     machine.setSwitches(&switches);
 
     // add REG-2 = REG-2 + REG-3 ; st REG-2 -> 80 ; djnz REG-3 -> 0 ; jmp 0: loops for ever,
@@ -103,6 +78,7 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents();
 
     machine.stub("RUN"); // the first tick runs at once; the benchmark drives the rest itself
+    sim->cancelTick();
     view.flush();
     QCoreApplication::processEvents();
 
@@ -126,7 +102,6 @@ int main(int argc, char** argv)
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("images:                 %s\n", realImages ? "from images/" : "stand-ins (images/ not found)");
     std::printf("ticks:                  %ld\n", ticks);
     std::printf("CPU per tick (redrawn): %.1f us = %.3f%% of the 16 ms tick\n", perTick * 1e6, perTick / 0.016 * 100);
     std::printf("CPU per tick (no draw): %.1f us\n", perBareTick * 1e6);

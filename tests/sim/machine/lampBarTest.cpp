@@ -9,8 +9,14 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <QImage>
+#include <QPainter>
+#include <QPen>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -172,6 +178,44 @@ TEST(RamLocation, ClearedCellShowsNothingWhileStoredZeroShows)
     cell.clear_underline();
     EXPECT_FALSE(cell.underlineShown());
 }
+
+struct UnderlineCase {
+    int x, y;    // the cell's place on the canvas
+    QPoint shift; // where the canvas lands on the picture
+};
+
+class UnderlinePixels : public ::testing::TestWithParam<UnderlineCase> {};
+
+// The PC underline is set down as strips rather than stroked: the pixels must be those of the
+// rect its pen would stroke.
+TEST_P(UnderlinePixels, AreThoseOfTheStrokedRect)
+{
+    const UnderlineCase& c = GetParam();
+    const auto picture = [&c](const std::function<void(QGraphicsScene&)>& draw) {
+        QGraphicsScene scene(0, 0, 240, 120);
+        scene.setBackgroundBrush(Qt::black);
+        draw(scene);
+        QImage image(250, 130, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        scene.render(&painter, QRectF(c.shift, QSizeF(240, 120)), QRectF(0, 0, 240, 120));
+        return image;
+    };
+    const PanelImages images = PanelImages::blank();
+    std::unique_ptr<ramLocation> cell;
+    const QImage strips = picture([&](QGraphicsScene& scene) {
+        cell = std::make_unique<ramLocation>(c.x, c.y, QStringLiteral("0000"), &scene, images, PanelStyle{});
+        cell->set_underline();
+    });
+    const QImage stroked = picture([&c](QGraphicsScene& scene) {
+        scene.addRect(c.x - 2, c.y - 1, 34, 14, QPen(namedColour(QStringLiteral("limegreen"))));
+    });
+    EXPECT_NE(stroked.pixel(c.shift.x() + c.x - 2, c.shift.y() + c.y - 1), QColor(Qt::black).rgb());
+    EXPECT_EQ(strips, stroked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, UnderlinePixels,
+                         ::testing::Values(UnderlineCase{35, 39, QPoint(0, 0)}, UnderlineCase{155, 61, QPoint(3, 5)}));
 
 TEST(MessageLine, ShowsRunningWhileARunIsOn)
 {
