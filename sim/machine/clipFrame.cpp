@@ -34,3 +34,12 @@ void fitClipFrame(QGraphicsRectItem* frame, const QRectF& extra)
         covered |= child->mapRectToParent(child->boundingRect());
     frame->setRect(covered.adjusted(-1, -1, 1, 1));
 }
+
+QGraphicsRectItem* addFrameAround(QGraphicsScene* scene, const std::vector<QGraphicsItem*>& items)
+{
+    QGraphicsRectItem* frame = addClipFrame(scene);
+    for (QGraphicsItem* item : items)
+        item->setParentItem(frame);
+    fitClipFrame(frame);
+    return frame;
+}

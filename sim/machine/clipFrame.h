@@ -2,6 +2,9 @@
 
 #include <QRectF>
 
+#include <vector>
+
+class QGraphicsItem;
 class QGraphicsRectItem;
 class QGraphicsScene;
 
@@ -14,3 +17,7 @@ QGraphicsRectItem* addClipFrame(QGraphicsScene* scene);
 
 // Sizes the frame to cover its items, hidden ones included, and `extra`.
 void fitClipFrame(QGraphicsRectItem* frame, const QRectF& extra = QRectF());
+
+// A frame put around items already on the canvas, in their order: it stands at (0, 0), so their
+// positions stay canvas pixels.
+QGraphicsRectItem* addFrameAround(QGraphicsScene* scene, const std::vector<QGraphicsItem*>& items);

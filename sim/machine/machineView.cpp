@@ -39,12 +39,9 @@ MachineView::MachineView(Machine& machine_, QGraphicsScene* lampPanel, QGraphics
             scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     // Four rows of cells stand in a frame, each row in a frame of its own: a redraw of the cell
     // under the PC passes the other rows over four at a time.
-    QGraphicsRectItem* block = nullptr;
+    std::vector<QGraphicsItem*> block;
     for (int row = 0; row < 16; ++row) {
-        if (row % 4 == 0)
-            block = addClipFrame(memoryMap);
         QGraphicsRectItem* clip = addClipFrame(memoryMap); // one per grid row, see clipFrame.h
-        clip->setParentItem(block); // the frame stands at (0, 0): positions stay canvas pixels
         for (int column = 0; column < 16; ++column) {
             auto& cell = memory[static_cast<std::size_t>(row * 16 + column)];
             cell = std::make_unique<ramLocation>(cellLeft + cellStepX * column, cellTop + cellStepY * row,
@@ -53,8 +50,11 @@ MachineView::MachineView(Machine& machine_, QGraphicsScene* lampPanel, QGraphics
             cell->underline->setParentItem(clip);
         }
         fitClipFrame(clip);
-        if (row % 4 == 3)
-            fitClipFrame(block);
+        block.push_back(clip);
+        if (block.size() == 4) {
+            addFrameAround(memoryMap, block);
+            block.clear();
+        }
     }
 
     const int lampRed = 0, lampBlue = 2;
@@ -75,10 +75,10 @@ MachineView::MachineView(Machine& machine_, QGraphicsScene* lampPanel, QGraphics
     // Each row of two bars stands in a frame as well: a redraw of a few lamps passes the other
     // rows over as one item each.
     for (std::size_t first = 0; first < lampBars.size(); first += 2) {
-        QGraphicsRectItem* row = addClipFrame(lampPanel);
+        std::vector<QGraphicsItem*> row;
         for (std::size_t k = first; k < std::min(first + 2, lampBars.size()); ++k)
-            lampBars[k]->item()->setParentItem(row); // the row stands at (0, 0) as well
-        fitClipFrame(row);
+            row.push_back(lampBars[k]->item());
+        addFrameAround(lampPanel, row);
     }
 
     databreaklamps = std::make_unique<lampBar>(89, 35, 23, 16, QString(), false, lampBlue, keyPanel, images, style);

@@ -27,13 +27,12 @@ MemoryMap::MemoryMap(QGraphicsScene* canvas_, const PanelImages& images, const P
     // The headers stay in front of the deck when it shows. Each row of them stands in a frame
     // of its own: a redraw of the cells then passes the headers over as two items, not 32.
     for (auto* headers : {&columnHeaders, &rowHeaders}) {
-        QGraphicsRectItem* frame = addClipFrame(canvas);
-        frame->setZValue(2);
+        std::vector<QGraphicsItem*> boxes;
         for (auto& header : *headers) {
             header->setZValue(2);
-            header->box()->setParentItem(frame); // the frame stands at (0, 0): positions stay canvas pixels
+            boxes.push_back(header->box());
         }
-        fitClipFrame(frame);
+        addFrameAround(canvas, boxes)->setZValue(2);
     }
 }
 
