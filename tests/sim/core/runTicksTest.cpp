@@ -88,29 +88,28 @@ TEST_P(RunTicks, LeaveTheMachineAsTicksOneByOne)
 // REG-1 doubles from 1 in a loop: 2, 4, 8, ...
 const std::vector<Word> doubling{0xB101, 0x1111, 0x5001};
 
+// A break on REG-1 at 0040, armed with BRK up.
+void armBreakAt40(Machine& machine, FakeSwitches& switches)
+{
+    switches.selected = 1;
+    switches.data = 0x0040;
+    switches.brk = SwitchPort::up;
+    machine.set_break();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Runs, RunTicks,
     ::testing::Values(
         Row{"to_the_limit", doubling, {}, 50},
         Row{"to_a_halt", {0xB105, 0xB20A, 0x1312, 0x0000}, {}, 50},
         Row{"before_an_illegal_word", {0xB105, 0x0123}, {}, 50},
-        Row{"on_a_register_break_with_brk_up", doubling,
-            [](Machine& machine, FakeSwitches& switches) {
-                switches.selected = 1;
-                switches.data = 0x0040;
-                switches.brk = SwitchPort::up;
-                machine.set_break();
-            },
-            100},
+        Row{"on_a_register_break_with_brk_up", doubling, armBreakAt40, 100},
         Row{"before_a_memory_break_mark", {0xB103, 0x7101, 0x5001, 0x0000},
             [](Machine& machine, FakeSwitches&) { machine.setBreakMark(2, true); }, 50},
         Row{"slowly", doubling, [](Machine&, FakeSwitches& switches) { switches.brk = SwitchPort::down; }, 20},
         Row{"a_break_armed_with_brk_in_the_middle", doubling,
             [](Machine& machine, FakeSwitches& switches) {
-                switches.selected = 1;
-                switches.data = 0x0040;
-                switches.brk = SwitchPort::up;
-                machine.set_break();
+                armBreakAt40(machine, switches);
                 switches.brk = SwitchPort::middle;
             },
             100},
