@@ -10,13 +10,15 @@ class QGraphicsScene;
 // Qt works out a line item's bounding rect by stroking its outline at every call, and a redraw
 // asks it of every line in a group that a changed lamp touches: that stroking cost more than
 // drawing the lamps themselves. Here the outline is stroked once, and again only if the line
-// or its pen is ever changed.
+// or its pen is ever changed. A line of whole pixels drawn rightwards or downwards in a solid
+// one-pixel pen is set down as the row or column of pixels Qt strokes, ends included.
 class FixedLine : public QGraphicsLineItem {
 public:
     FixedLine(const QLineF& line, const QPen& pen);
 
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
     void measure() const;

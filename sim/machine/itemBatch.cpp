@@ -2,6 +2,7 @@
 
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
@@ -191,7 +192,17 @@ void ItemBatch::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
         if (near.isEmpty())
             return;
     }
-    painter->save();
+    std::optional<RasterTarget> target = byRegion ? RasterTarget::of(painter) : std::nullopt;
+    const QPoint batchOnDevice(qRound(toDevice.dx()), qRound(toDevice.dy()));
+    const bool wholePixels = QPointF(batchOnDevice) == QPointF(toDevice.dx(), toDevice.dy());
+    // Lamps set down directly leave the painter alone: it is saved before the first member
+    // that paints through it.
+    bool saved = false;
+    const auto save = [painter, &saved] {
+        if (!saved)
+            painter->save();
+        saved = true;
+    };
     for (Member& member : members) {
         QGraphicsItem* item = member.item;
         if (byRegion ? member.deviceArea.isEmpty() || !meetsAny(near, member.deviceArea)
@@ -199,7 +210,10 @@ void ItemBatch::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
             continue;
         if (!item->isVisible())
             continue;
+        if (target && wholePixels && item->type() == QGraphicsPixmapItem::Type && setDown(*target, item, batchOnDevice))
+            continue;
         const QTransform world = QTransform::fromTranslate(item->pos().x(), item->pos().y()) * batchWorld;
+        save();
         if (item->cacheMode() != QGraphicsItem::DeviceCoordinateCache) {
             painter->setWorldTransform(world);
             item->paint(painter, option, nullptr);
@@ -215,7 +229,27 @@ void ItemBatch::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
         painter->setWorldTransform(QTransform());
         painter->drawPixmap(member.deviceRect.topLeft(), member.picture);
     }
-    painter->restore();
+    if (saved)
+        painter->restore();
+}
+
+// A lamp's picture is all opaque or clear pixels at whole-pixel places: it is set down straight
+// onto the redrawn pixels, which the raster engine would do a scanline at a time.
+bool ItemBatch::setDown(RasterTarget& target, const QGraphicsItem* member, QPoint batchOnDevice)
+{
+    const auto* item = static_cast<const QGraphicsPixmapItem*>(member);
+    const QPointF at = item->pos() + item->offset();
+    if (at != QPointF(at.toPoint()) || !item->transform().isIdentity() || !item->transformations().isEmpty())
+        return false;
+    const QPixmap& pixmap = item->pixmap();
+    const qint64 key = pixmap.cacheKey();
+    auto known = std::find_if(runsByKey.begin(), runsByKey.end(), [key](const auto& entry) { return entry.first == key; });
+    if (known == runsByKey.end())
+        known = runsByKey.insert(runsByKey.end(), {key, OpaqueRuns::of(pixmap.toImage())});
+    if (!known->second)
+        return false;
+    target.setDown(*known->second, batchOnDevice + at.toPoint());
+    return true;
 }
 
 // As Qt draws an item with a device coordinate cache: the item painted once into a transparent

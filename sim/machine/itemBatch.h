@@ -1,12 +1,16 @@
 #pragma once
 
+#include "machine/rasterTarget.h"
+
 #include <QGraphicsItem>
 #include <QPainter>
+#include <QImage>
 #include <QPixmap>
 #include <QRect>
 #include <QTransform>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 // Paints a run of neighbouring items as one item: the lamps, rules, ticks, caption and bit
@@ -65,6 +69,10 @@ private:
     };
 
     static QRectF areaOf(const QGraphicsItem* item);
+    bool setDown(RasterTarget& target, const QGraphicsItem* member, QPoint batchOnDevice);
+    // The pictures of the pixmap members met so far, by the pixmaps' keys, as opaque runs when
+    // they can be set down directly (a bar's lamps share two).
+    std::vector<std::pair<qint64, std::optional<OpaqueRuns>>> runsByKey;
     static void makePicture(QPainter::RenderHints hints, qreal ratio, const QStyleOptionGraphicsItem* option,
                             Member& member, const QTransform& world);
 

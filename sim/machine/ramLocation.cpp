@@ -2,6 +2,7 @@
 
 #include "machine/canvasText.h"
 #include "machine/namedColour.h"
+#include "machine/rasterTarget.h"
 
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
@@ -10,7 +11,9 @@
 #include <QPen>
 #include <QStyleOptionGraphicsItem>
 
+#include <array>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -36,11 +39,20 @@ public:
             return;
         }
         const QRect r = box.toRect();
-        const QBrush colour = outline.brush();
-        painter->fillRect(QRect(r.left(), r.top(), r.width() + 1, 1), colour);
-        painter->fillRect(QRect(r.left(), r.top() + r.height(), r.width() + 1, 1), colour);
-        painter->fillRect(QRect(r.left(), r.top() + 1, 1, r.height() - 1), colour);
-        painter->fillRect(QRect(r.left() + r.width(), r.top() + 1, 1, r.height() - 1), colour);
+        const std::array<QRect, 4> strips{QRect(r.left(), r.top(), r.width() + 1, 1),
+                                          QRect(r.left(), r.top() + r.height(), r.width() + 1, 1),
+                                          QRect(r.left(), r.top() + 1, 1, r.height() - 1),
+                                          QRect(r.left() + r.width(), r.top() + 1, 1, r.height() - 1)};
+        std::optional<RasterTarget> target;
+        if (outline.color().alpha() == 255 && outline.brush().style() == Qt::SolidPattern)
+            target = RasterTarget::of(painter);
+        const QPoint origin(static_cast<int>(toDevice.dx()), static_cast<int>(toDevice.dy()));
+        for (const QRect& strip : strips) {
+            if (target)
+                target->fill(strip.translated(origin), outline.color().rgb());
+            else
+                painter->fillRect(strip, outline.brush());
+        }
     }
 };
 

@@ -1,5 +1,7 @@
 #include "panel/canvasView.h"
 
+#include "machine/rasterTarget.h"
+
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QMouseEvent>
@@ -41,6 +43,12 @@ CanvasView::CanvasView(QGraphicsScene* scene, int width, int height, QWidget* pa
 // gets the fill the viewport would have given it.
 void CanvasView::drawBackground(QPainter* painter, const QRectF& rect)
 {
+    // A run redraws many small rects, which the raster engine fills slowly.
+    if (scene() && scene()->backgroundBrush().style() == Qt::SolidPattern && scene()->backgroundBrush().isOpaque())
+        if (std::optional<RasterTarget> target = RasterTarget::of(painter)) {
+            target->fill(target->redrawn().boundingRect(), scene()->backgroundBrush().color().rgb());
+            return;
+        }
     if (!scene() || !scene()->backgroundBrush().isOpaque())
         painter->fillRect(rect, viewport()->palette().brush(viewport()->backgroundRole()));
     QGraphicsView::drawBackground(painter, rect);

@@ -10,8 +10,10 @@
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
+#include <QStyleOptionGraphicsItem>
 
 #include <gtest/gtest.h>
 
@@ -212,6 +214,32 @@ TEST_P(UnderlinePixels, AreThoseOfTheStrokedRect)
     });
     EXPECT_NE(stroked.pixel(c.shift.x() + c.x - 2, c.shift.y() + c.y - 1), QColor(Qt::black).rgb());
     EXPECT_EQ(strips, stroked);
+}
+
+// The same on a redraw of a few rects, where the strips are set down straight onto the pixels.
+TEST_P(UnderlinePixels, AreThoseOfTheStrokedRectOnARedraw)
+{
+    const UnderlineCase& c = GetParam();
+    const auto picture = [&c](QGraphicsItem& item) {
+        QImage image(250, 130, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        // The redraw covers the box's left half and a strip through its lower edge.
+        image.paintEngine()->setSystemClip(QRegion(c.shift.x() + c.x - 4, 0, 20, 130)
+                                           + QRegion(0, c.shift.y() + c.y + 10, 250, 6));
+        QPainter painter(&image);
+        painter.translate(c.shift);
+        const QStyleOptionGraphicsItem option;
+        item.paint(&painter, &option, nullptr);
+        return image;
+    };
+    QGraphicsScene scene;
+    const ramLocation cell(c.x, c.y, QStringLiteral("0000"), &scene, PanelImages::blank(), PanelStyle{});
+    QGraphicsRectItem stroked(c.x - 2, c.y - 1, 34, 14);
+    stroked.setPen(QPen(namedColour(QStringLiteral("limegreen"))));
+    const QImage strips = picture(*cell.underline);
+    EXPECT_NE(strips.pixel(c.shift.x() + c.x - 2, c.shift.y() + c.y - 1), QColor(Qt::black).rgb());
+    EXPECT_EQ(strips.pixel(c.shift.x() + c.x + 20, c.shift.y() + c.y - 1), QColor(Qt::black).rgb()); // not redrawn
+    EXPECT_EQ(strips, picture(stroked));
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, UnderlinePixels,
