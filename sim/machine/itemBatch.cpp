@@ -244,8 +244,11 @@ bool ItemBatch::setDown(RasterTarget& target, const QGraphicsItem* member, QPoin
     const QPixmap& pixmap = item->pixmap();
     const qint64 key = pixmap.cacheKey();
     auto known = std::find_if(runsByKey.begin(), runsByKey.end(), [key](const auto& entry) { return entry.first == key; });
-    if (known == runsByKey.end())
+    if (known == runsByKey.end()) {
+        if (runsByKey.size() >= keptPictures) // a bar's lamps use two; whatever else comes is rare
+            runsByKey.clear();
         known = runsByKey.insert(runsByKey.end(), {key, OpaqueRuns::of(pixmap.toImage())});
+    }
     if (!known->second)
         return false;
     target.setDown(*known->second, batchOnDevice + at.toPoint());

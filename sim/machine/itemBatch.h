@@ -4,7 +4,6 @@
 
 #include <QGraphicsItem>
 #include <QPainter>
-#include <QImage>
 #include <QPixmap>
 #include <QRect>
 #include <QTransform>
@@ -73,6 +72,7 @@ private:
     // The pictures of the pixmap members met so far, by the pixmaps' keys, as opaque runs when
     // they can be set down directly (a bar's lamps share two).
     std::vector<std::pair<qint64, std::optional<OpaqueRuns>>> runsByKey;
+    static constexpr std::size_t keptPictures = 8;
     static void makePicture(QPainter::RenderHints hints, qreal ratio, const QStyleOptionGraphicsItem* option,
                             Member& member, const QTransform& world);
 

@@ -72,6 +72,7 @@ TEST(RunRedraw, LeavesEveryWindowAsAWholePaintByQtWould)
     Simulator sim({QStringLiteral("Linux"), QStringLiteral("x86")}, dir.path(), dialogs, images);
     sim.mainWindow->show();
     sim.memoryMapWindow->show();
+    sim.memoryMap->move_tape(0, 0x0100); // the tape deck, a view of its own inside the memory map
     QCoreApplication::processEvents();
 
     Machine& machine = *sim.machine;
@@ -100,4 +101,5 @@ TEST(RunRedraw, LeavesEveryWindowAsAWholePaintByQtWould)
         }
     }
     EXPECT_GT(machine.runcount(), 29);
+    EXPECT_TRUE(sim.memoryMap->tapedeck.isShown());
 }
