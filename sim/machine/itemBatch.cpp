@@ -82,26 +82,42 @@ QRectF ItemBatch::areaOf(const QGraphicsItem* item)
     return item->cacheMode() == QGraphicsItem::DeviceCoordinateCache ? area.adjusted(-1, -1, 1, 1) : area;
 }
 
-void ItemBatch::memberChanged(const QGraphicsItem* changed)
+std::optional<std::size_t> ItemBatch::find(const QGraphicsItem* member)
 {
     // Lamps change in the order they stand: the next one is looked for after the last.
     for (std::size_t step = 0; step < members.size(); ++step) {
         const std::size_t index = (lastChanged + step) % members.size();
-        Member& member = members[index];
-        if (member.item != changed)
-            continue;
-        lastChanged = index;
-        const QRectF before = member.area;
-        member.area = areaOf(changed);
-        if (measuredAt)
-            member.deviceArea = member.area.translated(*measuredAt).toAlignedRect();
-        member.pictured = false;
-        if (member.area != before) {
-            prepareGeometryChange();
-            bounds |= member.area;
+        if (members[index].item == member) {
+            lastChanged = index;
+            return index;
         }
-        redraw(before | member.area);
+    }
+    return std::nullopt;
+}
+
+void ItemBatch::memberChanged(const QGraphicsItem* changed)
+{
+    const std::optional<std::size_t> index = find(changed);
+    if (!index)
         return;
+    Member& member = members[*index];
+    const QRectF before = member.area;
+    member.area = areaOf(changed);
+    if (measuredAt)
+        member.deviceArea = member.area.translated(*measuredAt).toAlignedRect();
+    member.pictured = false;
+    if (member.area != before) {
+        prepareGeometryChange();
+        bounds |= member.area;
+    }
+    redraw(before | member.area);
+}
+
+void ItemBatch::memberRepainted(const QGraphicsItem* changed)
+{
+    if (const std::optional<std::size_t> index = find(changed)) {
+        members[*index].pictured = false;
+        redraw(members[*index].area);
     }
 }
 

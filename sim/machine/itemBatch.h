@@ -36,6 +36,9 @@ public:
     // members are shown or hidden.
     void memberChanged(const QGraphicsItem* member);
     void membersChanged();
+    // The same for a member whose new picture covers exactly the place of the old, as a lamp's
+    // does: its place need not be measured again.
+    void memberRepainted(const QGraphicsItem* member);
 
     // While one is held, the members' changes are gathered, and the scene is told of them when
     // it ends: neighbours on one row, a narrow gap apart, as one area. Every area a redraw holds
@@ -68,6 +71,7 @@ private:
     };
 
     static QRectF areaOf(const QGraphicsItem* item);
+    std::optional<std::size_t> find(const QGraphicsItem* member);
     bool setDown(RasterTarget& target, const QGraphicsItem* member, QPoint batchOnDevice);
     // The pictures of the pixmap members met so far, by the pixmaps' keys, as opaque runs when
     // they can be set down directly (a bar's lamps share two).

@@ -8,7 +8,8 @@
 lamp::lamp(int x_, int y_, int state_, int color_, QGraphicsScene* canvas_, const PanelImages& images,
            const PanelStyle&)
     : x(x_), y(y_), state(state_ ? 1 : 0), color(color_), canvas(canvas_),
-      onImage(&images.lampOn[color_]), offImage(&images.lampOff[color_])
+      onImage(&images.lampOn[color_]), offImage(&images.lampOff[color_]),
+      samePlace(onImage->size() == offImage->size() && onImage->devicePixelRatio() == offImage->devicePixelRatio())
 {
     image = canvas->addPixmap(state ? *onImage : *offImage);
     image->setPos(x, y);
@@ -20,8 +21,7 @@ void lamp::switch_on()
         return;
     state = 1;
     image->setPixmap(*onImage);
-    if (paintedBy)
-        paintedBy->memberChanged(image);
+    tellBatch();
 }
 
 void lamp::switch_off()
@@ -30,6 +30,15 @@ void lamp::switch_off()
         return;
     state = 0;
     image->setPixmap(*offImage);
-    if (paintedBy)
+    tellBatch();
+}
+
+void lamp::tellBatch()
+{
+    if (!paintedBy)
+        return;
+    if (samePlace)
+        paintedBy->memberRepainted(image);
+    else
         paintedBy->memberChanged(image);
 }

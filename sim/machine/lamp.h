@@ -27,6 +27,9 @@ public:
     ItemBatch* paintedBy = nullptr;
 
 private:
+    void tellBatch();
     const QPixmap* onImage;
     const QPixmap* offImage;
+    // Both pictures cover the same pixels, so a swap leaves the lamp's place as it was.
+    bool samePlace;
 };
