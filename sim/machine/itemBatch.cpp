@@ -1,5 +1,7 @@
 #include "machine/itemBatch.h"
 
+#include "machine/devicePicture.h"
+
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QGraphicsPixmapItem>
@@ -12,27 +14,6 @@
 #include <algorithm>
 
 namespace {
-
-// The smallest rect holding every pixel of the picture that is not fully transparent, in the
-// picture's device pixels; on a scaled device, the whole picture.
-QRect inkOf(const QPixmap& picture)
-{
-    if (picture.devicePixelRatio() != 1.0)
-        return picture.rect();
-    const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    int left = image.width(), right = -1, top = image.height(), bottom = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(line[x]) != 0) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = y;
-            }
-    }
-    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
-}
 
 // Whether two rects of whole pixels, neither empty, share a pixel. Asked of every member and
 // redrawn rect of a batch at every redraw, and the library's own test costs a call each time.
@@ -276,31 +257,13 @@ bool ItemBatch::setDown(RasterTarget& target, const QGraphicsItem* member, QPoin
 void ItemBatch::makePicture(QPainter::RenderHints hints, qreal ratio, const QStyleOptionGraphicsItem* option,
                             Member& member, const QTransform& world)
 {
-    QGraphicsItem* item = member.item;
-    const QRect deviceRect = world.mapRect(item->boundingRect()).toRect().adjusted(-1, -1, 1, 1);
-    member.deviceRect = deviceRect;
+    const DevicePicture made = DevicePicture::paint(*member.item, world, hints, ratio, *option);
+    member.deviceRect = made.deviceRect;
     member.madeFor = world;
     member.pictured = true;
-    member.picture = QPixmap();
-    member.ink = QRect();
-    if (deviceRect.isEmpty())
-        return;
-    member.picture = QPixmap(deviceRect.size() * ratio);
-    member.picture.setDevicePixelRatio(ratio);
-    member.picture.fill(Qt::transparent);
-    {
-        QPainter into(&member.picture);
-        into.setRenderHints(into.renderHints(), false);
-        into.setRenderHints(hints, true);
-        QTransform itemToPicture = world;
-        itemToPicture *= QTransform::fromTranslate(-deviceRect.left(), -deviceRect.top());
-        into.setWorldTransform(itemToPicture, true);
-        QStyleOptionGraphicsItem pictureOption = *option;
-        pictureOption.exposedRect = item->boundingRect();
-        item->paint(&into, &pictureOption, nullptr);
-    }
-    // A picture that has been painted on keeps its paint engine, a few kilobytes, as long as it
-    // lives; hundreds of pictures are kept, so keep a copy without one.
-    member.picture = QPixmap::fromImage(member.picture.toImage().copy());
-    member.ink = inkOf(member.picture).translated(deviceRect.topLeft());
+    member.picture = made.image.isNull() ? QPixmap() : QPixmap::fromImage(made.image);
+    // On a scaled device the whole picture counts as ink.
+    member.ink = made.image.isNull()         ? QRect()
+                 : ratio != 1.0              ? made.deviceRect
+                                             : inkOf(made.image).translated(made.deviceRect.topLeft());
 }

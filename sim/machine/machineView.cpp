@@ -45,7 +45,7 @@ MachineView::MachineView(Machine& machine_, QGraphicsScene* lampPanel, QGraphics
         for (int column = 0; column < 16; ++column) {
             auto& cell = memory[static_cast<std::size_t>(row * 16 + column)];
             cell = std::make_unique<ramLocation>(cellLeft + cellStepX * column, cellTop + cellStepY * row,
-                                                 QStringLiteral("0000"), memoryMap, images, style);
+                                                 QStringLiteral("0000"), memoryMap, images, style, &digits);
             cell->text->setParentItem(clip); // the frame stands at (0, 0): positions stay canvas pixels
             cell->underline->setParentItem(clip);
         }

@@ -2,6 +2,7 @@
 
 #include "core/machine.h"
 #include "core/machineObserver.h"
+#include "machine/digitPictures.h"
 #include "machine/lampBar.h"
 #include "machine/messageLine.h"
 #include "machine/panelImages.h"
@@ -45,6 +46,8 @@ public:
 
     lampBar& reg(int n) { return *r[static_cast<std::size_t>(n)]; }
 
+    // Shared by the cells, and made before them.
+    DigitPictures digits;
     std::array<std::unique_ptr<lampBar>, Machine::registerCount> r;
     std::unique_ptr<lampBar> pc;
     std::unique_ptr<lampBar> ir;

@@ -1,6 +1,6 @@
 #include "machine/ramLocation.h"
 
-#include "machine/canvasText.h"
+#include "machine/cellText.h"
 #include "machine/namedColour.h"
 #include "machine/rasterTarget.h"
 
@@ -59,13 +59,12 @@ public:
 } // namespace
 
 ramLocation::ramLocation(int x_, int y_, const QString& data_, QGraphicsScene* canvas_, const PanelImages&,
-                         const PanelStyle& style)
+                         const PanelStyle& style, DigitPictures* digits)
     : x(x_), y(y_), data(data_), canvas(canvas_)
 {
-    text = newSimpleText(data, courier(10 + style.fs));
-    canvas->addItem(text);
+    text = new CellText(data, courier(10 + style.fs), digits);
+    canvas->addItem(text); // the canvas owns it
     text->setPos(x, y);
-    text->setCacheMode(QGraphicsItem::DeviceCoordinateCache); // see canvasText
     text->setVisible(false);
     setTextColour(QStringLiteral("limegreen"));
     underline = new Underline(x - 2, y - 1, 34, 14);

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class DigitPictures;
 class QGraphicsRectItem;
 class QGraphicsScene;
 class QGraphicsSimpleTextItem;
@@ -13,8 +14,10 @@ class QGraphicsSimpleTextItem;
 // underline. The machine holds the word itself; a cleared cell shows no digits at all.
 class ramLocation {
 public:
+    // Cells of one map share its digit pictures, which outlive them; without them each word's
+    // picture is made afresh.
     ramLocation(int x, int y, const QString& data, QGraphicsScene* canvas, const PanelImages& images,
-                const PanelStyle& style);
+                const PanelStyle& style, DigitPictures* digits = nullptr);
 
     void set_data(const QString& text);
     void clr_data();
