@@ -8,7 +8,7 @@
 // Usage: bench_sim_tick [ticks] [working directory with images/]
 
 #include "core/machine.h"
-#include "core/switchPort.h"
+#include "batch/batchSwitches.h"
 #include "panel/qtDialogs.h"
 #include "panel/simulator.h"
 
@@ -29,19 +29,6 @@ double cpuSeconds()
 }
 
 } // namespace
-
-// The RUN key held down for good; every row at 0.
-class BenchSwitches final : public SwitchPort {
-public:
-    int dataRow() const override { return 0; }
-    int addressRow() const override { return 0; }
-    int selectedRegister() const override { return 0; }
-    Position brkSlow() const override { return middle; }
-    Position runStep() const override { return down; }
-    void returnBrkSlow() override {}
-    void returnRunStep() override {}
-    void pressRun() override {}
-};
 
 int main(int argc, char** argv)
 {
@@ -65,7 +52,8 @@ int main(int argc, char** argv)
     sim->operWindow->show();
     Machine& machine = *sim->machine;
     MachineView& view = *sim->view;
-    BenchSwitches switches;
+    BatchSwitches switches; // the RUN key held down for good, every row at 0
+    switches.run = SwitchPort::down;
     machine.setSwitches(&switches);
 
     // add REG-2 = REG-2 + REG-3 ; st REG-2 -> 80 ; djnz REG-3 -> 0 ; jmp 0: loops for ever,

@@ -4,7 +4,7 @@
 
 #include "simulatorRig.h"
 
-#include "core/switchPort.h"
+#include "batch/batchSwitches.h"
 
 #include <QImage>
 #include <QPainter>
@@ -14,19 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The RUN key held down; every row at 0.
-class RunHeld final : public SwitchPort {
-public:
-    int dataRow() const override { return 0; }
-    int addressRow() const override { return 0; }
-    int selectedRegister() const override { return 0; }
-    Position brkSlow() const override { return middle; }
-    Position runStep() const override { return down; }
-    void returnBrkSlow() override {}
-    void returnRunStep() override {}
-    void pressRun() override {}
-};
 
 // A round lamp, clear at its corners, as the real pictures are.
 QPixmap roundLamp(const QColor& colour)
@@ -76,7 +63,8 @@ TEST(RunRedraw, LeavesEveryWindowAsAWholePaintByQtWould)
     QCoreApplication::processEvents();
 
     Machine& machine = *sim.machine;
-    RunHeld switches;
+    BatchSwitches switches; // the RUN key held down, every row at 0
+    switches.run = SwitchPort::down;
     machine.setSwitches(&switches);
     // add REG-2 = REG-2 + REG-3 ; st REG-2 -> 80 ; djnz REG-3 -> 0 ; jmp 0
     const Word program[] = {0x1223, 0xA280, 0x7300, 0x5000};
