@@ -6,7 +6,6 @@
 #include <QStyleOptionGraphicsItem>
 
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -14,10 +13,12 @@ const char hexDigits[] = "0123456789ABCDEF";
 
 std::optional<int> digitValue(QChar c)
 {
-    const char* found = std::strchr(hexDigits, c.toLatin1());
-    if (c.unicode() > 127 || c.isNull() || !found)
-        return std::nullopt;
-    return static_cast<int>(found - hexDigits);
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return std::nullopt;
 }
 
 } // namespace

@@ -8,16 +8,6 @@
 
 class QPainter;
 
-// The pixels a painter is redrawing, reached directly. Under a clip of many small rects -- the
-// lamps and cells a RUN tick changed -- Qt's raster engine fills and sets down every picture a
-// scanline at a time through its general path, at several thousand instructions each, where
-// the work itself is a few hundred bytes. The two things a tick does most (filling a canvas's
-// background and setting down a lamp) are done here instead, within the redrawn rects only,
-// giving exactly the pixels the painter would.
-//
-// Only offered when that is certain: Qt's raster engine drawing on an image of whole pixels
-// that it alone holds, in a 32-bit format, plain source-over at full opacity, with no clip
-// but the redrawn region and no transform but a move. Everything else uses the painter.
 // A picture whose pixels are each fully opaque or fully clear, such as a lamp's: setting it down
 // needs no blending, only its opaque runs copied.
 class OpaqueRuns {
@@ -39,6 +29,16 @@ private:
     std::vector<Run> spans;
 };
 
+// The pixels a painter is redrawing, reached directly. Under a clip of many small rects -- the
+// lamps and cells a RUN tick changed -- Qt's raster engine fills and sets down every picture a
+// scanline at a time through its general path, at several thousand instructions each, where
+// the work itself is a few hundred bytes. What a tick draws most -- a canvas's background, the
+// lamps, the bars' rules and the PC underline -- is done here instead, within the redrawn rects
+// only, giving exactly the pixels the painter would.
+//
+// Only offered when that is certain: Qt's raster engine drawing on an image of whole pixels
+// that it alone holds, in a 32-bit format, plain source-over at full opacity, with no clip
+// but the redrawn region and no transform but a move. Everything else uses the painter.
 class RasterTarget {
 public:
     static std::optional<RasterTarget> of(QPainter* painter);
