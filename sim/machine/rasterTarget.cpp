@@ -67,16 +67,24 @@ void RasterTarget::setDown(const OpaqueRuns& picture, QPoint at)
     for (const QRect& part : region) {
         if (!part.intersects(placed))
             continue;
+        // Most often the picture lies wholly in one redrawn rect (the lamp that changed).
+        const bool whole = part.contains(placed);
         for (const OpaqueRuns::Run& run : picture.runs()) {
             const int y = at.y() + run.y;
-            if (y < part.top() || y > part.bottom())
-                continue;
-            const int left = std::max(at.x() + run.x, part.left());
-            const int right = std::min(at.x() + run.x + run.length - 1, part.right());
-            if (left <= right)
-                std::memcpy(pixel(left, y), picture.pixel(left - at.x(), run.y),
-                            static_cast<std::size_t>(right - left + 1) * sizeof(QRgb));
+            int left = at.x() + run.x;
+            int right = left + run.length - 1;
+            if (!whole) {
+                if (y < part.top() || y > part.bottom())
+                    continue;
+                left = std::max(left, part.left());
+                right = std::min(right, part.right());
+                if (left > right)
+                    continue;
+            }
+            std::copy_n(picture.pixel(left - at.x(), run.y), right - left + 1, pixel(left, y));
         }
+        if (whole)
+            return; // the redrawn rects do not overlap: no other holds any of it
     }
 }
 
