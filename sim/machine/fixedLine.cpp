@@ -40,7 +40,7 @@ void FixedLine::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
         && stroke.color().alpha() == 255 && !painter->testRenderHint(QPainter::Antialiasing)
         && !option->state.testFlag(QStyle::State_Selected))
         if (std::optional<RasterTarget> target = RasterTarget::of(painter))
-            if (const std::optional<QPoint> origin = target->wholePixelOrigin(painter)) {
+            if (const std::optional<QPoint> origin = RasterTarget::wholePixelOrigin(painter)) {
                 const QRect pixels = QRect(start.toPoint(), end.toPoint()).translated(*origin);
                 target->fill(pixels, stroke.color().rgb());
                 return;

@@ -190,8 +190,7 @@ void ItemBatch::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
             return;
     }
     std::optional<RasterTarget> target = byRegion ? RasterTarget::of(painter) : std::nullopt;
-    const QPoint batchOnDevice(qRound(toDevice.dx()), qRound(toDevice.dy()));
-    const bool wholePixels = QPointF(batchOnDevice) == QPointF(toDevice.dx(), toDevice.dy());
+    const std::optional<QPoint> batchOnDevice = target ? RasterTarget::wholePixelOrigin(painter) : std::nullopt;
     // Lamps set down directly leave the painter alone: it is saved before the first member
     // that paints through it.
     bool saved = false;
@@ -207,7 +206,7 @@ void ItemBatch::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
             continue;
         if (!item->isVisible())
             continue;
-        if (target && wholePixels && item->type() == QGraphicsPixmapItem::Type && setDown(*target, item, batchOnDevice))
+        if (batchOnDevice && item->type() == QGraphicsPixmapItem::Type && setDown(*target, item, *batchOnDevice))
             continue;
         const QTransform world = QTransform::fromTranslate(item->pos().x(), item->pos().y()) * batchWorld;
         save();

@@ -12,7 +12,6 @@
 #include <QStyleOptionGraphicsItem>
 
 #include <array>
-#include <cmath>
 #include <optional>
 
 namespace {
@@ -28,11 +27,9 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override
     {
         const QRectF box = rect();
-        const QTransform toDevice = painter->deviceTransform();
-        const bool whole = box == box.toRect() && toDevice.type() <= QTransform::TxTranslate
-                           && toDevice.dx() == std::floor(toDevice.dx()) && toDevice.dy() == std::floor(toDevice.dy());
+        const std::optional<QPoint> origin = RasterTarget::wholePixelOrigin(painter);
         const QPen outline = pen();
-        if (!whole || outline.style() != Qt::SolidLine || outline.widthF() != 1.0 || outline.isCosmetic()
+        if (box != box.toRect() || !origin || outline.style() != Qt::SolidLine || outline.widthF() != 1.0 || outline.isCosmetic()
             || brush().style() != Qt::NoBrush || painter->renderHints().testFlag(QPainter::Antialiasing)
             || option->state.testFlag(QStyle::State_Selected)) {
             QGraphicsRectItem::paint(painter, option, widget);
@@ -46,10 +43,9 @@ public:
         std::optional<RasterTarget> target;
         if (outline.color().alpha() == 255 && outline.brush().style() == Qt::SolidPattern)
             target = RasterTarget::of(painter);
-        const QPoint origin(static_cast<int>(toDevice.dx()), static_cast<int>(toDevice.dy()));
         for (const QRect& strip : strips) {
             if (target)
-                target->fill(strip.translated(origin), outline.color().rgb());
+                target->fill(strip.translated(*origin), outline.color().rgb());
             else
                 painter->fillRect(strip, outline.brush());
         }
