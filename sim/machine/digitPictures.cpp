@@ -38,7 +38,7 @@ std::optional<QImage> DigitPictures::word(const QString& text, const QFont& font
             return std::nullopt;
     const QPoint origin(static_cast<int>(std::floor(world.dx())), static_cast<int>(std::floor(world.dy())));
     Style* style = styleFor(font, brush.color().rgba(), QPointF(world.dx() - origin.x(), world.dy() - origin.y()), hints);
-    if (!style || !style->trusted)
+    if (!style->trusted)
         return std::nullopt;
     return compose(*style, text, deviceRect, origin, true);
 }
@@ -61,16 +61,14 @@ DigitPictures::Style* DigitPictures::styleFor(const QFont& font, QRgb colour, QP
     return styles.back().get();
 }
 
-QImage DigitPictures::afresh(const Style& style, const QString& text, QPointF fraction, QRect* deviceRect)
+DevicePicture DigitPictures::afresh(const Style& style, const QString& text)
 {
     scratch->setFont(style.font);
     scratch->setBrush(QColor::fromRgba(style.colour));
     scratch->setText(text);
     const QStyleOptionGraphicsItem option;
-    const DevicePicture made =
-        DevicePicture::paint(*scratch, QTransform::fromTranslate(fraction.x(), fraction.y()), style.hints, 1.0, option);
-    *deviceRect = made.deviceRect;
-    return made.image;
+    return DevicePicture::paint(*scratch, QTransform::fromTranslate(style.fraction.x(), style.fraction.y()),
+                                style.hints, 1.0, option);
 }
 
 void DigitPictures::make(Style& style)
@@ -79,16 +77,15 @@ void DigitPictures::make(Style& style)
         for (int value = 0; value < 16; ++value) {
             QString text(places, QLatin1Char(' '));
             text[place] = QLatin1Char(hexDigits[value]);
-            QRect deviceRect;
-            const QImage picture = afresh(style, text, style.fraction, &deviceRect);
-            const QRect ink = inkOf(picture);
+            const DevicePicture picture = afresh(style, text);
+            const QRect ink = inkOf(picture.image);
             Digit& digit = style.digits[static_cast<std::size_t>(place * 16 + value)];
             if (ink.isEmpty()) { // nothing to put together from: the style is never trusted
                 style.trusted = false;
                 return;
             }
-            digit.ink = picture.copy(ink);
-            digit.at = deviceRect.topLeft() + ink.topLeft();
+            digit.ink = picture.image.copy(ink);
+            digit.at = picture.deviceRect.topLeft() + ink.topLeft();
         }
     // Each digit in each place is checked in a word put together and made afresh, beside
     // different digits, until every one has been; a word whose digits' pixels meet cannot be
@@ -99,12 +96,11 @@ void DigitPictures::make(Style& style)
             QString text;
             for (int place = 0; place < places; ++place)
                 text += QLatin1Char(hexDigits[(first + place * step) % 16]);
-            QRect deviceRect;
-            const QImage made = afresh(style, text, style.fraction, &deviceRect);
-            const std::optional<QImage> composed = compose(style, text, deviceRect, QPoint(), false);
+            const DevicePicture made = afresh(style, text);
+            const std::optional<QImage> composed = compose(style, text, made.deviceRect, QPoint(), false);
             if (!composed)
                 continue;
-            if (*composed != made) {
+            if (*composed != made.image) {
                 style.trusted = false;
                 return;
             }

@@ -13,6 +13,7 @@
 #include <vector>
 
 class QGraphicsSimpleTextItem;
+struct DevicePicture;
 
 // Pictures of a memory cell's four hex digits. A cell's text is drawn from a picture of it, as
 // Qt's device cache does, and every new word used to be laid out and drawn afresh -- about ten
@@ -60,7 +61,8 @@ private:
     void make(Style& style);
     std::optional<QImage> compose(const Style& style, const QString& text, const QRect& deviceRect, QPoint origin,
                                   bool checkedOnly) const;
-    QImage afresh(const Style& style, const QString& text, QPointF fraction, QRect* deviceRect);
+    // The text drawn as a cell draws it, in the style, on a scratch item.
+    DevicePicture afresh(const Style& style, const QString& text);
 
     std::vector<std::unique_ptr<Style>> styles;
     std::unique_ptr<QGraphicsSimpleTextItem> scratch; // draws the digits and the check words
