@@ -111,11 +111,12 @@ int main(int argc, char* argv[])
         // What four windows of the simulator's sizes cost the window system, with nothing in them.
         QGraphicsScene scene;
         scene.addRect(0, 0, 100, 100);
-        const QSize sizes[] = {{545, 640}, {680, 606}, {680, 420}, {680, 180}};
+        const PlatformLayout layout = layoutFor(Platform::fromHost());
         std::vector<std::unique_ptr<QGraphicsView>> views;
-        for (const QSize& size : sizes) {
+        for (const QString& geometry :
+             {layout.mainGeometry, layout.editorGeometry, layout.memoryMapGeometry, layout.operGeometry}) {
             views.push_back(std::make_unique<QGraphicsView>(&scene));
-            views.back()->setFixedSize(size);
+            views.back()->setFixedSize(geometryRect(geometry).size());
         }
         FirstPaint watch(views.front()->viewport());
         for (auto& view : views)
