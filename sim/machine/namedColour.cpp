@@ -1,7 +1,8 @@
 #include "machine/namedColour.h"
 
 #include <QHash>
-#include <QRegularExpression>
+
+#include <optional>
 
 namespace {
 
@@ -24,16 +25,33 @@ const QHash<QString, QColor>& x11Extras()
     return table;
 }
 
+// The percentage of an X11 grey scale name ("grey0" to "grey100", also spelt "gray"), read
+// by hand: this runs while the windows are built, and no pattern matcher is needed yet there.
+std::optional<int> greyPercent(const QString& key)
+{
+    if (!key.startsWith(QLatin1String("grey")) && !key.startsWith(QLatin1String("gray")))
+        return std::nullopt;
+    const qsizetype digits = key.size() - 4;
+    if (digits < 1 || digits > 3)
+        return std::nullopt;
+    int percent = 0;
+    for (qsizetype i = 4; i < key.size(); ++i) {
+        const char16_t c = key.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        percent = percent * 10 + (c - u'0');
+    }
+    return percent;
+}
+
 } // namespace
 
 QColor namedColour(const QString& name)
 {
     const QString key = name.trimmed().toLower().remove(QLatin1Char(' '));
-    static const QRegularExpression greyScale(QStringLiteral("^gr[ae]y(\\d{1,3})$"));
-    if (const auto m = greyScale.match(key); m.hasMatch()) {
-        const int percent = m.captured(1).toInt();
-        if (percent <= 100) {
-            const int level = (percent * 255 + 50) / 100;
+    if (const std::optional<int> percent = greyPercent(key)) {
+        if (*percent <= 100) {
+            const int level = (*percent * 255 + 50) / 100;
             return QColor(level, level, level);
         }
         return {};

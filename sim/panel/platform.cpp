@@ -1,9 +1,9 @@
 #include "panel/platform.h"
 
-#include <QRegularExpression>
 #include <QSysInfo>
 
 #include <array>
+#include <optional>
 
 #if defined(Q_OS_UNIX)
 #include <sys/utsname.h>
@@ -62,11 +62,51 @@ PlatformLayout layoutFor(const Platform& platform)
     return {}; // unreachable: the last row matches everything
 }
 
+namespace {
+
+// Reads a run of ASCII digits at `at`, optionally after a minus sign, and moves past it.
+std::optional<int> readNumber(const QString& text, qsizetype& at, bool mayBeNegative)
+{
+    const bool negative = mayBeNegative && at < text.size() && text.at(at) == QLatin1Char('-');
+    if (negative)
+        ++at;
+    const qsizetype first = at;
+    long long value = 0;
+    while (at < text.size() && text.at(at) >= QLatin1Char('0') && text.at(at) <= QLatin1Char('9')) {
+        value = value * 10 + (text.at(at).unicode() - u'0');
+        if (value > 1'000'000)
+            return std::nullopt;
+        ++at;
+    }
+    if (at == first)
+        return std::nullopt;
+    return static_cast<int>(negative ? -value : value);
+}
+
+} // namespace
+
+// Read by hand rather than by a pattern: it runs while the windows are built, where nothing
+// else needs a pattern matcher.
 QRect geometryRect(const QString& geometry)
 {
-    static const QRegularExpression pattern(QStringLiteral("^(\\d+)x(\\d+)\\+(-?\\d+)\\+(-?\\d+)$"));
-    const QRegularExpressionMatch m = pattern.match(geometry);
-    if (!m.hasMatch())
+    qsizetype at = 0;
+    const auto expect = [&](char c) {
+        if (at >= geometry.size() || geometry.at(at) != QLatin1Char(c))
+            return false;
+        ++at;
+        return true;
+    };
+    const std::optional<int> width = readNumber(geometry, at, false);
+    if (!width || !expect('x'))
         return {};
-    return QRect(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(1).toInt(), m.captured(2).toInt());
+    const std::optional<int> height = readNumber(geometry, at, false);
+    if (!height || !expect('+'))
+        return {};
+    const std::optional<int> x = readNumber(geometry, at, true);
+    if (!x || !expect('+'))
+        return {};
+    const std::optional<int> y = readNumber(geometry, at, true);
+    if (!y || at != geometry.size())
+        return {};
+    return QRect(*x, *y, *width, *height);
 }

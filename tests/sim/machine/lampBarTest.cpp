@@ -285,6 +285,9 @@ INSTANTIATE_TEST_SUITE_P(Names, NamedColour,
                                            ColourCase{"grey70", qRgb(179, 179, 179)},
                                            ColourCase{"gray0", qRgb(0, 0, 0)},
                                            ColourCase{"grey100", qRgb(255, 255, 255)},
+                                           ColourCase{"grey007", qRgb(18, 18, 18)},
+                                           ColourCase{"GRAY 50", qRgb(128, 128, 128)},
+                                           ColourCase{"grey", qRgb(128, 128, 128)},
                                            ColourCase{"darkorange1", qRgb(255, 127, 0)},
                                            ColourCase{"Black", qRgb(0, 0, 0)},
                                            ColourCase{"limegreen", qRgb(50, 205, 50)},
@@ -292,7 +295,8 @@ INSTANTIATE_TEST_SUITE_P(Names, NamedColour,
 
 TEST(NamedColour, UnknownNameIsInvalid)
 {
-    EXPECT_FALSE(namedColour(QStringLiteral("grey101")).isValid());
+    for (const char* name : {"grey101", "grey1000", "grey-1", "grey5x", "greyish"})
+        EXPECT_FALSE(namedColour(QString::fromUtf8(name)).isValid()) << name;
     EXPECT_FALSE(namedColour(QStringLiteral("nosuchcolour")).isValid());
 }
 

@@ -70,7 +70,10 @@ TEST(Platform, HostNamesAreReadAndTheMachineNameIsCut)
 TEST(Platform, GeometryTextsAreRead)
 {
     EXPECT_EQ(geometryRect(QStringLiteral("680x420+21+30")), QRect(21, 30, 680, 420));
-    EXPECT_TRUE(geometryRect(QStringLiteral("680x420")).isNull());
+    EXPECT_EQ(geometryRect(QStringLiteral("10x20+-5+-7")), QRect(-5, -7, 10, 20));
+    for (const char* unreadable : {"680x420", "680x420+21", "680x420+21+30+1", "x420+21+30", "680x-420+21+30",
+                                   "680X420+21+30", " 680x420+21+30", "680x420+21+30 ", "99999999x420+0+0", ""})
+        EXPECT_TRUE(geometryRect(QString::fromLatin1(unreadable)).isNull()) << unreadable;
 }
 
 TEST(Windows, CanvasesFillTheirWindowsAtCanvasSize)
