@@ -1,6 +1,9 @@
 #include "machine/panelImages.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 
@@ -17,6 +20,41 @@ QImage decode(const QDir& dir, const QString& name, QString* error)
     if (image.isNull() && error)
         *error = QStringLiteral("Cannot read image %1: %2").arg(path, reader.errorString());
     return image;
+}
+
+// Decodes a file's bytes as a reader given its path would: by the name's suffix first, then
+// by what the bytes hold.
+QImage decodeBytes(QByteArray bytes, const QByteArray& suffix, QString* problem = nullptr)
+{
+    QBuffer buffer(&bytes);
+    QImageReader bySuffix(&buffer, suffix);
+    QImage image = bySuffix.read();
+    if (image.isNull()) {
+        buffer.seek(0);
+        QImageReader byContent(&buffer);
+        image = byContent.read();
+        if (image.isNull() && problem)
+            *problem = byContent.errorString();
+    }
+    return image;
+}
+
+// Reads a file whole and checks that it decodes, keeping only its bytes.
+QByteArray checkedFile(const QDir& dir, const QString& name, QString* error)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("Cannot read image %1: %2").arg(path, file.errorString());
+        return {};
+    }
+    QByteArray bytes = file.readAll();
+    QString problem;
+    if (decodeBytes(bytes, QFileInfo(path).suffix().toLatin1(), &problem).isNull()) {
+        *error = QStringLiteral("Cannot read image %1: %2").arg(path, problem);
+        return {};
+    }
+    return bytes;
 }
 
 bool readImage(const QDir& dir, const QString& name, QPixmap& into, QString* error)
@@ -77,12 +115,13 @@ std::optional<PanelImages> PanelImages::begin(const QString& workingDir, QString
         if (!readImage(dir, QString::fromLatin1(single.file), *single.into, error))
             return std::nullopt;
     images.lampOff[1] = images.lampOff[0]; // the yellow lamp is dark red when off
-    if (!readImage(dir, reelFrameName(0), images.tapedeck[0], error))
+    if (!readImage(dir, reelFrameName(0), images.reelFrames[0], error))
         return std::nullopt;
     images.laterFrames = std::async(std::launch::async, [dir] {
                              LaterFrames later;
-                             for (std::size_t f = 0; f < later.frames.size() && later.error.isEmpty(); ++f)
-                                 later.frames[f] = decode(dir, reelFrameName(static_cast<int>(f) + 1), &later.error);
+                             for (std::size_t f = 0; f < later.files.size() && later.error.isEmpty(); ++f)
+                                 later.files[f] =
+                                     checkedFile(dir, reelFrameName(static_cast<int>(f) + 1), &later.error);
                              return later;
                          }).share();
     return images;
@@ -98,10 +137,17 @@ bool PanelImages::finish(QString* error)
             *error = later.error;
         return false;
     }
-    for (std::size_t f = 0; f < later.frames.size(); ++f)
-        tapedeck[f + 1] = QPixmap::fromImage(later.frames[f]);
+    laterFrameFiles = later.files;
     laterFrames = {};
     return true;
+}
+
+const QPixmap& PanelImages::reelFrame(int f) const
+{
+    QPixmap& frame = reelFrames.at(static_cast<std::size_t>(f));
+    if (frame.isNull() && f > 0)
+        frame = QPixmap::fromImage(decodeBytes(laterFrameFiles.at(static_cast<std::size_t>(f) - 1), "gif"));
+    return frame;
 }
 
 PanelImages PanelImages::blank()
@@ -122,7 +168,7 @@ PanelImages PanelImages::blank()
     images.logo = plain(120, 60, Qt::darkGray, Qt::black);
     images.grill = plain(120, 80, Qt::gray, Qt::black);
     images.tapehead = plain(40, 20, Qt::lightGray, Qt::black);
-    for (auto& frame : images.tapedeck)
+    for (auto& frame : images.reelFrames)
         frame = plain(120, 120, Qt::darkGray, Qt::white);
     return images;
 }

@@ -36,7 +36,7 @@ TapeDeck::TapeDeck(QGraphicsScene* memoryMap, const PanelImages& images_, const 
     heads[0] = addCentred(deckScene, images.tapehead, 160, 140);
     heads[1] = addCentred(deckScene, images.tapehead, 470, 140);
     for (std::size_t i = 0; i < reels.size(); ++i)
-        reels[i] = addCentred(deckScene, images.tapedeck[0], reelPlaces[i].x, reelPlaces[i].y);
+        reels[i] = addCentred(deckScene, images.reelFrame(0), reelPlaces[i].x, reelPlaces[i].y);
     lamps0 = std::make_unique<lampBar>(142, 140, 9, 4, QString(), false, 1, &deckScene, images, style);
     lamps1 = std::make_unique<lampBar>(452, 140, 9, 4, QString(), false, 1, &deckScene, images, style);
 
@@ -59,7 +59,7 @@ void TapeDeck::setFrame(int reel, int frame)
     if (frames[reel] == frame)
         return;
     frames[reel] = frame;
-    const QPixmap& image = images.tapedeck[frame];
+    const QPixmap& image = images.reelFrame(frame);
     reels[reel]->setPixmap(image);
     reels[reel]->setOffset(-image.width() / 2.0, -image.height() / 2.0);
 }

@@ -149,7 +149,7 @@ TEST(PanelImages, LoadReadsEveryImageOfTheTable)
     const auto images = PanelImages::load(dir.path(), &error);
     ASSERT_TRUE(images.has_value()) << error.toStdString();
     EXPECT_EQ(images->keyUp[4].size(), sample.size());
-    EXPECT_EQ(images->tapedeck[14].size(), sample.size());
+    EXPECT_EQ(images->reelFrame(14).size(), sample.size());
     QFile::remove(QDir(dir.path()).filePath(QStringLiteral("images/tapedeck14.gif")));
     EXPECT_FALSE(PanelImages::load(dir.path(), &error).has_value());
     EXPECT_TRUE(error.contains(QStringLiteral("tapedeck14.gif")));
@@ -164,8 +164,10 @@ TEST(PanelImages, LoadReadsEveryImageOfTheTable)
     ASSERT_TRUE(sample.save(QDir(dir.path()).filePath(QStringLiteral("images/tapedeck14.gif")), "PNG"));
     begun = PanelImages::begin(dir.path(), &error);
     ASSERT_TRUE(begun.has_value() && begun->finish(&error)) << error.toStdString();
-    for (const QPixmap& frame : begun->tapedeck)
-        EXPECT_EQ(frame.size(), sample.size());
+    // The later frames are made into pictures only when first asked for, and then in full.
+    const QImage expected = sample.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int f = 0; f < 15; ++f)
+        EXPECT_EQ(begun->reelFrame(f).toImage().convertToFormat(QImage::Format_ARGB32), expected) << f;
 }
 
 } // namespace
