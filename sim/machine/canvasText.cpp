@@ -1,11 +1,10 @@
 #include "machine/canvasText.h"
 
+#include "machine/wrappedText.h"
+
 #include <QBrush>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
-#include <QGraphicsTextItem>
-#include <QTextDocument>
-#include <QTextOption>
 
 void anchorText(QGraphicsItem* item, TextAnchor anchor, QPointF at)
 {
@@ -47,24 +46,18 @@ QGraphicsSimpleTextItem* addAnchoredText(QGraphicsScene* scene, const QString& t
     return item;
 }
 
-QGraphicsTextItem* addWrappedText(QGraphicsScene* scene, const QString& text, const QFont& font,
-                                  const QColor& colour, int width, TextAnchor anchor, QPointF at)
+WrappedText* addWrappedText(QGraphicsScene* scene, const QString& text, const QFont& font, const QColor& colour,
+                            int width, TextAnchor anchor, QPointF at)
 {
-    auto* item = scene->addText(QString(), font);
+    auto* item = new WrappedText(font, colour, width); // owned by the scene
+    scene->addItem(item);
     item->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
-    item->document()->setDocumentMargin(0);
-    QTextOption option = item->document()->defaultTextOption();
-    option.setAlignment(Qt::AlignHCenter);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    item->document()->setDefaultTextOption(option);
-    item->setDefaultTextColor(colour);
-    item->setTextWidth(width);
     setWrappedText(item, text, anchor, at);
     return item;
 }
 
-void setWrappedText(QGraphicsTextItem* item, const QString& text, TextAnchor anchor, QPointF at)
+void setWrappedText(WrappedText* item, const QString& text, TextAnchor anchor, QPointF at)
 {
-    item->setPlainText(text);
+    item->setText(text);
     anchorText(item, anchor, at);
 }

@@ -7,7 +7,7 @@
 
 class QGraphicsScene;
 class QGraphicsSimpleTextItem;
-class QGraphicsTextItem;
+class WrappedText;
 class QGraphicsItem;
 
 // Canvas texts are placed by an anchor point, as the panel layouts give them.
@@ -26,8 +26,8 @@ QGraphicsSimpleTextItem* addAnchoredText(QGraphicsScene* scene, const QString& t
                                          const QColor& colour, TextAnchor anchor, QPointF at);
 
 // A text that wraps at `width` pixels, each line centred, placed by its anchor.
-QGraphicsTextItem* addWrappedText(QGraphicsScene* scene, const QString& text, const QFont& font,
+WrappedText* addWrappedText(QGraphicsScene* scene, const QString& text, const QFont& font,
                                   const QColor& colour, int width, TextAnchor anchor, QPointF at);
 
 // Replaces a wrapped text's contents and keeps its anchor.
-void setWrappedText(QGraphicsTextItem* item, const QString& text, TextAnchor anchor, QPointF at);
+void setWrappedText(WrappedText* item, const QString& text, TextAnchor anchor, QPointF at);

@@ -4,7 +4,6 @@
 
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
-#include <QGraphicsTextItem>
 
 key::key(int x_, int y_, int color_, int ways_, int pulse_, const QString& labelDown_, const QString& labelUp_,
          int lwidth_, const QString& doUp_, const QString& doDown_, QGraphicsScene* canvas_,

@@ -9,7 +9,7 @@
 
 class QGraphicsPixmapItem;
 class QGraphicsScene;
-class QGraphicsTextItem;
+class WrappedText;
 
 // A three-position panel switch: middle, down and (for a two-way key) up. Each outer position
 // carries a label and a named action; the pulse says which positions spring back and so
@@ -50,8 +50,8 @@ public:
     QGraphicsScene* canvas;
     QFont font;
     QGraphicsPixmapItem* image;
-    QGraphicsTextItem* labelD;
-    QGraphicsTextItem* labelU;
+    WrappedText* labelD;
+    WrappedText* labelU;
     int state = middle;
 
 private:

@@ -1,6 +1,7 @@
 // The switches: hit zones, the pulse table, rows read and set as numbers, press/drag/release
 // through the group handlers.
 
+#include "machine/wrappedText.h"
 #include "panel/actionTable.h"
 #include "panel/key.h"
 #include "panel/keyBar.h"
@@ -10,7 +11,6 @@
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
-#include <QGraphicsTextItem>
 
 #include <gtest/gtest.h>
 
