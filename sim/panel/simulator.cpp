@@ -2,6 +2,7 @@
 
 #include "machine/namedColour.h"
 #include "panel/canvasView.h"
+#include "panel/firstPaint.h"
 
 #include <QCoreApplication>
 #include <QIcon>
@@ -45,6 +46,8 @@ Simulator::Simulator(const Platform& platform_, const QString& workingDir_, Dial
     tickTimer.setSingleShot(true);
     tickTimer.setTimerType(Qt::PreciseTimer); // never early: at most one tick per 16 ms (or 500 ms)
     QObject::connect(&tickTimer, &QTimer::timeout, &tickTimer, [this] { machine->run(); });
+    sideWindowsLate.setSingleShot(true);
+    QObject::connect(&sideWindowsLate, &QTimer::timeout, &sideWindowsLate, [this] { showSideWindows(); });
     create_windows();
     install_close_handling();
     editorWindow->setWindowIcon(QIcon(images.logo));
@@ -153,13 +156,27 @@ void Simulator::bind_machine_actions()
 
 void Simulator::start()
 {
+    sideWindowsDue = true;
+    new FirstPaint(mainWindow.get(), [this] { showSideWindows(); });
+    sideWindowsLate.start(250);
     mainWindow->show();
-    for (PanelWindow* window : {editorWindow, memoryMapWindow, operWindow})
-        window->show();
-    mainWindow->raise();
     mainWindow->activateWindow();
     mainWindow->setFocus();
     machine->boot();
+}
+
+void Simulator::showSideWindows()
+{
+    if (!sideWindowsDue)
+        return;
+    sideWindowsDue = false;
+    sideWindowsLate.stop();
+    // The boot program may already have shown the editor, iconified.
+    for (PanelWindow* window : {editorWindow, memoryMapWindow, operWindow})
+        if (!window->isVisible())
+            window->show();
+    mainWindow->raise();
+    mainWindow->activateWindow();
 }
 
 void Simulator::tidy_up()
@@ -169,6 +186,9 @@ void Simulator::tidy_up()
     // A run in progress ends with the program.
     tickTimer.stop();
     machine->stopRun();
+    // Windows not yet shown stay so.
+    sideWindowsDue = false;
+    sideWindowsLate.stop();
     for (PanelWindow* window : {editorWindow, memoryMapWindow, operWindow})
         window->hide();
     ended = true;

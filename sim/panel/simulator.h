@@ -42,8 +42,14 @@ public:
     Simulator(const Simulator&) = delete;
     Simulator& operator=(const Simulator&) = delete;
 
-    // Shows the windows and starts the boot program when there is one.
+    // Shows the main window and starts the boot program when there is one. The other three
+    // windows follow once the main window is on the screen (or after a quarter of a second if
+    // it is not painted by then): each window the window system makes and maps holds up the
+    // next one's first picture.
     void start();
+    // Shows the editor, memory map and OPER windows now, if start() has not yet done so.
+    void showSideWindows();
+    bool sideWindowsPending() const { return sideWindowsDue; }
 
     // The main window's close request: ends the program.
     void tidy_up();
@@ -113,6 +119,9 @@ public:
     std::unique_ptr<PanelKeys> panelKeys;
 
 private:
+    bool sideWindowsDue = false;
+    QTimer sideWindowsLate;
+
     void create_windows();
     void install_close_handling();
     void build_canvases();

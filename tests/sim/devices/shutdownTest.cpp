@@ -31,6 +31,7 @@ public:
         app.devices().link.settings.port = reader.port;
         app.devices().link.wait = serveWhileWaiting;
         app.start();
+        sim().showSideWindows();
     }
 
     Simulator& sim() { return app.simulator(); }

@@ -1,5 +1,9 @@
 #include "simulatorRig.h"
 
+#include "panel/firstPaint.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTextStream>
 
@@ -88,10 +92,56 @@ TEST(Windows, CanvasesFillTheirWindowsAtCanvasSize)
     EXPECT_EQ(sim.memoryViewScene.backgroundBrush().color(), QColor(Qt::black));
 }
 
+namespace {
+
+// Runs the event loop for a while, or until `done` holds.
+template <class Done>
+bool pumpFor(int ms, Done done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+} // namespace
+
+TEST(StartUp, TheMainWindowComesFirstAndTheOthersOnceItHasPainted)
+{
+    SimulatorRig rig;
+    Simulator& sim = *rig.sim;
+    int mainPaints = 0;
+    FirstPaint counter(sim.mainWindow.get(), [&] { ++mainPaints; });
+    sim.start();
+    EXPECT_TRUE(sim.mainWindow->isVisible());
+    for (PanelWindow* side : {sim.editorWindow, sim.memoryMapWindow, sim.operWindow})
+        EXPECT_FALSE(side->isVisible()) << side->windowTitle().toStdString();
+    ASSERT_TRUE(pumpFor(5000, [&] { return !sim.sideWindowsPending(); }));
+    EXPECT_EQ(mainPaints, 1);
+    for (PanelWindow* side : {sim.editorWindow, sim.memoryMapWindow, sim.operWindow})
+        EXPECT_TRUE(side->isVisible()) << side->windowTitle().toStdString();
+    sim.showSideWindows(); // a second time changes nothing
+    EXPECT_FALSE(sim.editorWindow->isMinimized());
+}
+
+TEST(StartUp, ClosedBeforeItHasPaintedTheMainWindowTakesTheOthersWithIt)
+{
+    SimulatorRig rig;
+    Simulator& sim = *rig.sim;
+    sim.start();
+    EXPECT_TRUE(sim.mainWindow->close());
+    // Longer than the quarter second after which the others would be shown unpainted.
+    pumpFor(400, [] { return false; });
+    for (PanelWindow* side : {sim.editorWindow, sim.memoryMapWindow, sim.operWindow})
+        EXPECT_FALSE(side->isVisible()) << side->windowTitle().toStdString();
+}
+
 TEST(Windows, SideWindowsRefuseToCloseAndSayWhyEachTime)
 {
     SimulatorRig rig;
     rig.sim->start();
+    rig.sim->showSideWindows();
     for (PanelWindow* side : {rig.sim->editorWindow, rig.sim->memoryMapWindow, rig.sim->operWindow}) {
         for (int attempt = 0; attempt < 2; ++attempt) {
             rig.dialogs.asked.clear();
