@@ -1,24 +1,27 @@
 // Start-up of the simulator beside a bare Qt window with one graphics view, and beside four
 // empty windows of the simulator's sizes (what the window system alone asks of four windows):
 // the time from the process's start to its main window being shown and painted, with the
-// events that came with it, and the peak memory, each in a process of its own.
+// events that came with it; the time until every window has painted; and the peak memory
+// then, each in a process of its own. The run directory must hold no boot program, whose
+// iconified editor would never paint.
 //
 // Usage: bench_startup bare
 //        bench_startup bare4
 //        bench_startup sim RUN_DIR
-// Each prints one line: "<milliseconds from process start to the first paint> <peak RSS KiB>".
+// Each prints one line: "<ms from process start to the main window's first paint>
+// <peak RSS KiB once every window has painted> <ms to every window's first paint>".
 // tools/bench/bench_startup.sh runs them by turns and prints the medians and the ratios.
 
 #include "application.h"
 #include "fontWarmUp.h"
 #include "panel/canvasView.h"
+#include "panel/firstPaint.h"
 #include "panel/platform.h"
 #include "panel/qtDialogs.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QTimer>
@@ -57,28 +60,36 @@ double msSinceProcessStart()
     return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6 - startMs;
 }
 
-// Reports once the window has painted, then ends the event loop.
-class FirstPaint : public QObject {
+// Notes the first window's paint and, once every window has painted, prints the line and
+// ends the event loop.
+class Paints {
 public:
-    explicit FirstPaint(QWidget* watched) { watched->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    explicit Paints(const std::vector<QWidget*>& windows) : waiting(static_cast<int>(windows.size()))
     {
-        if (event->type() == QEvent::Paint && !reported) {
-            reported = true;
-            QTimer::singleShot(0, [] {
-                rusage usage{};
-                getrusage(RUSAGE_SELF, &usage);
-                std::printf("%.1f %ld\n", msSinceProcessStart(), usage.ru_maxrss);
-                QCoreApplication::exit(0);
-            });
-        }
-        return false;
+        for (QWidget* window : windows)
+            new FirstPaint(window, [this] { painted(); });
+        // A window that never paints would leave the benchmark waiting for ever.
+        QTimer::singleShot(10000, [] {
+            std::fprintf(stderr, "bench_startup: a window never painted\n");
+            QCoreApplication::exit(1);
+        });
     }
 
 private:
-    bool reported = false;
+    void painted()
+    {
+        if (!first)
+            first = msSinceProcessStart();
+        if (--waiting > 0)
+            return;
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf("%.1f %ld %.1f\n", *first, usage.ru_maxrss, msSinceProcessStart());
+        QCoreApplication::exit(0);
+    }
+
+    int waiting;
+    std::optional<double> first;
 };
 
 class NoDialogs : public QtDialogs {};
@@ -103,7 +114,7 @@ int main(int argc, char* argv[])
         scene.addRect(0, 0, 100, 100);
         QGraphicsView view(&scene);
         view.setFixedSize(545, 620);
-        FirstPaint watch(view.viewport());
+        Paints watch({view.viewport()});
         view.show();
         return app.exec();
     }
@@ -118,7 +129,7 @@ int main(int argc, char* argv[])
             views.push_back(std::make_unique<QGraphicsView>(&scene));
             views.back()->setFixedSize(geometryRect(geometry).size());
         }
-        FirstPaint watch(views.front()->viewport());
+        Paints watch({views[0]->viewport(), views[1]->viewport(), views[2]->viewport(), views[3]->viewport()});
         for (auto& view : views)
             view->show();
         return app.exec();
@@ -132,7 +143,9 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "bench_startup: %s\n", qPrintable(error));
         return 1;
     }
-    FirstPaint watch(application->simulator().keyView->viewport());
+    Simulator& sim = application->simulator();
+    // The main window first: the others are shown once it has painted.
+    Paints watch({sim.keyView->viewport(), sim.editorWindow, sim.memoryMapWindow, sim.operWindow});
     application->start();
     return app.exec();
 }
