@@ -6,19 +6,15 @@
 #include "machine/digitPictures.h"
 #include "machine/namedColour.h"
 #include "machine/style.h"
+#include "shownCanvas.h"
 
-#include <QCoreApplication>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
-#include <QGraphicsView>
 #include <QRandomGenerator>
-#include <QScreen>
 #include <QStyleOptionGraphicsItem>
-#include <QWindow>
 
 #include <gtest/gtest.h>
 
-#include <memory>
 
 namespace {
 
@@ -35,33 +31,14 @@ QStringList hexWords()
 }
 
 // One text on a canvas of its own, shown in a view as the memory map shows its cells.
-struct Canvas {
-    Canvas(QGraphicsSimpleTextItem* item, QPointF at)
+struct Canvas : ShownCanvas {
+    Canvas(QGraphicsSimpleTextItem* item, QPointF at) : ShownCanvas(QSize(60, 30), Qt::black), text(item)
     {
-        scene.setSceneRect(0, 0, 60, 30);
-        scene.setBackgroundBrush(Qt::black);
-        text = item;
         scene.addItem(text);
         text->setPos(at);
-        view = std::make_unique<QGraphicsView>(&scene);
-        view->setFixedSize(60, 30);
-        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        view->setFrameShape(QFrame::NoFrame);
-        view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        view->show();
     }
 
-    QImage shown() const
-    {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-        return view->windowHandle()->screen()->grabWindow(view->winId()).toImage();
-    }
-
-    QGraphicsScene scene;
     QGraphicsSimpleTextItem* text;
-    std::unique_ptr<QGraphicsView> view;
 };
 
 } // namespace

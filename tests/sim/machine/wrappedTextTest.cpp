@@ -4,19 +4,14 @@
 #include "machine/canvasText.h"
 #include "machine/style.h"
 #include "machine/wrappedText.h"
+#include "shownCanvas.h"
 
-#include <QCoreApplication>
-#include <QGraphicsScene>
 #include <QGraphicsTextItem>
-#include <QGraphicsView>
-#include <QScreen>
 #include <QTextDocument>
 #include <QTextOption>
-#include <QWindow>
 
 #include <gtest/gtest.h>
 
-#include <memory>
 
 namespace {
 
@@ -39,32 +34,13 @@ QGraphicsTextItem* documentLabel(const QString& text, const QFont& font, const Q
 
 // One label on a canvas of its own, placed by its anchor and shown in a view as the key panel
 // shows it.
-struct Canvas {
-    Canvas(QGraphicsItem* item, TextAnchor anchor, QPointF at)
+struct Canvas : ShownCanvas {
+    Canvas(QGraphicsItem* item, TextAnchor anchor, QPointF at) : ShownCanvas(QSize(90, 90), QColor(212, 212, 212))
     {
-        scene.setSceneRect(0, 0, 90, 90);
-        scene.setBackgroundBrush(QColor(212, 212, 212));
         item->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
         scene.addItem(item);
         anchorText(item, anchor, at);
-        view = std::make_unique<QGraphicsView>(&scene);
-        view->setFixedSize(90, 90);
-        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        view->setFrameShape(QFrame::NoFrame);
-        view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        view->show();
     }
-
-    QImage shown() const
-    {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-        return view->windowHandle()->screen()->grabWindow(view->winId()).toImage();
-    }
-
-    QGraphicsScene scene;
-    std::unique_ptr<QGraphicsView> view;
 };
 
 struct LabelCase {
