@@ -2,6 +2,7 @@
 
 #include "editor/errorRule.h"
 #include "editor/processRunner.h"
+#include "editor/sourceArea.h"
 #include "editor/sourceNames.h"
 #include "machine/machineAccess.h"
 #include "machine/namedColour.h"
@@ -161,7 +162,7 @@ void Editor::build_widgets()
     sourceFrame->setObjectName(QStringLiteral("source frame"));
     auto* sourceLayout = new QHBoxLayout(sourceFrame);
     sourceLayout->setContentsMargins(0, 0, 0, 0);
-    textArea = new QPlainTextEdit(sourceFrame);
+    textArea = new SourceArea(sourceFrame);
     textArea->setObjectName(QStringLiteral("text"));
     textArea->setFont(font);
     textArea->setStyleSheet(textAreaLook);
@@ -365,7 +366,7 @@ void Editor::save()
     savedfilename.clear();
     const QString path = programPath(currentfilename);
     QDir().mkpath(QFileInfo(path).path());
-    const EncodedSource bytes = encodeSource(textArea->toPlainText() + QLatin1Char('\n'), encoding);
+    const EncodedSource bytes = encodeSource(SourceArea::sourceText(*textArea->document()) + QLatin1Char('\n'), encoding);
     // Written beside the old file and renamed over it only once all of it is on disk, so that a
     // full disk or a quota found as the file closes leaves the old source whole.
     QSaveFile file(path);
@@ -411,7 +412,7 @@ void Editor::paste()
     at.setPosition(textArea->textCursor().position());
     // One step of its own on the undo history, never merged with the typing before it.
     at.beginEditBlock();
-    at.insertText(*clip);
+    at.insertText(SourceArea::withLineEnds(*clip));
     at.endEditBlock();
     textArea->setTextCursor(at);
 }

@@ -4,6 +4,7 @@
 
 #include "editor/editor.h"
 #include "editor/processRunner.h"
+#include "editor/sourceArea.h"
 #include "machine/machineAccess.h"
 
 #include <QAction>
@@ -136,7 +137,8 @@ struct EditorRig {
 
     void type(const QString& keys) { QTest::keyClicks(editor->text(), keys); }
     void press(Qt::Key key) { QTest::keyClick(editor->text(), key); }
-    QString text() const { return editor->text()->toPlainText(); }
+    // The source as it is saved, character for character.
+    QString text() const { return SourceArea::sourceText(*editor->text()->document()); }
     QString console() const { return editor->console()->toPlainText(); }
     QStringList labelMap() const
     {

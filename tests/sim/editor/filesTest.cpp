@@ -2,7 +2,9 @@
 
 #include "editorRig.h"
 
+#include <QClipboard>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -246,14 +248,14 @@ TEST(Files, AWriteThatFailsLateKeepsTheOldSourceWholeAndSaysSo)
 TEST(Files, ALatin1SourceKeepsItsBytes)
 {
     EditorRig rig;
-    const QByteArray latin1("; caf\xe9 \xa9 1985\nhlt");
+    const QByteArray latin1("; caf\xe9 \xa9\xa0" "1985\nhlt"); // \xa0: a no-break space
     QFile source(rig.path(QStringLiteral("old.vxs")));
     ASSERT_TRUE(source.open(QIODevice::WriteOnly));
     source.write(latin1);
     source.close();
     rig.dialogs.fileAnswer = source.fileName();
     rig.choose(file, QStringLiteral("Open..."));
-    EXPECT_EQ(rig.text(), QStringLiteral("; caf\u00e9 \u00a9 1985\nhlt"));
+    EXPECT_EQ(rig.text(), QStringLiteral("; caf\u00e9 \u00a9\u00a0" "1985\nhlt"));
 
     rig.editor->text()->moveCursor(QTextCursor::End);
     rig.type(QStringLiteral(" ; "));
@@ -263,6 +265,24 @@ TEST(Files, ALatin1SourceKeepsItsBytes)
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
     EXPECT_EQ(source.readAll(), latin1 + " ; \xfc\n");
     EXPECT_TRUE(rig.console().contains(QStringLiteral("caf\u00e9 Seems OK"))) << "the assembler's echo reads alike";
+}
+
+// Characters that the text area shows differently from what they are, a no-break space and a
+// line separator inside a line, are saved as they were read.
+TEST(Files, AUtf8SourceKeepsNoBreakSpacesAndLineSeparators)
+{
+    EditorRig rig;
+    const QByteArray utf8("; a\xc2\xa0" "b \xe2\x80\xa8 c\nhlt");
+    QFile source(rig.path(QStringLiteral("odd.vxs")));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write(utf8);
+    source.close();
+    rig.dialogs.fileAnswer = source.fileName();
+    rig.choose(file, QStringLiteral("Open..."));
+    EXPECT_EQ(rig.editor->text()->document()->blockCount(), 2) << "the separator is no line end of the file";
+    rig.choose(file, QStringLiteral("Save..."));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    EXPECT_EQ(source.readAll(), utf8 + "\n");
 }
 
 // A new or opened source starts its own history: UnDo stops at its start, and Save cannot
@@ -430,6 +450,23 @@ TEST(EditMenu, CopyPasteClearUndoAndRedo)
     rig.editor->text()->setTextCursor(cursor);
     rig.choose(edit, QStringLiteral("Clear Selection"));
     EXPECT_EQ(rig.text(), QStringLiteral("addadd"));
+}
+
+// A pasted line separator would show as a line that the saved file and the assembler's line
+// numbers do not have: pasted by the menu, by the keyboard or dropped, it is a line end.
+TEST(EditMenu, PastedLineSeparatorsBecomeLineEnds)
+{
+    EditorRig rig;
+    rig.dialogs.clipboard = QStringLiteral("add r1\u2028hlt");
+    rig.choose(QStringLiteral("Edit"), QStringLiteral("Paste"));
+    EXPECT_EQ(rig.text(), QStringLiteral("add r1\nhlt"));
+    EXPECT_EQ(rig.editor->text()->document()->blockCount(), 2);
+
+    rig.press(Qt::Key_Return);
+    QGuiApplication::clipboard()->setText(QStringLiteral("nop\u2028nop"));
+    QTest::keyClick(rig.editor->text(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(rig.text(), QStringLiteral("add r1\nhlt\nnop\nnop"));
+    EXPECT_EQ(rig.editor->text()->document()->blockCount(), 4);
 }
 
 TEST(EditMenu, ClearAllEmptiesTextHintAndLabelMapButKeepsTheName)
