@@ -103,11 +103,17 @@ struct EditorRig {
             return QStringLiteral("<missing>");
         return QString::fromUtf8(file.readAll());
     }
-    void write(const QString& name, const QString& text) const
+    void write(const QString& name, const QString& text) const { writeBytes(name, text.toUtf8()); }
+    void writeBytes(const QString& name, const QByteArray& bytes) const
     {
         QFile file(path(name));
         file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        file.write(text.toUtf8());
+        file.write(bytes);
+    }
+    QByteArray readBytes(const QString& name) const
+    {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
 
     // A menu entry as the user sees it ("Save&Assemble..." shows one "&").

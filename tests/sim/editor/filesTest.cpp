@@ -249,11 +249,8 @@ TEST(Files, ALatin1SourceKeepsItsBytes)
 {
     EditorRig rig;
     const QByteArray latin1("; caf\xe9 \xa9\xa0" "1985\nhlt"); // \xa0: a no-break space
-    QFile source(rig.path(QStringLiteral("old.vxs")));
-    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
-    source.write(latin1);
-    source.close();
-    rig.dialogs.fileAnswer = source.fileName();
+    rig.writeBytes(QStringLiteral("old.vxs"), latin1);
+    rig.dialogs.fileAnswer = rig.path(QStringLiteral("old.vxs"));
     rig.choose(file, QStringLiteral("Open..."));
     EXPECT_EQ(rig.text(), QStringLiteral("; caf\u00e9 \u00a9\u00a0" "1985\nhlt"));
 
@@ -262,8 +259,7 @@ TEST(Files, ALatin1SourceKeepsItsBytes)
     QTest::sendKeyEvent(QTest::Click, rig.editor->text(), Qt::Key_Udiaeresis, QStringLiteral("\u00fc"), Qt::NoModifier);
     rig.runner.answer = {ChildEnd::Finished, QByteArray("caf\xe9 Seems OK\n"), QByteArray()};
     rig.choose(file, QStringLiteral("Save&Assemble..."));
-    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
-    EXPECT_EQ(source.readAll(), latin1 + " ; \xfc\n");
+    EXPECT_EQ(rig.readBytes(QStringLiteral("old.vxs")), latin1 + " ; \xfc\n");
     EXPECT_TRUE(rig.console().contains(QStringLiteral("caf\u00e9 Seems OK"))) << "the assembler's echo reads alike";
 }
 
@@ -273,16 +269,12 @@ TEST(Files, AUtf8SourceKeepsNoBreakSpacesAndLineSeparators)
 {
     EditorRig rig;
     const QByteArray utf8("; a\xc2\xa0" "b \xe2\x80\xa8 c\nhlt");
-    QFile source(rig.path(QStringLiteral("odd.vxs")));
-    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
-    source.write(utf8);
-    source.close();
-    rig.dialogs.fileAnswer = source.fileName();
+    rig.writeBytes(QStringLiteral("odd.vxs"), utf8);
+    rig.dialogs.fileAnswer = rig.path(QStringLiteral("odd.vxs"));
     rig.choose(file, QStringLiteral("Open..."));
     EXPECT_EQ(rig.editor->text()->document()->blockCount(), 2) << "the separator is no line end of the file";
     rig.choose(file, QStringLiteral("Save..."));
-    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
-    EXPECT_EQ(source.readAll(), utf8 + "\n");
+    EXPECT_EQ(rig.readBytes(QStringLiteral("odd.vxs")), utf8 + "\n");
 }
 
 // A new or opened source starts its own history: UnDo stops at its start, and Save cannot
