@@ -248,7 +248,7 @@ TEST_F(PanelTest, ClosingTheWindowEndsTheProgramASecondLater)
     EXPECT_FALSE(unit.window().isVisible());
     EXPECT_EQ(ended, 0);
     const auto closed = std::chrono::steady_clock::now();
-    EXPECT_TRUE(testing::pump_until([&] { return ended > 0; }));
+    EXPECT_TRUE(pumpUntil([&] { return ended > 0; }));
     EXPECT_GE(std::chrono::steady_clock::now() - closed, std::chrono::milliseconds(500));
     EXPECT_EQ(ended, 1);
 }

@@ -95,7 +95,7 @@ TEST_F(ServiceTest, DieRepliesTheStatusAndEndsTheProgramASecondLater)
     EXPECT_TRUE(answer.closed);
     EXPECT_EQ(ended, 0);  // not at once ...
     const auto replied = std::chrono::steady_clock::now();
-    EXPECT_TRUE(testing::pump_until([&] { return ended > 0; }));  // ... but about a second later
+    EXPECT_TRUE(pumpUntil([&] { return ended > 0; }));  // ... but about a second later
     EXPECT_GE(std::chrono::steady_clock::now() - replied, 500ms);
     EXPECT_EQ(ended, 1);
 }
@@ -134,7 +134,7 @@ TEST_F(ServiceTest, ABurstIsSeenRunningButPaintedAtMostOnceAFrame)
     QApplication::processEvents();
     unit.window().Papertape().viewport()->installEventFilter(&counter);
     EXPECT_EQ(exchange("burst").bytes.size(), bytes.size());
-    EXPECT_TRUE(testing::pump_until([&] { return counter.paints >= 2; }));
+    EXPECT_TRUE(pumpUntil([&] { return counter.paints >= 2; }));
     // Painting every row would take 1,024 paints; a frame holds many rows.
     EXPECT_LT(counter.paints, static_cast<int>(bytes.size() / 8));
     // Once the burst is over the tape shows where it stopped: run out, no holes left.
@@ -151,7 +151,7 @@ TEST_F(ServiceTest, RequestWaitsWhileTheLoadDialogIsOpen)
     while_dialog_open = [&] {
         waiting = send("status");
         // The dialog's own event loop keeps running meanwhile.
-        testing::pump_for(400ms);
+        pumpFor(400ms);
         answered_during_dialog = waiting.wait_for(0s) == std::future_status::ready;
     };
     load_through_button(tape);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pumpUntil.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 
@@ -70,28 +72,6 @@ bool pump_until_ready(std::future<T>& future, std::chrono::milliseconds limit = 
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     return true;
-}
-
-// Keeps the event loop going until `done()` holds or `limit` has passed; returns `done()`.
-template <class Done>
-bool pump_until(Done done, std::chrono::milliseconds limit = std::chrono::seconds(5))
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
-}
-
-// Keeps the event loop going for `span`.
-inline void pump_for(std::chrono::milliseconds span)
-{
-    const auto deadline = std::chrono::steady_clock::now() + span;
-    while (std::chrono::steady_clock::now() < deadline) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
 }
 
 }  // namespace tapeunit::testing

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pumpUntil.h"
 #include "tape_files.h"
 #include "tape_unit.h"
 
@@ -34,18 +35,6 @@ inline void serveWhileWaiting(const std::function<bool()>& finished)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-}
-
-// Keeps the event loop going until `done()` holds or `limit` has passed; returns `done()`.
-template <class Done>
-bool pumpUntil(Done done, std::chrono::milliseconds limit = std::chrono::seconds(5))
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
 }
 
 // The real tape reader in this process: its window shown, its service on a free loopback

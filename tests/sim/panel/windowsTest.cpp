@@ -1,9 +1,8 @@
 #include "simulatorRig.h"
 
 #include "panel/firstPaint.h"
+#include "pumpUntil.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTextStream>
 
@@ -92,21 +91,6 @@ TEST(Windows, CanvasesFillTheirWindowsAtCanvasSize)
     EXPECT_EQ(sim.memoryViewScene.backgroundBrush().color(), QColor(Qt::black));
 }
 
-namespace {
-
-// Runs the event loop for a while, or until `done` holds.
-template <class Done>
-bool pumpFor(int ms, Done done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
-
-} // namespace
-
 TEST(StartUp, TheMainWindowComesFirstAndTheOthersOnceItHasPainted)
 {
     SimulatorRig rig;
@@ -117,7 +101,7 @@ TEST(StartUp, TheMainWindowComesFirstAndTheOthersOnceItHasPainted)
     EXPECT_TRUE(sim.mainWindow->isVisible());
     for (PanelWindow* side : {sim.editorWindow, sim.memoryMapWindow, sim.operWindow})
         EXPECT_FALSE(side->isVisible()) << side->windowTitle().toStdString();
-    ASSERT_TRUE(pumpFor(5000, [&] { return !sim.sideWindowsPending(); }));
+    ASSERT_TRUE(pumpUntil([&] { return !sim.sideWindowsPending(); }));
     EXPECT_EQ(mainPaints, 1);
     for (PanelWindow* side : {sim.editorWindow, sim.memoryMapWindow, sim.operWindow})
         EXPECT_TRUE(side->isVisible()) << side->windowTitle().toStdString();
@@ -132,7 +116,7 @@ TEST(StartUp, ClosedBeforeItHasPaintedTheMainWindowTakesTheOthersWithIt)
     sim.start();
     EXPECT_TRUE(sim.mainWindow->close());
     // Longer than the quarter second after which the others would be shown unpainted.
-    pumpFor(400, [] { return false; });
+    pumpFor(std::chrono::milliseconds(400));
     for (PanelWindow* side : {sim.editorWindow, sim.memoryMapWindow, sim.operWindow})
         EXPECT_FALSE(side->isVisible()) << side->windowTitle().toStdString();
 }
