@@ -13,7 +13,6 @@ WrappedText::WrappedText(const QFont& font_, const QColor& colour_, int width_, 
 void WrappedText::setText(const QString& text)
 {
     prepareGeometryChange();
-    content = text;
     paragraphs.clear();
     QTextOption option(Qt::AlignHCenter);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -42,6 +41,14 @@ void WrappedText::setText(const QString& text)
     }
     box = QRectF(0, 0, width, top);
     update();
+}
+
+QString WrappedText::text() const
+{
+    QStringList lines;
+    for (const auto& layout : paragraphs)
+        lines << layout->text();
+    return lines.join(QLatin1Char('\n'));
 }
 
 void WrappedText::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*)

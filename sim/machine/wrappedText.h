@@ -12,13 +12,13 @@
 // A text that wraps at a fixed width, each line centred: the key labels. It lays its text
 // out once with a QTextLayout and draws it as a text item with its own document would, line
 // for line and pixel for pixel, without the document, its layout and its text control that
-// such an item builds: over two hundred labels are made at start-up.
+// such an item builds: ninety labels are made at start-up.
 class WrappedText : public QGraphicsItem {
 public:
     WrappedText(const QFont& font, const QColor& colour, int width, QGraphicsItem* parent = nullptr);
 
     void setText(const QString& text);
-    QString text() const { return content; }
+    QString text() const;
 
     QRectF boundingRect() const override { return box; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
@@ -27,7 +27,6 @@ private:
     QFont font;
     QColor colour;
     qreal width;
-    QString content;
     std::vector<std::unique_ptr<QTextLayout>> paragraphs; // one for each line of the text
     QRectF box;
 };

@@ -47,7 +47,7 @@ Simulator::Simulator(const Platform& platform_, const QString& workingDir_, Dial
     tickTimer.setTimerType(Qt::PreciseTimer); // never early: at most one tick per 16 ms (or 500 ms)
     QObject::connect(&tickTimer, &QTimer::timeout, &tickTimer, [this] { machine->run(); });
     sideWindowsLate.setSingleShot(true);
-    QObject::connect(&sideWindowsLate, &QTimer::timeout, &sideWindowsLate, [this] { showSideWindows(); });
+    QObject::connect(&sideWindowsLate, &QTimer::timeout, &sideWindowsLate, [this] { show_side_windows(); });
     create_windows();
     install_close_handling();
     editorWindow->setWindowIcon(QIcon(images.logo));
@@ -156,9 +156,9 @@ void Simulator::bind_machine_actions()
 
 void Simulator::start()
 {
-    sideWindowsDue = true;
-    new FirstPaint(mainWindow.get(), [this] { showSideWindows(); });
+    // The side windows are due for as long as this timer runs.
     sideWindowsLate.start(250);
+    new FirstPaint(mainWindow.get(), [this] { showSideWindows(); });
     mainWindow->show();
     mainWindow->activateWindow();
     mainWindow->setFocus();
@@ -167,10 +167,14 @@ void Simulator::start()
 
 void Simulator::showSideWindows()
 {
-    if (!sideWindowsDue)
+    if (!sideWindowsLate.isActive())
         return;
-    sideWindowsDue = false;
     sideWindowsLate.stop();
+    show_side_windows();
+}
+
+void Simulator::show_side_windows()
+{
     // The boot program may already have shown the editor, iconified.
     for (PanelWindow* window : {editorWindow, memoryMapWindow, operWindow})
         if (!window->isVisible())
@@ -186,9 +190,7 @@ void Simulator::tidy_up()
     // A run in progress ends with the program.
     tickTimer.stop();
     machine->stopRun();
-    // Windows not yet shown stay so.
-    sideWindowsDue = false;
-    sideWindowsLate.stop();
+    sideWindowsLate.stop(); // windows not yet shown stay so
     for (PanelWindow* window : {editorWindow, memoryMapWindow, operWindow})
         window->hide();
     ended = true;

@@ -49,7 +49,7 @@ public:
     void start();
     // Shows the editor, memory map and OPER windows now, if start() has not yet done so.
     void showSideWindows();
-    bool sideWindowsPending() const { return sideWindowsDue; }
+    bool sideWindowsPending() const { return sideWindowsLate.isActive(); }
 
     // The main window's close request: ends the program.
     void tidy_up();
@@ -119,9 +119,9 @@ public:
     std::unique_ptr<PanelKeys> panelKeys;
 
 private:
-    bool sideWindowsDue = false;
-    QTimer sideWindowsLate;
+    QTimer sideWindowsLate; // runs from start() until the side windows are shown
 
+    void show_side_windows();
     void create_windows();
     void install_close_handling();
     void build_canvases();
