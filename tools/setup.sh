@@ -22,6 +22,8 @@ packages=(
   clang-14 libclang-rt-14-dev llvm-14
   libasan8 libubsan1 libtsan2
   dpkg-dev file lintian
+  # The plain libraries built for WebAssembly (tools/wasm.sh) and their tests under Node.js.
+  emscripten nodejs
 )
 
 missing=()

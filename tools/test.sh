@@ -5,3 +5,5 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/tools/build.sh"
 # A hung test fails after five minutes rather than holding the run up.
 ctest --test-dir "$top/build" --output-on-failure -j2 --timeout 300
+# The plain libraries again, as WebAssembly under Node.js.
+bash "$top/tools/wasm.sh"
