@@ -88,6 +88,10 @@ std::optional<std::string> Machine::choose_program(const std::string& name)
 
     const std::string code = hex4(static_cast<Word>(fileCode));
     const std::vector<std::string> matches = filesWithCode(folder / programFolder, code);
+    // A file code that finds nothing to load still ends a run, as a load does: during a run
+    // the message line shows "Running", and the reason would be hidden under it.
+    if (matches.size() != 1 && isRunning)
+        stopRun();
     if (matches.empty()) {
         prompt("Filename " + programFolder + "/*" + code + "*.vxh not found");
         return std::nullopt;

@@ -432,6 +432,53 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{"ambiguous", 0x1234, {"programs/a1234.vxh", "programs/b1234.vxh"}, "Ambiguous Filename"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct CodeDuringRunCase {
+    const char* name;
+    int code;
+    std::vector<const char*> files;
+    const char* message; // null: the run goes on
+};
+
+class FileCodeDuringARun : public Loader, public ::testing::WithParamInterface<CodeDuringRunCase> {};
+
+// A file code that finds nothing stops the run first, so its message is seen instead of
+// "Running"; the program that ran stays as it was, ready to go on. A dialog cancelled during
+// a run says nothing, so the run goes on.
+TEST_P(FileCodeDuringARun, StopsTheRunWhenThereIsNothingToLoad)
+{
+    const CodeDuringRunCase& c = GetParam();
+    for (const char* f : c.files)
+        rig.writeFile(f, "B1EE\n");
+    rig.place({0xB105, 0x5000}); // REG-1 := 5, then a jump to itself
+    rig.standAt(0);
+    rig.pressRun(); // its first tick runs at once: REG-1 is 5, the jump is next
+    ASSERT_TRUE(m.running());
+    ASSERT_EQ(m.message(), "Running");
+    rig.switches.data = c.code;
+    rig.loadProgramKey();
+    EXPECT_EQ(m.cell(0).word, 0xB105);
+    EXPECT_EQ(m.reg(1), 5);
+    if (!c.message) {
+        EXPECT_TRUE(m.running());
+        EXPECT_EQ(m.message(), "Running");
+        return;
+    }
+    EXPECT_FALSE(m.running());
+    EXPECT_FALSE(rig.host.pendingTick);
+    EXPECT_EQ(rig.switches.run, SwitchPort::middle);
+    EXPECT_EQ(m.message(), c.message);
+    EXPECT_EQ(m.pc(), 1);
+    EXPECT_EQ(m.ir(), 0x5000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, FileCodeDuringARun,
+    ::testing::Values(CodeDuringRunCase{"not_found", 0x00A1, {"programs/other.vxh"}, "Filename programs/*00A1*.vxh not found"},
+                      CodeDuringRunCase{"ambiguous", 0x1234, {"programs/a1234.vxh", "programs/b1234.vxh"},
+                                        "Ambiguous Filename"},
+                      CodeDuringRunCase{"dialog_cancelled", 0, {}, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Loader, FileCodeConfirmedLoadsTheMatch)
 {
     rig.writeFile("programs/prog1234.vxh", "B1EE\n");
