@@ -1,10 +1,12 @@
 #include "core/lineReader.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
 constexpr std::size_t largestChunk = 64 * 1024;
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 
@@ -21,6 +23,16 @@ bool LineReader::fill()
     buffer.resize(static_cast<std::size_t>(in.gcount()));
     at = 0;
     chunk = std::min(chunk * 2, largestChunk);
+    // The first read holds the whole mark whenever the file begins with one: a read comes
+    // back short only at the end of the file.
+    if (atStart) {
+        atStart = false;
+        if (std::string_view(buffer).starts_with(byteOrderMark)) {
+            at = byteOrderMark.size();
+            if (at == buffer.size())
+                return fill(); // the mark was all the file held
+        }
+    }
     if (buffer.empty()) {
         ended = true;
         return false;

@@ -7,7 +7,8 @@
 
 // Reads a text file line by line, keeping at most the first `keep` bytes of each line, so a
 // file of any size or a line of any length is read in bounded memory. Lines end at "\n", "\r\n"
-// or a lone "\r"; the last line needs no end.
+// or a lone "\r"; the last line needs no end. A UTF-8 byte order mark at the very start is not
+// part of the first line: editors on some systems begin every file they write with one.
 class LineReader {
 public:
     struct Line {
@@ -32,5 +33,6 @@ private:
     std::size_t at = 0;
     std::size_t chunk = 512; // grows with the file: a program file is a few hundred bytes
     bool ended = false;
+    bool atStart = true; // nothing read yet: a byte order mark may come first
     bool afterCarriageReturn = false; // the last line ended with "\r": a "\n" next is part of it
 };

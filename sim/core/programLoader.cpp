@@ -34,6 +34,15 @@ bool pathExists(const fs::path& path)
     return fs::exists(path, error);
 }
 
+// Whether the name is a regular file, or a link to one. Asked before a file is opened: opening
+// a named pipe waits for a writer that may never come, and a device such as /dev/zero never
+// ends, so neither is read at all.
+bool isRegularFile(const fs::path& path)
+{
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
 // Every regular file in a folder whose name has the file code before its .vxh, as the pattern
 // "*CODE*.vxh" picks them; hidden files are passed over, as a file listing passes them over.
 std::vector<std::string> filesWithCode(const fs::path& folder, const std::string& code)
@@ -79,6 +88,10 @@ std::optional<std::string> Machine::choose_program(const std::string& name)
 
     const std::string code = hex4(static_cast<Word>(fileCode));
     const std::vector<std::string> matches = filesWithCode(folder / programFolder, code);
+    // A file code that finds nothing to load still ends a run, as a load does: during a run
+    // the message line shows "Running", and the reason would be hidden under it.
+    if (matches.size() != 1 && isRunning)
+        stopRun();
     if (matches.empty()) {
         prompt("Filename " + programFolder + "/*" + code + "*.vxh not found");
         return std::nullopt;
@@ -109,7 +122,12 @@ bool Machine::read_program(const std::string& path)
 {
     loadCut = false;
     const fs::path file = folder / path;
-    if (std::ifstream namesFile(folder / withExtension(path, "vxm"), std::ios::binary); namesFile) {
+    // A names file that is not a file is no names file.
+    const fs::path namesPath = folder / withExtension(path, "vxm");
+    std::ifstream namesFile;
+    if (isRegularFile(namesPath))
+        namesFile.open(namesPath, std::ios::binary);
+    if (namesFile.is_open()) {
         setNormalColour("cyan");
         readLabels(namesFile, names);
     } else {
@@ -117,9 +135,11 @@ bool Machine::read_program(const std::string& path)
     }
     restoreMessageColour();
 
-    std::ifstream program(file, std::ios::binary);
-    std::error_code error;
-    if (!program || fs::is_directory(file, error)) {
+    // A program file that is not a file (a folder, a pipe, a device) is not found.
+    std::ifstream program;
+    if (isRegularFile(file))
+        program.open(file, std::ios::binary);
+    if (!program.is_open()) {
         prompt("Filename " + path + " not found");
         return false;
     }

@@ -48,7 +48,12 @@ INSTANTIATE_TEST_SUITE_P(
                       LinesCase{"empty_lines", "\n\r\n\r", 8, {"_", "_", "_"}},
                       LinesCase{"cut_keeps_the_head", "abcdefgh\nxy\n", 3, {"abc+", "xy"}},
                       LinesCase{"blank_beyond_the_cut", "   \t   \n", 2, {"  +_"}},
-                      LinesCase{"text_beyond_the_cut", "     x\n", 2, {"  +"}}),
+                      LinesCase{"text_beyond_the_cut", "     x\n", 2, {"  +"}},
+                      LinesCase{"byte_order_mark", "\xEF\xBB\xBF" "ab\ncd\n", 8, {"ab", "cd"}},
+                      LinesCase{"byte_order_mark_alone", "\xEF\xBB\xBF", 8, {}},
+                      LinesCase{"byte_order_mark_then_line_end", "\xEF\xBB\xBF\nab", 8, {"_", "ab"}},
+                      LinesCase{"byte_order_mark_later_is_text", "ab\n\xEF\xBB\xBF" "cd", 8, {"ab", "\xEF\xBB\xBF" "cd"}},
+                      LinesCase{"part_of_a_mark_is_text", "\xEF\xBB" "ab", 8, {"\xEF\xBB" "ab"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A "\r\n" split between two reads is still one line end, wherever the reads fall: the

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -78,7 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"address_line", "m10\n1201\n0000\n", "1201 0000", 0x10},
                       FormatCase{"address_backwards", "m20\nAAAA\nm1f\nBBBB\nCCCC\n", "BBBB CCCC", 0x1F},
                       FormatCase{"address_remark", "m30 start here\n1234\n", "1234", 0x30},
-                      FormatCase{"address_upper_case", "mFF\n4321\n", "4321", 0xFF}),
+                      FormatCase{"address_upper_case", "mFF\n4321\n", "4321", 0xFF},
+                      FormatCase{"byte_order_mark", "\xEF\xBB\xBF" "B105\nB203\n", "B105 B203"},
+                      FormatCase{"byte_order_mark_then_address", "\xEF\xBB\xBFm10\n1201\n", "1201", 0x10}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The peak resident memory of this process so far, in kB (Linux); nothing elsewhere.
@@ -286,6 +291,96 @@ TEST_F(Loader, NamesFileGivesLabelsAndCyan)
     EXPECT_EQ(m.message(), "Jump to address 1A [.again]");
 }
 
+TEST_F(Loader, NamesFileWithAByteOrderMarkKeepsItsFirstLabel)
+{
+    rig.writeFile("programs/n.vxh", "501A\n");
+    rig.writeFile("programs/n.vxm", "\xEF\xBB\xBF.start   00\n.loop   1A\n");
+    m.load_program("programs/n.vxh");
+    EXPECT_EQ(m.labels(), (Labels{{0, ".start"}, {0x1A, ".loop"}}));
+}
+
+// What stands where a file is expected but is none: a named pipe, whose opening waits for a
+// writer, a link to a device that never ends, and a folder.
+enum class NotAFile { pipe, linkToEndlessDevice, folder };
+
+struct NotAFileCase {
+    const char* name;
+    NotAFile kind;
+};
+
+void makeNotAFile(const std::filesystem::path& at, NotAFile kind)
+{
+    switch (kind) {
+    case NotAFile::pipe:
+        ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0) << at;
+        break;
+    case NotAFile::linkToEndlessDevice:
+        std::filesystem::create_symlink("/dev/zero", at);
+        break;
+    case NotAFile::folder:
+        std::filesystem::create_directory(at);
+        break;
+    }
+}
+
+const auto notAFileCases =
+    ::testing::Values(NotAFileCase{"named_pipe", NotAFile::pipe},
+                      NotAFileCase{"link_to_dev_zero", NotAFile::linkToEndlessDevice},
+                      NotAFileCase{"folder", NotAFile::folder});
+const auto notAFileName = [](const auto& info) { return std::string(info.param.name); };
+
+// Each is refused at once, before anything is read from it; a load that hung here would stop
+// the whole simulator, at start-up too.
+class NotAFileProgram : public Loader, public ::testing::WithParamInterface<NotAFileCase> {};
+
+TEST_P(NotAFileProgram, IsNotFoundAndLoadsNothing)
+{
+    fillMachine();
+    makeNotAFile(rig.dir.path() / "programs/p.vxh", GetParam().kind);
+    rig.writeFile("programs/p.vxm", ".start   00\n");
+    m.load_program("programs/p.vxh");
+    EXPECT_EQ(m.message(), "Filename programs/p.vxh not found");
+    EXPECT_FALSE(m.cell(0).shown);
+    EXPECT_EQ(m.reg(5), 0);
+    EXPECT_EQ(rig.host.memoryMapTitle, "MEMORY MAP");
+}
+
+TEST_P(NotAFileProgram, ChosenInTheDialogIsNotFound)
+{
+    makeNotAFile(rig.dir.path() / "programs/chosen.vxh", GetParam().kind);
+    rig.host.dialogAnswers.push_back((rig.dir.path() / "programs/chosen.vxh").string());
+    rig.loadProgramKey();
+    EXPECT_EQ(m.message(), "Filename " + (rig.dir.path() / "programs/chosen.vxh").string() + " not found");
+}
+
+// The simulator still comes up, with the reason on the message line and nothing running.
+TEST_P(NotAFileProgram, AsTheBootProgramIsNotFoundAndNothingRuns)
+{
+    makeNotAFile(rig.dir.path() / "programb.vxh", GetParam().kind);
+    m.boot();
+    EXPECT_EQ(m.message(), "Filename programb.vxh not found");
+    EXPECT_FALSE(m.running());
+    EXPECT_FALSE(m.cell(0).shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NotAFileProgram, notAFileCases, notAFileName);
+
+class NotAFileNames : public Loader, public ::testing::WithParamInterface<NotAFileCase> {};
+
+// The program loads as one without a names file: no labels, limegreen.
+TEST_P(NotAFileNames, IsNoNamesFile)
+{
+    rig.writeFile("programs/n.vxh", "501A\n");
+    makeNotAFile(rig.dir.path() / "programs/n.vxm", GetParam().kind);
+    m.load_program("programs/n.vxh");
+    EXPECT_EQ(m.cell(0).word, 0x501A);
+    EXPECT_TRUE(m.labels().empty());
+    EXPECT_EQ(m.messageColour(), "limegreen");
+    EXPECT_EQ(m.message(), "Jump to address 1A");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NotAFileNames, notAFileCases, notAFileName);
+
 TEST_F(Loader, NamesFileWithOnlyEquatesIsStillCyan)
 {
     rig.writeFile("programs/q.vxh", "0000\n");
@@ -335,6 +430,53 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{"not_found", 0x00A1, {"programs/other.vxh"}, "Filename programs/*00A1*.vxh not found"},
         CodeCase{"wrong_extension", 0x1234, {"programs/prog1234.vxs"}, "Filename programs/*1234*.vxh not found"},
         CodeCase{"ambiguous", 0x1234, {"programs/a1234.vxh", "programs/b1234.vxh"}, "Ambiguous Filename"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct CodeDuringRunCase {
+    const char* name;
+    int code;
+    std::vector<const char*> files;
+    const char* message; // null: the run goes on
+};
+
+class FileCodeDuringARun : public Loader, public ::testing::WithParamInterface<CodeDuringRunCase> {};
+
+// A file code that finds nothing stops the run first, so its message is seen instead of
+// "Running"; the program that ran stays as it was, ready to go on. A dialog cancelled during
+// a run says nothing, so the run goes on.
+TEST_P(FileCodeDuringARun, StopsTheRunWhenThereIsNothingToLoad)
+{
+    const CodeDuringRunCase& c = GetParam();
+    for (const char* f : c.files)
+        rig.writeFile(f, "B1EE\n");
+    rig.place({0xB105, 0x5000}); // REG-1 := 5, then a jump to itself
+    rig.standAt(0);
+    rig.pressRun(); // its first tick runs at once: REG-1 is 5, the jump is next
+    ASSERT_TRUE(m.running());
+    ASSERT_EQ(m.message(), "Running");
+    rig.switches.data = c.code;
+    rig.loadProgramKey();
+    EXPECT_EQ(m.cell(0).word, 0xB105);
+    EXPECT_EQ(m.reg(1), 5);
+    if (!c.message) {
+        EXPECT_TRUE(m.running());
+        EXPECT_EQ(m.message(), "Running");
+        return;
+    }
+    EXPECT_FALSE(m.running());
+    EXPECT_FALSE(rig.host.pendingTick);
+    EXPECT_EQ(rig.switches.run, SwitchPort::middle);
+    EXPECT_EQ(m.message(), c.message);
+    EXPECT_EQ(m.pc(), 1);
+    EXPECT_EQ(m.ir(), 0x5000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, FileCodeDuringARun,
+    ::testing::Values(CodeDuringRunCase{"not_found", 0x00A1, {"programs/other.vxh"}, "Filename programs/*00A1*.vxh not found"},
+                      CodeDuringRunCase{"ambiguous", 0x1234, {"programs/a1234.vxh", "programs/b1234.vxh"},
+                                        "Ambiguous Filename"},
+                      CodeDuringRunCase{"dialog_cancelled", 0, {}, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Loader, FileCodeConfirmedLoadsTheMatch)

@@ -86,6 +86,18 @@ TEST_F(RunControl, RunGoesToHaltWithKeyBackInMiddle)
     EXPECT_FALSE(rig.host.pendingTick);
 }
 
+// The 0000 that ends a run stops it through its description, not by executing: the system
+// timer goes on, and the next run reads on from where it stands.
+TEST_F(RunControl, HaltAtTheEndOfARunLeavesTheTimerGoing)
+{
+    rig.place(addProgram);
+    rig.standAt(0);
+    rig.host.timerRunning = true;
+    rig.runToStop();
+    ASSERT_EQ(m.message(), "Halt");
+    EXPECT_EQ(rig.host.timerRunning, true);
+}
+
 TEST_F(RunControl, MessageLineReadsRunningDuringARun)
 {
     rig.place({0x501A}); // a loop through 1A and back
