@@ -1,5 +1,7 @@
 #include "editorRules/sourceNames.h"
 
+#include "editorRules/utf8Text.h"
+
 #include <algorithm>
 
 namespace {
@@ -19,6 +21,8 @@ std::size_t extensionStart(std::string_view name)
     return dot;
 }
 
+bool hasEdgeSpace(std::string_view text) { return beginsWithWhiteSpace(text) || endsWithWhiteSpace(text); }
+
 } // namespace
 
 std::string withExtension(std::string_view name, std::string_view extension)
@@ -33,10 +37,12 @@ std::string withoutExtension(std::string_view name)
 
 std::variant<std::string, NameRefused> newSourceName(std::string_view typed)
 {
-    if (typed.empty())
+    if (trimmed(typed).empty())
         return NameRefused{"File name refused: the name is empty"};
     if (typed.find_first_of("/\\") != std::string_view::npos || typed.find("..") != std::string_view::npos)
         return NameRefused{"File name " + std::string(typed) + " refused: a name may not hold /, \\ or .."};
+    if (hasEdgeSpace(typed) || hasEdgeSpace(withoutExtension(typed)))
+        return NameRefused{"File name \"" + std::string(typed) + "\" refused: a name may not begin or end with a space"};
     const std::size_t dot = extensionStart(typed);
     if (dot != std::string_view::npos && typed.substr(dot) == ".vxs")
         return std::string(typed);

@@ -18,5 +18,7 @@ struct NameRefused {
 };
 
 // A name typed for a new source: its extension made ".vxs", or refused when it would reach
-// outside the programs folder (a folder separator or "..") or is empty.
+// outside the programs folder (a folder separator or ".."), is empty or blank, or begins or
+// ends with white space (before or after its extension), which would give a file whose name
+// looks like another's.
 std::variant<std::string, NameRefused> newSourceName(std::string_view typed);
