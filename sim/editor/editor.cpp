@@ -1,12 +1,14 @@
 #include "editor/editor.h"
 
-#include "editor/errorRule.h"
+#include "editor/editorDialogs.h"
 #include "editor/processRunner.h"
 #include "editor/sourceArea.h"
-#include "editor/sourceNames.h"
+#include "editor/sourceFile.h"
+#include "editorRules/errorRule.h"
+#include "editorRules/hintPlace.h"
+#include "editorRules/labelMap.h"
+#include "editorRules/sourceNames.h"
 #include "machine/machineAccess.h"
-#include "machine/namedColour.h"
-#include "panel/dialogs.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -21,7 +23,6 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace {
 
@@ -38,17 +40,27 @@ const QString textAreaLook = QStringLiteral(
     "QPlainTextEdit { color: white; background-color: midnightblue; border: 2px solid palette(window); }"
     "QPlainTextEdit:focus { border: 2px solid black; }");
 
-QTextCharFormat colours(const QString& foreground, const QString& background)
+// The editor's colours by their names; all but one are names Qt knows.
+QColor colour(const char* name)
+{
+    if (std::string_view(name) == "grey30")
+        return QColor(77, 77, 77); // the grey scale's 30 %, which Qt does not name
+    return QColor::fromString(QLatin1String(name));
+}
+
+QTextCharFormat colours(const char* foreground, const char* background)
 {
     QTextCharFormat format;
-    format.setForeground(namedColour(foreground));
-    format.setBackground(namedColour(background));
+    format.setForeground(colour(foreground));
+    format.setBackground(colour(background));
     return format;
 }
 
 // The "search" mark of a failing source line and the "RED" mark of assembler output.
-QTextCharFormat searchTag() { return colours(QStringLiteral("yellow"), QStringLiteral("grey30")); }
-QTextCharFormat redTag() { return colours(QStringLiteral("darkred"), QStringLiteral("lightyellow")); }
+QTextCharFormat searchTag() { return colours("yellow", "grey30"); }
+QTextCharFormat redTag() { return colours("darkred", "lightyellow"); }
+
+Box toBox(const QRect& rect) { return Box(rect.x(), rect.y(), rect.width(), rect.height()); }
 
 // A thin inner margin: the window's fixed height has no pixel to spare for the lines.
 constexpr int textMargin = 2;
@@ -142,10 +154,10 @@ void Editor::build_widgets()
     labelMap->setMidLineWidth(1);
     labelMap->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPalette mapColours = labelMap->palette();
-    mapColours.setColor(QPalette::Text, namedColour(QStringLiteral("lavenderblush")));
-    mapColours.setColor(QPalette::Base, namedColour(QStringLiteral("darkslateblue")));
-    mapColours.setColor(QPalette::HighlightedText, namedColour(QStringLiteral("lavenderblush")));
-    mapColours.setColor(QPalette::Highlight, namedColour(QStringLiteral("darkblue")));
+    mapColours.setColor(QPalette::Text, colour("lavenderblush"));
+    mapColours.setColor(QPalette::Base, colour("darkslateblue"));
+    mapColours.setColor(QPalette::HighlightedText, colour("lavenderblush"));
+    mapColours.setColor(QPalette::Highlight, colour("darkblue"));
     labelMap->setPalette(mapColours);
     const QFontMetrics mapMetrics(font);
     labelMap->resize(15 * mapMetrics.horizontalAdvance(QLatin1Char('M')) + 10 + labelMap->verticalScrollBar()->sizeHint().width(),
@@ -181,8 +193,8 @@ void Editor::build_widgets()
     hintLabel->setFont(font);
     hintLabel->setAutoFillBackground(true);
     QPalette hintColours = hintLabel->palette();
-    hintColours.setColor(QPalette::WindowText, namedColour(QStringLiteral("yellow")));
-    hintColours.setColor(QPalette::Window, namedColour(QStringLiteral("darkblue")));
+    hintColours.setColor(QPalette::WindowText, colour("yellow"));
+    hintColours.setColor(QPalette::Window, colour("darkblue"));
     hintLabel->setPalette(hintColours);
     hintLabel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     hintLabel->setLineWidth(2);
@@ -290,42 +302,50 @@ void Editor::opn()
 
 void Editor::fill_label_map()
 {
-    QFile names(programPath(withExtension(currentfilename, QStringLiteral(".vxm"))));
+    QFile names(programPath(QString::fromStdString(withExtension(currentfilename.toStdString(), ".vxm"))));
     if (!names.open(QIODevice::ReadOnly))
         return;
-    const QStringList nameLines = decodeSource(names.readAll()).text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (const QString& line : nameLines) {
-        const QString entry = line.section(QLatin1Char(' '), 0, 0).trimmed();
-        if (!entry.isEmpty())
-            appendToLabelMap(entry);
-    }
+    for (const std::string& entry : namesFileEntries(decodeSource(names.readAll()).text.toStdString()))
+        appendToLabelMap(entry);
 }
 
 std::optional<bool> Editor::new_filename()
 {
+    bool answered = false;
+    const std::optional<QString> name = take_new_name(&answered);
+    if (!name)
+        return answered ? std::optional<bool>(false) : std::nullopt;
+    currentfilename = *name;
+    loadAction->setEnabled(false);
+    return true;
+}
+
+// Asks for a new name and creates its empty file, or says in the console why it cannot; the
+// editor's own state is left to the caller. `answered` tells a refusal from a cancel.
+std::optional<QString> Editor::take_new_name(bool* answered)
+{
     const std::optional<QString> typed =
         context.dialogs.askText(window, QStringLiteral("New File"), QStringLiteral("Name"));
+    *answered = typed.has_value();
     if (!typed)
         return std::nullopt;
-    const std::variant<QString, NameRefused> checked = newSourceName(*typed);
+    const std::variant<std::string, NameRefused> checked = newSourceName(typed->toStdString());
     if (const auto* refused = std::get_if<NameRefused>(&checked)) {
         consoleLine(refused->reason);
-        return false;
+        return std::nullopt;
     }
-    const QString name = std::get<QString>(checked);
+    const QString name = QString::fromStdString(std::get<std::string>(checked));
     if (QFileInfo::exists(programPath(name))) {
         consoleLine(QStringLiteral("File %1 already exists").arg(name));
-        return false;
+        return std::nullopt;
     }
     // The file is made before anything changes, so that a name the folder does not take (too
     // long, a folder that takes no files) leaves the editor as it was.
     if (const std::optional<QString> failure = create_empty(name)) {
         consoleLine(QStringLiteral("Cannot create %1/%2: %3").arg(progdir, name, *failure));
-        return false;
+        return std::nullopt;
     }
-    currentfilename = name;
-    loadAction->setEnabled(false);
-    return true;
+    return name;
 }
 
 // A new source starts empty; an existing file is never truncated. Says why when it cannot.
@@ -364,25 +384,26 @@ void Editor::save()
     // Until this write has landed, nothing counts as saved: an assembly must not run on what
     // an earlier Save left.
     savedfilename.clear();
-    const QString path = programPath(currentfilename);
-    QDir().mkpath(QFileInfo(path).path());
-    const EncodedSource bytes = encodeSource(SourceArea::sourceText(*textArea->document()) + QLatin1Char('\n'), encoding);
-    // Written beside the old file and renamed over it only once all of it is on disk, so that a
-    // full disk or a quota found as the file closes leaves the old source whole.
-    QSaveFile file(path);
-    std::optional<QString> failure;
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.bytes) != bytes.bytes.size())
-        failure = file.errorString();
-    else if (!file.flush())
-        failure = qt_error_string(); // Qt sees a short write only; the system's error says why
-    else if (!file.commit())
-        failure = file.errorString();
-    if (failure) {
+    SourceEncoding written = encoding;
+    if (const std::optional<QString> failure = write_source(currentfilename, &written)) {
         consoleLine(QStringLiteral("Cannot write %1/%2: %3").arg(progdir, currentfilename, *failure));
         return;
     }
-    encoding = bytes.encoding;
+    encoding = written;
     savedfilename = currentfilename;
+}
+
+// Writes the source text, with a newline added, to `fileName` in the programs folder; says
+// why when it cannot. `written` gets the encoding the bytes took.
+std::optional<QString> Editor::write_source(const QString& fileName, SourceEncoding* written) const
+{
+    const QString path = programPath(fileName);
+    QDir().mkpath(QFileInfo(path).path());
+    const EncodedSource bytes = encodeSource(SourceArea::sourceText(*textArea->document()) + QLatin1Char('\n'), encoding);
+    if (std::optional<QString> failure = writeWholeFile(path, bytes.bytes))
+        return failure;
+    *written = bytes.encoding;
+    return std::nullopt;
 }
 
 void Editor::saveas()
@@ -454,6 +475,11 @@ void Editor::appendRed(const QString& output)
     show_newest_console_line();
 }
 
+void Editor::consoleLine(const std::string& line)
+{
+    consoleLine(QString::fromStdString(line));
+}
+
 void Editor::consoleLine(const QString& line)
 {
     QTextCursor end(consoleArea->document());
@@ -508,13 +534,15 @@ void Editor::assemble()
     if (savedfilename.isEmpty())
         return;
 
-    const ChildCommand command = assemblerCommand(assmprog, savedfilename, tapetype, context.windowsHost);
-    consoleLine(QStringLiteral("Assembling %1 Using %2").arg(savedfilename, assemblerName(assmprog)));
+    const ChildCommand command =
+        assemblerCommand(assmprog, savedfilename.toStdString(), tapetype.toStdString(), context.windowsHost);
+    const QString program = QString::fromStdString(command.program);
+    consoleLine(QStringLiteral("Assembling %1 Using %2").arg(savedfilename, QString::fromStdString(assemblerName(assmprog))));
     const ChildOutput output = context.processes.run(command, context.workingDir, context.assemblerTimeLimit);
     savedfilename.clear();
 
     if (output.end == ChildEnd::NotStarted) {
-        consoleLine(QStringLiteral("Cannot start the assembler %1").arg(command.program));
+        consoleLine(QStringLiteral("Cannot start the assembler %1").arg(program));
         loadAction->setEnabled(false);
         return;
     }
@@ -523,12 +551,12 @@ void Editor::assemble()
     // An assembler that did not end by itself may have left its files half written without a
     // word of it in its output: whatever that output says, there is nothing to load.
     if (output.end == ChildEnd::Crashed)
-        consoleLine(QStringLiteral("The assembler %1 crashed").arg(command.program));
+        consoleLine(QStringLiteral("The assembler %1 crashed").arg(program));
     else if (output.end == ChildEnd::TimedOut)
         consoleLine(QStringLiteral("The assembler %1 ran longer than %2 s and was stopped")
-                        .arg(command.program, seconds(context.assemblerTimeLimit)));
+                        .arg(program, seconds(context.assemblerTimeLimit)));
 
-    const AssemblyVerdict verdict = readVerdict(consoleArea->toPlainText());
+    const AssemblyVerdict verdict = readVerdict(consoleArea->toPlainText().toStdString());
     if (verdict.failed)
         mark_lines(verdict.lines);
     // A failed assembly may leave a partial hex file behind: nothing to load.
@@ -549,19 +577,20 @@ void Editor::iconise()
         window->showMinimized();
 }
 
-void Editor::showHint(const QString& hintText)
+void Editor::showHint(const std::string& hintText)
 {
-    hintLabel->setText(hintText);
+    hintLabel->setText(QString::fromStdString(hintText));
     hintLabel->adjustSize();
     const QRect box = textArea->cursorRect();
     QWidget* viewport = textArea->viewport();
-    std::optional<QRect> cursorBox;
+    std::optional<Box> cursorBox;
     if (viewport->rect().intersects(box))
-        cursorBox = QRect(viewport->mapTo(textArea, box.topLeft()), box.size());
+        cursorBox = toBox(QRect(viewport->mapTo(textArea, box.topLeft()), box.size()));
     const QRect visible(viewport->mapTo(textArea, QPoint(0, 0)), viewport->size());
+    const Size hintSize{hintLabel->width(), hintLabel->height()};
     // Out of sight, the cursor gives no place: the hint stays where it last was.
-    if (const std::optional<QPoint> at = hintPosition(cursorBox, lines, 12 + context.fo, hintLabel->size(), visible))
-        hintLabel->move(textArea->mapTo(sourceFrame, *at));
+    if (const std::optional<Point> at = hintPosition(cursorBox, lines, 12 + context.fo, hintSize, toBox(visible)))
+        hintLabel->move(textArea->mapTo(sourceFrame, QPoint(at->x, at->y)));
     hintLabel->show();
     hintLabel->raise();
 }
@@ -573,21 +602,21 @@ void Editor::hideHint()
     window->update();
 }
 
-bool Editor::labelMapHolds(const QString& entry) const
+bool Editor::labelMapHolds(const std::string& entry) const
 {
-    return !labelMap->findItems(entry, Qt::MatchExactly).isEmpty();
+    return !labelMap->findItems(QString::fromStdString(entry), Qt::MatchExactly).isEmpty();
 }
 
-void Editor::appendToLabelMap(const QString& entry)
+void Editor::appendToLabelMap(const std::string& entry)
 {
-    labelMap->addItem(entry);
+    labelMap->addItem(QString::fromStdString(entry));
 }
 
 bool Editor::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == textArea && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        hints.click(typedKey(key->key()), typedCharacter(key->text()));
+        hints.click(typedKey(key->key()), typedCharacter(key->text()).toStdString());
         // Shift+Return would put in a soft line break, which the saved file turns into a line
         // end of its own: the assembler's line numbers would then miss the lines shown.
         if (key->matches(QKeySequence::InsertLineSeparator)) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "editor/assemblerCommand.h"
 #include "editor/sourceEncoding.h"
-#include "editor/typingHints.h"
+#include "editorRules/assemblerCommand.h"
+#include "editorRules/typingHints.h"
 
 #include <QObject>
 #include <QString>
@@ -10,9 +10,10 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
-class Dialogs;
+class EditorDialogs;
 class MachineAccess;
 class ProcessRunner;
 class QAction;
@@ -27,7 +28,7 @@ class QWidget;
 
 // What the editor is given by the program around it.
 struct EditorContext {
-    Dialogs& dialogs;
+    EditorDialogs& dialogs;
     ProcessRunner& processes;
     MachineAccess& machine;
     QString workingDir;
@@ -91,16 +92,19 @@ protected:
 
 private:
     // TypingView
-    void showHint(const QString& hintText) override;
+    void showHint(const std::string& hintText) override;
     void hideHint() override;
-    bool labelMapHolds(const QString& entry) const override;
-    void appendToLabelMap(const QString& entry) override;
-    void consoleLine(const QString& line) override;
+    bool labelMapHolds(const std::string& entry) const override;
+    void appendToLabelMap(const std::string& entry) override;
+    void consoleLine(const std::string& line) override;
+    void consoleLine(const QString& line);
 
     void build_widgets();
     void build_menus();
     QString programPath(const QString& fileName) const;
+    std::optional<QString> take_new_name(bool* answered);
     std::optional<QString> create_empty(const QString& fileName) const;
+    std::optional<QString> write_source(const QString& fileName, SourceEncoding* written) const;
     void start_history();
     void show_newest_console_line();
     void setTitle(const QString& title);

@@ -1,14 +1,18 @@
 #include "editor/processRunner.h"
 
 #include <QProcess>
+#include <QStringList>
 
 ChildOutput QtProcessRunner::run(const ChildCommand& command, const QString& workingDir,
                                  std::chrono::milliseconds timeLimit)
 {
     QProcess child;
     child.setWorkingDirectory(workingDir);
-    child.setProgram(command.program);
-    child.setArguments(command.arguments);
+    child.setProgram(QString::fromStdString(command.program));
+    QStringList arguments;
+    for (const std::string& argument : command.arguments)
+        arguments << QString::fromStdString(argument);
+    child.setArguments(arguments);
     child.start(QIODevice::ReadOnly);
     ChildOutput output;
     if (!child.waitForStarted(-1))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/assemblerCommand.h"
+#include "editorRules/assemblerCommand.h"
 
 #include <QByteArray>
 

@@ -329,9 +329,28 @@ const auto notAFileCases =
                       NotAFileCase{"folder", NotAFile::folder});
 const auto notAFileName = [](const auto& info) { return std::string(info.param.name); };
 
+// Node.js's file system, under which the WebAssembly build of these tests runs, makes a
+// regular file where a named pipe was asked for: there is no pipe there to refuse.
+bool namedPipesAreMade(const std::filesystem::path& folder)
+{
+    const std::filesystem::path probe = folder / "probe.fifo";
+    const bool made = ::mkfifo(probe.c_str(), 0600) == 0 && std::filesystem::is_fifo(probe);
+    std::filesystem::remove(probe);
+    return made;
+}
+
+class NotAFileLoad : public Loader, public ::testing::WithParamInterface<NotAFileCase> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam().kind == NotAFile::pipe && !namedPipesAreMade(rig.dir.path()))
+            GTEST_SKIP() << "no named pipes on this platform";
+    }
+};
+
 // Each is refused at once, before anything is read from it; a load that hung here would stop
 // the whole simulator, at start-up too.
-class NotAFileProgram : public Loader, public ::testing::WithParamInterface<NotAFileCase> {};
+class NotAFileProgram : public NotAFileLoad {};
 
 TEST_P(NotAFileProgram, IsNotFoundAndLoadsNothing)
 {
@@ -365,7 +384,7 @@ TEST_P(NotAFileProgram, AsTheBootProgramIsNotFoundAndNothingRuns)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, NotAFileProgram, notAFileCases, notAFileName);
 
-class NotAFileNames : public Loader, public ::testing::WithParamInterface<NotAFileCase> {};
+class NotAFileNames : public NotAFileLoad {};
 
 // The program loads as one without a names file: no labels, limegreen.
 TEST_P(NotAFileNames, IsNoNamesFile)

@@ -3,6 +3,7 @@
 
 #include "editorRig.h"
 
+#include "../panel/simulatorRig.h"
 #include "application.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,6 @@
 
 #include "editorRig.h"
 
-#include "machine/namedColour.h"
 
 #include <QFileInfo>
 #include <QTextBlock>
@@ -32,9 +31,9 @@ TEST(Assembling, SavesThenRunsTavikaOnTheFileWithTheTapeChoice)
     rig.choose(file, assembleEntry);
     EXPECT_EQ(rig.read(QStringLiteral("untitled.vxs")), QStringLiteral("hlt\n"));
     ASSERT_EQ(rig.runner.commands.size(), 1u);
-    EXPECT_EQ(rig.runner.commands[0].program, QStringLiteral("./tavika"));
+    EXPECT_EQ(rig.runner.commands[0].program, "./tavika");
     EXPECT_EQ(rig.runner.commands[0].arguments,
-              (QStringList{"-i", "./programs/untitled.vxs", "-t", "8"}));
+              (std::vector<std::string>{"-i", "./programs/untitled.vxs", "-t", "8"}));
     EXPECT_EQ(rig.console(), QStringLiteral("Assembling untitled.vxs Using tavika\nSeems OK\n"));
 }
 
@@ -51,8 +50,8 @@ TEST(Assembling, OutputThenErrorsGoUnderTheRedMark)
     for (QTextBlock block = first.next(); block.isValid() && !block.text().isEmpty(); block = block.next()) {
         SCOPED_TRACE(block.text().toStdString());
         const QTextCharFormat format = block.begin().fragment().charFormat();
-        EXPECT_EQ(format.foreground().color(), namedColour(QStringLiteral("darkred")));
-        EXPECT_EQ(format.background().color(), namedColour(QStringLiteral("lightyellow")));
+        EXPECT_EQ(format.foreground().color(), QColor::fromString("darkred"));
+        EXPECT_EQ(format.background().color(), QColor::fromString("lightyellow"));
     }
 }
 
@@ -112,8 +111,8 @@ TEST(Assembling, MarksCoverTheWholeLineAndStayWithItUntilTheNextAssembly)
     const QList<QTextEdit::ExtraSelection> marks = rig.editor->text()->extraSelections();
     ASSERT_EQ(marks.size(), 1);
     EXPECT_EQ(marks[0].cursor.selectedText(), QStringLiteral("lda r1, 3"));
-    EXPECT_EQ(marks[0].format.foreground().color(), namedColour(QStringLiteral("yellow")));
-    EXPECT_EQ(marks[0].format.background().color(), namedColour(QStringLiteral("grey30")));
+    EXPECT_EQ(marks[0].format.foreground().color(), QColor::fromString("yellow"));
+    EXPECT_EQ(marks[0].format.background().color(), QColor(77, 77, 77));
 
     // Two lines typed above it: the mark moves down with its line.
     rig.editor->text()->moveCursor(QTextCursor::Start);

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "../panel/simulatorRig.h"
-
 #include "editor/editor.h"
+#include "editor/editorDialogs.h"
 #include "editor/processRunner.h"
 #include "editor/sourceArea.h"
 #include "machine/machineAccess.h"
@@ -24,8 +23,49 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
+
+// Answers the editor's questions from a script and remembers what they asked.
+class ScriptedEditorDialogs : public EditorDialogs {
+public:
+    struct Asked {
+        QString kind; // "file", "text"
+        QString title;
+        QString text;
+    };
+
+    std::optional<QString> fileAnswer;              // the file-open dialog's answer
+    std::deque<std::optional<QString>> textAnswers; // next answers to input boxes; Cancel when empty
+    std::optional<QString> clipboard;               // what the clipboard holds
+    std::vector<Asked> asked;
+
+    std::optional<QString> openFile(QWidget*, const QString& title, const QString& dir, const QString&,
+                                    const QString&) override
+    {
+        asked.push_back({QStringLiteral("file"), title, dir});
+        return fileAnswer;
+    }
+    std::optional<QString> askText(QWidget*, const QString& title, const QString& label) override
+    {
+        asked.push_back({QStringLiteral("text"), title, label});
+        if (textAnswers.empty())
+            return std::nullopt;
+        const std::optional<QString> answer = textAnswers.front();
+        textAnswers.pop_front();
+        return answer;
+    }
+    std::optional<QString> clipboardText() override { return clipboard; }
+    void setClipboardText(const QString& text) override
+    {
+        if (text.isEmpty())
+            clipboard.reset();
+        else
+            clipboard = text;
+    }
+};
 
 // A machine that only remembers what the editor asked of it.
 class FakeMachine : public MachineAccess {
@@ -156,7 +196,7 @@ struct EditorRig {
     bool hintShown() const { return !editor->hint()->isHidden(); }
 
     QTemporaryDir dir;
-    ScriptedDialogs dialogs;
+    ScriptedEditorDialogs dialogs;
     FakeMachine machine;
     ScriptedRunner runner;
     // How many programs the machine had loaded at each iconising.

@@ -81,6 +81,11 @@ const RefusedCase refusedCases[] = {
     {"SaveAsInUse", "SaveAs...", "demo", "File demo.vxs already exists"},
     {"SaveAsParentFolder", "SaveAs...", "../escape", "File name ../escape refused"},
     {"SaveAsBackSlash", "SaveAs...", "..\\escape", "File name ..\\escape refused"},
+    {"NewBlank", "New...", "   ", "File name refused: the name is empty"},
+    {"NewEndingInASpace", "New...", "demo ", "File name \"demo \" refused: a name may not begin or end with a space"},
+    {"NewBeginningWithASpace", "New...", " demo", "File name \" demo\" refused"},
+    {"SaveAsBlank", "SaveAs...", "\t", "File name refused: the name is empty"},
+    {"SaveAsEndingInASpace", "SaveAs...", "demo.txt ", "File name \"demo.txt \" refused"},
 };
 
 class RefusedNames : public ::testing::TestWithParam<RefusedCase> {};
@@ -108,6 +113,9 @@ TEST_P(RefusedNames, AreReportedInOneConsoleLineAndChangeNothingElse)
     EXPECT_FALSE(QFileInfo::exists(QDir(rig.dir.path()).filePath(QStringLiteral("escape.vxs"))));
     EXPECT_FALSE(QFileInfo::exists(QDir(rig.dir.path()).filePath(QStringLiteral("programs/sub"))));
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/escape.vxs")));
+    EXPECT_EQ(QDir(rig.path(QString())).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("demo.vxs"), QStringLiteral("untitled.vxs")}))
+        << "no file made";
 }
 
 INSTANTIATE_TEST_SUITE_P(NewAndSaveAs, RefusedNames, ::testing::ValuesIn(refusedCases),

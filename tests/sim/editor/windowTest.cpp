@@ -2,7 +2,6 @@
 
 #include "editorRig.h"
 
-#include "machine/namedColour.h"
 
 #include <QFontInfo>
 #include <QLabel>
@@ -73,8 +72,8 @@ TEST(EditorWindow, TextsAreInconsolataWhiteOnMidnightBlue)
         EXPECT_EQ(rig.editor->textLines(), 31 + fo);
         for (QPlainTextEdit* area : {rig.editor->text(), rig.editor->console()}) {
             area->ensurePolished();
-            EXPECT_EQ(area->palette().color(QPalette::Text), namedColour(QStringLiteral("white")));
-            EXPECT_EQ(area->palette().color(QPalette::Base), namedColour(QStringLiteral("midnightblue")));
+            EXPECT_EQ(area->palette().color(QPalette::Text), QColor::fromString("white"));
+            EXPECT_EQ(area->palette().color(QPalette::Base), QColor::fromString("midnightblue"));
         }
         // The face itself, not only its name: a missing font package would fall back to another.
         for (QWidget* shown : std::initializer_list<QWidget*>{rig.editor->text(), rig.editor->console(),
@@ -105,8 +104,8 @@ TEST(EditorWindow, HintStartsHiddenAtTenTenInYellowOnDarkBlue)
     EXPECT_TRUE(hint->isHidden());
     EXPECT_EQ(hint->text(), QStringLiteral("hint"));
     EXPECT_EQ(hint->pos(), QPoint(10, 10));
-    EXPECT_EQ(hint->palette().color(QPalette::WindowText), namedColour(QStringLiteral("yellow")));
-    EXPECT_EQ(hint->palette().color(QPalette::Window), namedColour(QStringLiteral("darkblue")));
+    EXPECT_EQ(hint->palette().color(QPalette::WindowText), QColor::fromString("yellow"));
+    EXPECT_EQ(hint->palette().color(QPalette::Window), QColor::fromString("darkblue"));
 }
 
 TEST(EditorWindow, TheLabelMapLiesOutOfSightBeneathEverything)
@@ -117,9 +116,9 @@ TEST(EditorWindow, TheLabelMapLiesOutOfSightBeneathEverything)
     EXPECT_EQ(map->parentWidget(), &rig.window);
     EXPECT_EQ(rig.window.children().indexOf(map), 0) << "lowest of the window's children";
     EXPECT_EQ(map->selectionMode(), QAbstractItemView::SingleSelection);
-    EXPECT_EQ(map->palette().color(QPalette::Base), namedColour(QStringLiteral("darkslateblue")));
-    EXPECT_EQ(map->palette().color(QPalette::Text), namedColour(QStringLiteral("lavenderblush")));
-    EXPECT_EQ(map->palette().color(QPalette::Highlight), namedColour(QStringLiteral("darkblue")));
+    EXPECT_EQ(map->palette().color(QPalette::Base), QColor::fromString("darkslateblue"));
+    EXPECT_EQ(map->palette().color(QPalette::Text), QColor::fromString("lavenderblush"));
+    EXPECT_EQ(map->palette().color(QPalette::Highlight), QColor::fromString("darkblue"));
     EXPECT_EQ(map->count(), 0);
 }
 

@@ -1,4 +1,4 @@
-#include "editor/hintTables.h"
+#include "editorRules/hintTables.h"
 
 #include <array>
 
@@ -39,24 +39,24 @@ constexpr std::array<HintRow, 25> hintRows{{
     {"shli ", "rd rs rt", "r[d] <- r[d] << r[s] + r[t]"},
 }};
 
-QHash<QString, QString> column(const char* HintRow::*field)
+HintTable column(const char* HintRow::*field)
 {
-    QHash<QString, QString> table;
+    HintTable table;
     for (const HintRow& row : hintRows)
-        table.insert(QString::fromLatin1(row.key), QString::fromLatin1(row.*field));
+        table.emplace(row.key, row.*field);
     return table;
 }
 
 } // namespace
 
-const QHash<QString, QString>& regies()
+const HintTable& regies()
 {
-    static const QHash<QString, QString> table = column(&HintRow::operands);
+    static const HintTable table = column(&HintRow::operands);
     return table;
 }
 
-const QHash<QString, QString>& commands()
+const HintTable& commands()
 {
-    static const QHash<QString, QString> table = column(&HintRow::effect);
+    static const HintTable table = column(&HintRow::effect);
     return table;
 }
