@@ -5,7 +5,8 @@
 #include "machine/panelImages.h"
 #include "machine/style.h"
 #include "panel/canvasLabel.h"
-#include "panel/keyBar.h"
+#include "panel/keyPicture.h"
+#include "switches/keypadSwitches.h"
 
 #include <QGraphicsScene>
 
@@ -54,10 +55,9 @@ public:
     CanvasView* operView;  // owned by the window
     CanvasView* operPanel; // owned by the window
     std::array<std::unique_ptr<CanvasLabel>, OperConsole::lineCount> operlines;
-    std::unique_ptr<keyBar> operKeys0; // digits 0-7
-    std::unique_ptr<keyBar> operKeys1; // digits 8-F
+    KeypadSwitches keys;
+    std::vector<KeyBarPicture> keyPictures; // as the keys' operkeygroups
     std::array<std::unique_ptr<CanvasLabel>, 4> keydata; // 3 leftmost, 0 rightmost
-    std::vector<keyBar*> operkeygroups;
     // Lit round the keypad while a read waits for its word; the read-out inside it shows the
     // digits as they are typed.
     QGraphicsRectItem* waitFrame;
