@@ -50,11 +50,11 @@ OperWindow::OperWindow(QWidget* window, const PanelImages& images, const PanelSt
 
     operPanel->onPress = [this](int px, int py, int button) {
         if (button == 1)
-            OperKey1Down(px, py);
+            keys.press(px, py);
     };
     operPanel->onRelease = [this](int px, int py, int button) {
         if (button == 1)
-            OperKey1Up(px, py);
+            keys.release(px, py);
     };
 }
 
@@ -63,16 +63,6 @@ OperWindow::~OperWindow()
     // The views belong to the window, which may outlive the scenes they show.
     delete operPanel;
     delete operView;
-}
-
-void OperWindow::OperKey1Down(int px, int py)
-{
-    keys.press(px, py);
-}
-
-void OperWindow::OperKey1Up(int px, int py)
-{
-    keys.release(px, py);
 }
 
 QString OperWindow::displayText(const QString& text)

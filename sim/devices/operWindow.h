@@ -34,10 +34,6 @@ public:
     OperWindow(const OperWindow&) = delete;
     OperWindow& operator=(const OperWindow&) = delete;
 
-    // The pointer on the keypad panel: button 1 only, panel pixels.
-    void OperKey1Down(int px, int py);
-    void OperKey1Up(int px, int py);
-
     // ConsoleView
     void showLine(int line, const QString& text) override;
     // KeypadView
@@ -55,6 +51,8 @@ public:
     CanvasView* operView;  // owned by the window
     CanvasView* operPanel; // owned by the window
     std::array<std::unique_ptr<CanvasLabel>, OperConsole::lineCount> operlines;
+    // The keypad's switches, pressed and released by the pointer's first button on the keypad
+    // panel, and their pictures there.
     KeypadSwitches keys;
     std::vector<KeyBarPicture> keyPictures; // as the keys' operkeygroups
     std::array<std::unique_ptr<CanvasLabel>, 4> keydata; // 3 leftmost, 0 rightmost
