@@ -26,7 +26,7 @@ void Application::build_devices()
     Machine& machine = *sim->machine;
     TapeDeck& deck = sim->memoryMap->tapedeck;
     dev = std::make_unique<Devices>(Devices::Parts{
-        sim->operWindow, sim->keyPanel->clockdata, [&deck](int reel, int pos) { deck.move_tape(reel, pos); },
+        sim->operWindow, sim->keyPanelPicture->clockdata, [&deck](int reel, int pos) { deck.move_tape(reel, pos); },
         [&machine] { machine.oper_clear(); }, *sim->access, sim->images, sim->style, sim->actions,
         Devices::soundFor(sim->platform.sysname)});
     dev->bind(sim->actions);

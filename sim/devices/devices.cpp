@@ -1,6 +1,6 @@
 #include "devices/devices.h"
 
-#include "panel/actionTable.h"
+#include "switches/actionTable.h"
 
 #include <chrono>
 #include <thread>
@@ -33,6 +33,6 @@ ToneGenerator::Host Devices::soundFor(const QString& sysname)
 
 void Devices::bind(ActionTable& actions)
 {
-    actions.bind(QStringLiteral("keypad"), [this](const QString& label) { keypad.keypad(label); });
-    actions.bind(QStringLiteral("ptr_load"), [this](const QString& label) { reader.ptr_load(label); });
+    actions.bind("keypad", [this](const std::string& label) { keypad.keypad(QString::fromStdString(label)); });
+    actions.bind("ptr_load", [this](const std::string& label) { reader.ptr_load(QString::fromStdString(label)); });
 }

@@ -2,7 +2,6 @@
 
 #include "machine/namedColour.h"
 #include "panel/canvasView.h"
-#include "panel/switchGroups.h"
 
 #include <QGraphicsRectItem>
 #include <QPen>
@@ -10,17 +9,13 @@
 
 namespace {
 
-constexpr int grey = 2; // key colour
 constexpr int tabStop = 8;
-
-// Up and down labels of the keypad switches by row and column.
-const char* const upLabels[2][4] = {{"0", "1", "2", "3"}, {"8", "9", "A", "B"}};
-const char* const downLabels[2][4] = {{"4", "5", "6", "7"}, {"C", "D", "E", "F"}};
 
 } // namespace
 
 OperWindow::OperWindow(QWidget* window, const PanelImages& images, const PanelStyle& style,
                        const ActionTable& actions)
+    : keys(actions)
 {
     operViewScene.setBackgroundBrush(namedColour(QStringLiteral("midnightblue")));
     operView = new CanvasView(&operViewScene, viewWidth, height, window);
@@ -39,20 +34,9 @@ OperWindow::OperWindow(QWidget* window, const PanelImages& images, const PanelSt
         operlines[i]->box()->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
     }
 
-    operKeys0 = std::make_unique<keyBar>(30, 20, 23, 4, grey, QStringLiteral("KEYPAD"), &operPanelScene, images,
-                                         style, actions);
-    operKeys1 = std::make_unique<keyBar>(30, 75, 23, 4, grey, QString(), &operPanelScene, images, style, actions);
-    operkeygroups = {operKeys0.get(), operKeys1.get()};
-    for (int row = 0; row < 2; ++row)
-        for (int column = 0; column < 4; ++column) {
-            key& k = *operkeygroups[row]->bank[column];
-            k.ways = 2;
-            k.pulse = 3; // acts when it springs back to the middle
-            k.set_labelUp(QString::fromLatin1(upLabels[row][column]));
-            k.set_labelDown(QString::fromLatin1(downLabels[row][column]));
-            k.doUp = QStringLiteral("keypad");
-            k.doDown = QStringLiteral("keypad");
-        }
+    keyPictures.reserve(keys.operkeygroups.size());
+    for (keyBar* row : keys.operkeygroups)
+        keyPictures.emplace_back(*row, &operPanelScene, images, style);
 
     const QFont digitFont = courier(12 + style.fs);
     for (int i = 0; i < 4; ++i)
@@ -66,11 +50,11 @@ OperWindow::OperWindow(QWidget* window, const PanelImages& images, const PanelSt
 
     operPanel->onPress = [this](int px, int py, int button) {
         if (button == 1)
-            OperKey1Down(px, py);
+            keys.press(px, py);
     };
     operPanel->onRelease = [this](int px, int py, int button) {
         if (button == 1)
-            OperKey1Up(px, py);
+            keys.release(px, py);
     };
 }
 
@@ -79,16 +63,6 @@ OperWindow::~OperWindow()
     // The views belong to the window, which may outlive the scenes they show.
     delete operPanel;
     delete operView;
-}
-
-void OperWindow::OperKey1Down(int px, int py)
-{
-    keysPressed(operkeygroups, px, py);
-}
-
-void OperWindow::OperKey1Up(int px, int py)
-{
-    keysReleased(operkeygroups, px, py);
 }
 
 QString OperWindow::displayText(const QString& text)
@@ -128,5 +102,5 @@ bool OperWindow::waitingShown() const
 
 SwitchPort::Position OperWindow::keyPosition(int row, int column) const
 {
-    return static_cast<SwitchPort::Position>(operkeygroups[row]->bank[column]->state);
+    return keys.position(row, column);
 }

@@ -5,7 +5,8 @@
 #include "machine/panelImages.h"
 #include "machine/style.h"
 #include "panel/canvasLabel.h"
-#include "panel/keyBar.h"
+#include "panel/keyPicture.h"
+#include "switches/keypadSwitches.h"
 
 #include <QGraphicsScene>
 
@@ -33,10 +34,6 @@ public:
     OperWindow(const OperWindow&) = delete;
     OperWindow& operator=(const OperWindow&) = delete;
 
-    // The pointer on the keypad panel: button 1 only, panel pixels.
-    void OperKey1Down(int px, int py);
-    void OperKey1Up(int px, int py);
-
     // ConsoleView
     void showLine(int line, const QString& text) override;
     // KeypadView
@@ -54,10 +51,11 @@ public:
     CanvasView* operView;  // owned by the window
     CanvasView* operPanel; // owned by the window
     std::array<std::unique_ptr<CanvasLabel>, OperConsole::lineCount> operlines;
-    std::unique_ptr<keyBar> operKeys0; // digits 0-7
-    std::unique_ptr<keyBar> operKeys1; // digits 8-F
+    // The keypad's switches, pressed and released by the pointer's first button on the keypad
+    // panel, and their pictures there.
+    KeypadSwitches keys;
+    std::vector<KeyBarPicture> keyPictures; // as the keys' operkeygroups
     std::array<std::unique_ptr<CanvasLabel>, 4> keydata; // 3 leftmost, 0 rightmost
-    std::vector<keyBar*> operkeygroups;
     // Lit round the keypad while a read waits for its word; the read-out inside it shows the
     // digits as they are typed.
     QGraphicsRectItem* waitFrame;

@@ -37,8 +37,8 @@ void toggleIn(Simulator& sim, int word)
 {
     KeyPanel& panel = *sim.keyPanel;
     panel.datakeys->set_keys(word);
-    sim.actions.call(QStringLiteral("store_data"), QStringLiteral("MEM"));
-    sim.actions.call(QStringLiteral("inc_Addkeys"), QStringLiteral("INC"));
+    sim.actions.call("store_data", "MEM");
+    sim.actions.call("inc_Addkeys", "INC");
 }
 
 } // namespace
@@ -72,15 +72,15 @@ int main(int argc, char* argv[])
         toggleIn(*sim, word);
     m.setLabel(2, ".loop");
     sim->keyPanel->datakeys->set_keys(0);
-    sim->actions.call(QStringLiteral("store_data"), QStringLiteral("PC"));
+    sim->actions.call("store_data", "PC");
     sim->keyPanel->runStepKey().switch_down();
     while (m.running())
         m.tick();
     sim->cancelTick();
     sim->keyPanel->datakeys->set_keys(0x1234);
-    sim->keyPanel->clockdata[2]->setText(QStringLiteral("12"));
-    sim->keyPanel->clockdata[1]->setText(QStringLiteral("34"));
-    sim->keyPanel->clockdata[0]->setText(QStringLiteral("56"));
+    sim->keyPanelPicture->clockdata[2]->setText(QStringLiteral("12"));
+    sim->keyPanelPicture->clockdata[1]->setText(QStringLiteral("34"));
+    sim->keyPanelPicture->clockdata[0]->setText(QStringLiteral("56"));
 
     // Two steps back from the halt, as F8 takes them: the map and the message line as they
     // stood two instructions earlier.
@@ -94,7 +94,7 @@ int main(int argc, char* argv[])
     sim->keyPanel->runStepKey().switch_off();
 
     ok &= save(sim->mainWindow.get(), out.filePath(QStringLiteral("frontpanel-main.png")));
-    sim->actions.call(QStringLiteral("switch_dec"), QStringLiteral("DEC"));
+    sim->actions.call("switch_dec", "DEC");
     ok &= save(sim->mainWindow.get(), out.filePath(QStringLiteral("frontpanel-dec.png")));
 
     // A memory break mark on the loop's add, as a press of the first button sets it.

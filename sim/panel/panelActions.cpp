@@ -2,8 +2,8 @@
 
 #include "core/machine.h"
 #include "machine/machineView.h"
-#include "panel/actionTable.h"
-#include "panel/keyPanel.h"
+#include "switches/actionTable.h"
+#include "switches/keyPanel.h"
 
 #include <algorithm>
 
@@ -14,7 +14,7 @@ PanelActions::PanelActions(Machine& machine_, MachineView& view_, KeyPanel& pane
 
 void PanelActions::bind(ActionTable& actions)
 {
-    using Member = void (PanelActions::*)(const QString&);
+    using Member = void (PanelActions::*)(const std::string&);
     const struct {
         const char* name;
         Member action;
@@ -25,11 +25,10 @@ void PanelActions::bind(ActionTable& actions)
         {"set_Datakeys", &PanelActions::set_Datakeys},
     };
     for (const auto& entry : table)
-        actions.bind(QString::fromLatin1(entry.name),
-                     [this, action = entry.action](const QString& text) { (this->*action)(text); });
+        actions.bind(entry.name, [this, action = entry.action](const std::string& text) { (this->*action)(text); });
 }
 
-void PanelActions::store_data(const QString& text)
+void PanelActions::store_data(const std::string& text)
 {
     const struct {
         const char* label;
@@ -41,7 +40,7 @@ void PanelActions::store_data(const QString& text)
         {"IR", &PanelActions::store_ir},
     };
     for (const auto& target : targets)
-        if (text == QLatin1String(target.label))
+        if (text == target.label)
             (this->*target.store)();
 }
 
@@ -68,34 +67,34 @@ void PanelActions::store_ir()
     machine.loadInstruction(static_cast<Word>(panel.datakeys->get_keys()));
 }
 
-void PanelActions::switch_dec(const QString&)
+void PanelActions::switch_dec(const std::string&)
 {
     for (lampBar* bar : view.lampBars)
         bar->dechex_on();
 }
 
-void PanelActions::switch_bin(const QString&)
+void PanelActions::switch_bin(const std::string&)
 {
     for (lampBar* bar : view.lampBars)
         bar->dechex_off();
 }
 
-void PanelActions::clr_Addkeys(const QString&)
+void PanelActions::clr_Addkeys(const std::string&)
 {
     panel.addresskeys->set_keys(0);
 }
 
-void PanelActions::inc_Addkeys(const QString&)
+void PanelActions::inc_Addkeys(const std::string&)
 {
     panel.addresskeys->set_keys(std::min(panel.addresskeys->get_keys() + 1, 255));
 }
 
-void PanelActions::clr_Datakeys(const QString&)
+void PanelActions::clr_Datakeys(const std::string&)
 {
     panel.datakeys->set_keys(0);
 }
 
-void PanelActions::set_Datakeys(const QString&)
+void PanelActions::set_Datakeys(const std::string&)
 {
     panel.datakeys->set_keys(0xFFFF);
 }

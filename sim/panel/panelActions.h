@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <string>
 
 class ActionTable;
 class KeyPanel;
@@ -16,13 +16,13 @@ public:
 
     void bind(ActionTable& actions);
 
-    void store_data(const QString& text);
-    void switch_dec(const QString& text);
-    void switch_bin(const QString& text);
-    void clr_Addkeys(const QString& text);
-    void inc_Addkeys(const QString& text);
-    void clr_Datakeys(const QString& text);
-    void set_Datakeys(const QString& text);
+    void store_data(const std::string& text);
+    void switch_dec(const std::string& text);
+    void switch_bin(const std::string& text);
+    void clr_Addkeys(const std::string& text);
+    void inc_Addkeys(const std::string& text);
+    void clr_Datakeys(const std::string& text);
+    void set_Datakeys(const std::string& text);
 
 private:
     void store_mem();

@@ -108,12 +108,12 @@ void Simulator::build_canvases()
     // What an operator's hand changes shows at once, even in the middle of a run's frame.
     keyView->onPress = [this](int px, int py, int button) {
         if (button == 1)
-            keyPanel->MasterKey1Down(px, py);
+            keyPanel->press(px, py);
         view->flush();
     };
     keyView->onRelease = [this](int px, int py, int button) {
         if (button == 1)
-            keyPanel->MasterKey1Up(px, py);
+            keyPanel->release(px, py);
         view->flush();
     };
     memoryView->onPress = [this](int px, int py, int button) {
@@ -125,7 +125,8 @@ void Simulator::build_canvases()
         view->flush();
     };
 
-    keyPanel = std::make_unique<KeyPanel>(&keyPanelScene, images, style, actions);
+    keyPanel = std::make_unique<KeyPanel>(actions);
+    keyPanelPicture = std::make_unique<KeyPanelPicture>(&keyPanelScene, *keyPanel, images, style);
     machine->setSwitches(keyPanel.get());
     bind_machine_actions();
     panelActions = std::make_unique<PanelActions>(*machine, *view, *keyPanel);
@@ -147,11 +148,11 @@ void Simulator::build_canvases()
 void Simulator::bind_machine_actions()
 {
     Machine& m = *machine;
-    actions.bind(QStringLiteral("stub"), [&m](const QString& label) { m.stub(label.toStdString()); });
-    actions.bind(QStringLiteral("set_break"), [&m](const QString&) { m.set_break(); });
-    actions.bind(QStringLiteral("clr_memory"), [&m](const QString&) { m.clr_memory(); });
-    actions.bind(QStringLiteral("clr_registers"), [&m](const QString&) { m.clr_registers(); });
-    actions.bind(QStringLiteral("load_program"), [&m](const QString& label) { m.load_program(label.toStdString()); });
+    actions.bind("stub", [&m](const std::string& label) { m.stub(label); });
+    actions.bind("set_break", [&m](const std::string&) { m.set_break(); });
+    actions.bind("clr_memory", [&m](const std::string&) { m.clr_memory(); });
+    actions.bind("clr_registers", [&m](const std::string&) { m.clr_registers(); });
+    actions.bind("load_program", [&m](const std::string& label) { m.load_program(label); });
 }
 
 void Simulator::start()

@@ -6,14 +6,15 @@
 #include "machine/machineView.h"
 #include "machine/panelImages.h"
 #include "machine/style.h"
-#include "panel/actionTable.h"
 #include "panel/dialogs.h"
-#include "panel/keyPanel.h"
+#include "panel/keyPanelPicture.h"
 #include "panel/memoryMap.h"
 #include "panel/panelActions.h"
 #include "panel/panelKeys.h"
 #include "panel/panelWindow.h"
 #include "panel/platform.h"
+#include "switches/actionTable.h"
+#include "switches/keyPanel.h"
 
 #include <QGraphicsScene>
 #include <QTimer>
@@ -98,7 +99,7 @@ public:
 
     ActionTable actions;
     QGraphicsScene lampPanelScene; // LampPanel0
-    QGraphicsScene keyPanelScene;  // KeyPanel
+    QGraphicsScene keyPanelScene;  // KeyPanelPicture
     QGraphicsScene memoryViewScene;
 
     // Windows: the main window owns the other three.
@@ -115,6 +116,7 @@ public:
     std::unique_ptr<MachineView> view;
     std::unique_ptr<CoreAccess> access; // the devices' and the editor's door to the machine
     std::unique_ptr<KeyPanel> keyPanel;
+    std::unique_ptr<KeyPanelPicture> keyPanelPicture;
     std::unique_ptr<PanelActions> panelActions;
     std::unique_ptr<PanelKeys> panelKeys;
 

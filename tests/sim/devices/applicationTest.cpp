@@ -146,7 +146,7 @@ TEST_F(ApplicationTest, KeypadReadDuringARunTakesPressesOnTheOperPanel)
     QTimer::singleShot(50, [this] {
         for (const int digit : {0xC, 0x0, 0xD, 0xE}) {
             const int row = digit / 8, column = digit % 4;
-            const key& k = *devices().oper.operkeygroups[row]->bank[column];
+            const key& k = *devices().oper.keys.operkeygroups[row]->bank[column];
             flick(devices().oper.operPanel, {k.x + 10, digit % 8 < 4 ? k.y + 12 : k.y + 37});
         }
     });
@@ -171,7 +171,7 @@ TEST_F(ApplicationTest, AKeypadReadShowsThatInputIsWanted)
         for (const int digit : {0xA, 0x1, 0x2, 0x3}) {
             litBeforeEachDigit.push_back(oper.waitingShown());
             const int row = digit / 8, column = digit % 4;
-            const key& k = *oper.operkeygroups[row]->bank[column];
+            const key& k = *oper.keys.operkeygroups[row]->bank[column];
             flick(oper.operPanel, {k.x + 10, digit % 8 < 4 ? k.y + 12 : k.y + 37});
             if (++typed == 2)
                 readoutAfterTwo = oper.keydata[3]->text() + oper.keydata[2]->text();
@@ -187,12 +187,12 @@ TEST_F(ApplicationTest, AKeypadReadShowsThatInputIsWanted)
 TEST_F(ApplicationTest, ClockShowsOnTheKeyPanelFromTheFirstRunTick)
 {
     for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(panel().clockdata[i]->text().isEmpty());
+        EXPECT_TRUE(sim().keyPanelPicture->clockdata[i]->text().isEmpty());
     machine().storeWord(0, 0xD000); // nop, then halt
     machine().clr_registers();
     ASSERT_TRUE(runToHalt());
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(panel().clockdata[i]->text(), QStringLiteral("00")) << "label " << i;
+        EXPECT_EQ(sim().keyPanelPicture->clockdata[i]->text(), QStringLiteral("00")) << "label " << i;
     EXPECT_TRUE(devices().clock.timer_running);
 }
 

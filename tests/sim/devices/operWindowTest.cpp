@@ -5,7 +5,7 @@
 #include "devices/operConsole.h"
 #include "devices/operWindow.h"
 #include "machine/namedColour.h"
-#include "panel/actionTable.h"
+#include "switches/actionTable.h"
 
 #include <QGraphicsRectItem>
 #include <QTimer>
@@ -22,7 +22,7 @@ protected:
     OperWindowTest()
     {
         window.setFixedSize(680, 180);
-        actions.bind(QStringLiteral("keypad"), [this](const QString& label) { keypad.keypad(label); });
+        actions.bind("keypad", [this](const std::string& label) { keypad.keypad(QString::fromStdString(label)); });
         window.show();
     }
 
@@ -32,7 +32,7 @@ protected:
         const int row = digit / 8;
         const int column = digit % 4;
         const bool up = digit % 8 < 4;
-        const key& k = *oper.operkeygroups[row]->bank[column];
+        const key& k = *oper.keys.operkeygroups[row]->bank[column];
         return {k.x + 10, up ? k.y + 12 : k.y + 37};
     }
 
@@ -55,12 +55,12 @@ TEST_F(OperWindowTest, CanvasesLieWhereTheConsoleWantsThem)
         EXPECT_EQ(oper.operlines[i]->box()->pos(), QPointF(5, 18 * i + 6)) << "line " << i;
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(oper.keydata[i]->box()->pos(), QPointF(102 - 23 * i, 135)) << "digit " << i;
-    EXPECT_EQ(oper.operKeys0->bank[0]->x, 30);
-    EXPECT_EQ(oper.operKeys0->bank[3]->x, 30 + 3 * 23);
-    EXPECT_EQ(oper.operKeys0->bank[0]->y, 25);
-    EXPECT_EQ(oper.operKeys1->bank[0]->y, 80);
-    EXPECT_EQ(oper.operKeys0->label, QStringLiteral("KEYPAD"));
-    EXPECT_TRUE(oper.operKeys1->label.isEmpty());
+    EXPECT_EQ(oper.keys.operKeys0->bank[0]->x, 30);
+    EXPECT_EQ(oper.keys.operKeys0->bank[3]->x, 30 + 3 * 23);
+    EXPECT_EQ(oper.keys.operKeys0->bank[0]->y, 25);
+    EXPECT_EQ(oper.keys.operKeys1->bank[0]->y, 80);
+    EXPECT_EQ(oper.keys.operKeys0->label, "KEYPAD");
+    EXPECT_TRUE(oper.keys.operKeys1->label.empty());
 }
 
 TEST_F(OperWindowTest, LinesShowWithTabStopsAndAreCutAtTheirWidth)

@@ -14,12 +14,12 @@ protected:
     KeyPanel& panel = rig.panel();
 
     // Counts the calls of one action name, with the labels it was given.
-    void spy(const QString& name)
+    void spy(const std::string& name)
     {
         calls.clear();
-        rig.sim->actions.bind(name, [this](const QString& label) { calls.push_back(label); });
+        rig.sim->actions.bind(name, [this](const std::string& label) { calls.push_back(label); });
     }
-    std::vector<QString> calls;
+    std::vector<std::string> calls;
 };
 
 // ---- set-up ---------------------------------------------------------------------------
@@ -71,10 +71,10 @@ TEST_F(KeyPanelTest, EveryKeyIsSetUpForItsFunction)
         EXPECT_EQ(k.color, c.colour);
         EXPECT_EQ(k.ways, c.ways);
         EXPECT_EQ(k.pulse, c.pulse);
-        EXPECT_EQ(k.labelUp, QString::fromLatin1(c.labelUp));
-        EXPECT_EQ(k.doUp, QString::fromLatin1(c.doUp));
-        EXPECT_EQ(k.labelDown, QString::fromLatin1(c.labelDown));
-        EXPECT_EQ(k.doDown, QString::fromLatin1(c.doDown));
+        EXPECT_EQ(k.labelUp, c.labelUp);
+        EXPECT_EQ(k.doUp, c.doUp);
+        EXPECT_EQ(k.labelDown, c.labelDown);
+        EXPECT_EQ(k.doDown, c.doDown);
     }
 }
 
@@ -100,11 +100,11 @@ TEST_F(KeyPanelTest, ThePulseDecidesWhatLatchesAndWhenTheActionFires)
         SCOPED_TRACE(testing::Message() << "pulse " << c.pulse << (c.upZone ? " up" : " down"));
         dechex.switch_off();
         dechex.pulse = c.pulse;
-        std::vector<QString> seen;
+        std::vector<std::string> seen;
         for (const char* name : {"switch_dec", "switch_bin"})
-            rig.sim->actions.bind(QString::fromLatin1(name), [&seen](const QString& label) { seen.push_back(label); });
+            rig.sim->actions.bind(name, [&seen](const std::string& label) { seen.push_back(label); });
         const QPoint at = c.upZone ? SimulatorRig::upZone(dechex) : SimulatorRig::downZone(dechex);
-        const QString label = c.upZone ? QStringLiteral("BIN") : QStringLiteral("DEC");
+        const std::string label = c.upZone ? "BIN" : "DEC";
 
         rig.pressPanel(at);
         EXPECT_EQ(static_cast<int>(seen.size()), c.calledOnPress);
@@ -112,7 +112,7 @@ TEST_F(KeyPanelTest, ThePulseDecidesWhatLatchesAndWhenTheActionFires)
         rig.releasePanel(at);
         EXPECT_EQ(static_cast<int>(seen.size()), c.calledOnPress + c.calledOnRelease);
         EXPECT_EQ(dechex.state, c.stateAfterRelease);
-        for (const QString& l : seen)
+        for (const std::string& l : seen)
             EXPECT_EQ(l, label);
     }
 }
@@ -134,8 +134,8 @@ TEST_F(KeyPanelTest, PressesReachAKeyOnlyInsideItsZones)
 {
     key& oneWay = *panel.datakeys->bank[5];
     key& twoWay = *panel.masterkeys->bank[1]; // ZERO/CLR MEM, pulse 3
-    rig.sim->actions.bind(QStringLiteral("clr_registers"), [](const QString&) {});
-    rig.sim->actions.bind(QStringLiteral("clr_memory"), [](const QString&) {});
+    rig.sim->actions.bind("clr_registers", [](const std::string&) {});
+    rig.sim->actions.bind("clr_memory", [](const std::string&) {});
     for (const ZoneCase& c : zoneCases) {
         SCOPED_TRACE(testing::Message() << "at +" << c.dx << ",+" << c.dy);
         for (key* k : {&oneWay, &twoWay}) {
@@ -182,21 +182,21 @@ TEST_F(KeyPanelTest, TheSecondPressOfADoubleClickMovesTheKeyAgain)
 TEST_F(KeyPanelTest, AMomentaryKeyReleasedElsewhereWaitsForItsNextPress)
 {
     key& clrMem = *panel.masterkeys->bank[1];
-    spy(QStringLiteral("clr_memory"));
+    spy("clr_memory");
     rig.pressPanel(SimulatorRig::downZone(clrMem));
     rig.release(rig.sim->keyView, 5, 5);
     EXPECT_EQ(clrMem.state, key::down);
     EXPECT_TRUE(calls.empty());
     rig.pressPanel(SimulatorRig::upZone(clrMem)); // any active zone brings it back
     EXPECT_EQ(clrMem.state, key::middle);
-    EXPECT_EQ(calls, std::vector<QString>{QStringLiteral("CLR MEM")});
+    EXPECT_EQ(calls, std::vector<std::string>{"CLR MEM"});
 
     // Pressed down, dragged to the up zone and released there: back, the down action once.
     calls.clear();
     rig.pressPanel(SimulatorRig::downZone(clrMem));
     rig.releasePanel(SimulatorRig::upZone(clrMem));
     EXPECT_EQ(clrMem.state, key::middle);
-    EXPECT_EQ(calls, std::vector<QString>{QStringLiteral("CLR MEM")});
+    EXPECT_EQ(calls, std::vector<std::string>{"CLR MEM"});
 }
 
 TEST_F(KeyPanelTest, RunStartsOnPressAndStepFiresOnRelease)
@@ -259,8 +259,8 @@ TEST_F(KeyPanelTest, IncCountsTheAddressRowUpToFfAndClrEmptiesIt)
 // The break lamp rows lie on the keys' tops, in front of them.
 TEST_F(KeyPanelTest, BreakLampsStandInFrontOfTheirKeys)
 {
-    EXPECT_GT(m.databreaklamps->item()->zValue(), panel.datakeys->bank[0]->image->zValue());
-    EXPECT_GT(m.regbreaklamps->item()->zValue(), panel.controlkeys->bank[0]->image->zValue());
+    EXPECT_GT(m.databreaklamps->item()->zValue(), rig.sim->keyPanelPicture->of(*panel.datakeys->bank[0]).image->zValue());
+    EXPECT_GT(m.regbreaklamps->item()->zValue(), rig.sim->keyPanelPicture->of(*panel.controlkeys->bank[0]).image->zValue());
     const QPointF onDataKey0 = m.databreaklamps->bank[0].image->sceneBoundingRect().center();
     EXPECT_EQ(rig.sim->keyPanelScene.itemAt(onDataKey0, QTransform()),
               static_cast<QGraphicsItem*>(m.databreaklamps->bank[0].image));

@@ -180,7 +180,7 @@ TEST(StartUp, WithoutABootProgramEverythingStandsStill)
     }
     EXPECT_EQ(m.message.text(), QString());
     EXPECT_FALSE(rig.sim->memoryMap->tapedeck.isShown());
-    for (const auto& label : rig.panel().clockdata)
+    for (const auto& label : rig.sim->keyPanelPicture->clockdata)
         EXPECT_EQ(label->text(), QString());
 }
 

@@ -1,10 +1,6 @@
-#include "panel/keyPanel.h"
+#include "switches/keyPanel.h"
 
-#include "machine/style.h"
-#include "panel/switchGroups.h"
-
-#include <QGraphicsPixmapItem>
-#include <QGraphicsScene>
+#include "switches/switchGroups.h"
 
 #include <initializer_list>
 
@@ -20,7 +16,6 @@ struct RowLayout {
     int x, y, gap, switches, colour;
 };
 
-// In the order the pointer handlers try them.
 const RowLayout rowLayouts[] = {
     {&KeyPanel::datakeys, "DATA/BREAK", 90, 35, 23, 16, grey},
     {&KeyPanel::datacontrolkeys, "", 470, 35, 30, 1, white},
@@ -70,36 +65,20 @@ const KeySetup keySetups[] = {
     {&KeyPanel::masterkeys, 3, 2, 2, "STEP", "stub", "RUN", "stub"},
 };
 
-QGraphicsPixmapItem* addCentred(QGraphicsScene* scene, const QPixmap& image, int cx, int cy)
-{
-    QGraphicsPixmapItem* item = scene->addPixmap(image);
-    item->setOffset(-image.width() / 2.0, -image.height() / 2.0);
-    item->setPos(cx, cy);
-    return item;
-}
-
 } // namespace
 
-KeyPanel::KeyPanel(QGraphicsScene* canvas_, const PanelImages& images, const PanelStyle& style,
-                   const ActionTable& actions)
-    : canvas(canvas_)
+KeyPanel::KeyPanel(const ActionTable& actions)
 {
-    logo = addCentred(canvas, images.logo, 90, 140);
-    grill = addCentred(canvas, images.grill, 470, 125);
-    for (int i = 0; i < 3; ++i)
-        clockdata[i] = std::make_unique<CanvasLabel>(canvas, 90 - 25 * i, 240, 2, courier(14 + style.fs),
-                                                     QStringLiteral("darkorange1"), QStringLiteral("grey10"),
-                                                     CanvasLabel::Anchor::BottomRight);
-    build_rows(images, style, actions);
+    build_rows(actions);
     set_up_keys();
 }
 
-void KeyPanel::build_rows(const PanelImages& images, const PanelStyle& style, const ActionTable& actions)
+void KeyPanel::build_rows(const ActionTable& actions)
 {
     for (const RowLayout& layout : rowLayouts) {
         auto& row = this->*layout.row;
-        row = std::make_unique<keyBar>(layout.x, layout.y, layout.gap, layout.switches, layout.colour,
-                                       QString::fromLatin1(layout.caption), canvas, images, style, actions);
+        row = std::make_unique<keyBar>(layout.x, layout.y, layout.gap, layout.switches, layout.colour, layout.caption,
+                                       actions);
         keygroups.push_back(row.get());
     }
 }
@@ -113,22 +92,16 @@ void KeyPanel::set_up_keys()
         key& k = *(this->*setup.row)->bank[setup.index];
         k.ways = setup.ways;
         k.pulse = setup.pulse;
-        k.set_labelUp(QString::fromLatin1(setup.labelUp));
-        k.doUp = QString::fromLatin1(setup.doUp);
-        k.set_labelDown(QString::fromLatin1(setup.labelDown));
-        k.doDown = QString::fromLatin1(setup.doDown);
+        k.set_labelUp(setup.labelUp);
+        k.doUp = setup.doUp;
+        k.set_labelDown(setup.labelDown);
+        k.doDown = setup.doDown;
     }
 }
 
-void KeyPanel::MasterKey1Down(int px, int py)
-{
-    keysPressed(keygroups, px, py);
-}
+void KeyPanel::press(int px, int py) { keysPressed(keygroups, px, py); }
 
-void KeyPanel::MasterKey1Up(int px, int py)
-{
-    keysReleased(keygroups, px, py);
-}
+void KeyPanel::release(int px, int py) { keysReleased(keygroups, px, py); }
 
 int KeyPanel::dataRow() const { return datakeys->get_keys(); }
 
