@@ -1,10 +1,23 @@
 #include "editor/sourceFile.h"
 
+#include "editorRules/saveTarget.h"
+
+#include <QFile>
 #include <QSaveFile>
+
+#include <filesystem>
+#include <variant>
 
 std::optional<QString> writeWholeFile(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile save(path);
+    const std::variant<SaveTarget, SaveRefused> target =
+        saveTarget(std::filesystem::path(QFile::encodeName(path).toStdString()));
+    if (const auto* refused = std::get_if<SaveRefused>(&target))
+        return QString::fromStdString(refused->reason);
+    const SaveTarget& file = std::get<SaveTarget>(target);
+    const QString targetPath = QFile::decodeName(QByteArray::fromStdString(file.path.string()));
+
+    QSaveFile save(targetPath);
     if (!save.open(QIODevice::WriteOnly) || save.write(bytes) != bytes.size())
         return save.errorString();
     if (!save.flush())
