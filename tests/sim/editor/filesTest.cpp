@@ -253,6 +253,32 @@ TEST(Files, AWriteThatFailsLateKeepsTheOldSourceWholeAndSaysSo)
     EXPECT_TRUE(rig.runner.commands.empty());
 }
 
+// A full disk met by SaveAs: the new name is not taken, its empty file goes, and a later Save
+// writes the old file.
+TEST(Files, ASaveAsThatCannotWriteLeavesTheTitleTheFolderAndLoadAsTheyWere)
+{
+    EditorRig rig;
+    rig.editor->text()->setPlainText(QString(2000, QLatin1Char('x')));
+    assembleCleanly(rig);
+    rig.dialogs.textAnswers.push_back(QStringLiteral("big"));
+    {
+        const FileSizeLimit limit(1000);
+        rig.choose(file, QStringLiteral("SaveAs..."));
+    }
+    const QStringList lines = rig.console().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1) << rig.console().toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Cannot write programs/big.vxs: "))) << lines[0].toStdString();
+    EXPECT_EQ(rig.window.windowTitle(), QStringLiteral("untitled.vxs"));
+    EXPECT_EQ(rig.editor->currentFileName(), QStringLiteral("untitled.vxs"));
+    EXPECT_TRUE(rig.loadEnabled());
+    EXPECT_EQ(QDir(rig.path(QString())).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("untitled.vxs")});
+
+    rig.editor->text()->setPlainText(QStringLiteral("hlt"));
+    rig.choose(file, QStringLiteral("Save..."));
+    EXPECT_EQ(rig.read(QStringLiteral("untitled.vxs")), QStringLiteral("hlt\n"));
+    EXPECT_FALSE(QFileInfo::exists(rig.path(QStringLiteral("big.vxs"))));
+}
+
 bool isPipe(const QString& path)
 {
     struct stat status {};
