@@ -17,6 +17,15 @@ std::optional<QString> writeWholeFile(const QString& path, const QByteArray& byt
     const SaveTarget& file = std::get<SaveTarget>(target);
     const QString targetPath = QFile::decodeName(QByteArray::fromStdString(file.path.string()));
 
+    // The save file only asks whether the old file may be written, and says "not writable"
+    // whatever the cause; opening it for writing, without cutting it, tells the real cause
+    // (a read-only file system, no permission).
+    if (file.exists) {
+        QFile probe(targetPath);
+        if (!probe.open(QIODevice::WriteOnly | QIODevice::Append))
+            return probe.errorString();
+    }
+
     QSaveFile save(targetPath);
     if (!save.open(QIODevice::WriteOnly) || save.write(bytes) != bytes.size())
         return save.errorString();
