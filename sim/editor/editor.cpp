@@ -406,13 +406,25 @@ std::optional<QString> Editor::write_source(const QString& fileName, SourceEncod
     return std::nullopt;
 }
 
+// A new name is taken only with its text in it: a SaveAs that cannot write (a full disk)
+// leaves the title, the name a later Save writes to, Load... and the folder as they were.
 void Editor::saveas()
 {
-    if (new_filename() != true)
+    bool answered = false;
+    const std::optional<QString> name = take_new_name(&answered);
+    if (!name)
         return;
+    SourceEncoding written = encoding;
+    if (const std::optional<QString> failure = write_source(*name, &written)) {
+        consoleLine(QStringLiteral("Cannot write %1/%2: %3").arg(progdir, *name, *failure));
+        QFile::remove(programPath(*name));
+        return;
+    }
+    currentfilename = *name;
+    encoding = written;
+    savedfilename = currentfilename;
     setTitle(currentfilename);
     loadAction->setEnabled(false);
-    save();
 }
 
 void Editor::copy()

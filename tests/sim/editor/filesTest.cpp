@@ -11,6 +11,7 @@
 #include <csignal>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -250,6 +251,90 @@ TEST(Files, AWriteThatFailsLateKeepsTheOldSourceWholeAndSaysSo)
     ASSERT_EQ(lines.size(), 1) << rig.console().toStdString();
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Cannot write programs/untitled.vxs: "))) << lines[0].toStdString();
     EXPECT_TRUE(rig.runner.commands.empty());
+}
+
+// A full disk met by SaveAs: the new name is not taken, its empty file goes, and a later Save
+// writes the old file.
+TEST(Files, ASaveAsThatCannotWriteLeavesTheTitleTheFolderAndLoadAsTheyWere)
+{
+    EditorRig rig;
+    rig.editor->text()->setPlainText(QString(2000, QLatin1Char('x')));
+    assembleCleanly(rig);
+    rig.dialogs.textAnswers.push_back(QStringLiteral("big"));
+    {
+        const FileSizeLimit limit(1000);
+        rig.choose(file, QStringLiteral("SaveAs..."));
+    }
+    const QStringList lines = rig.console().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1) << rig.console().toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Cannot write programs/big.vxs: "))) << lines[0].toStdString();
+    EXPECT_EQ(rig.window.windowTitle(), QStringLiteral("untitled.vxs"));
+    EXPECT_EQ(rig.editor->currentFileName(), QStringLiteral("untitled.vxs"));
+    EXPECT_TRUE(rig.loadEnabled());
+    EXPECT_EQ(QDir(rig.path(QString())).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("untitled.vxs")});
+
+    rig.editor->text()->setPlainText(QStringLiteral("hlt"));
+    rig.choose(file, QStringLiteral("Save..."));
+    EXPECT_EQ(rig.read(QStringLiteral("untitled.vxs")), QStringLiteral("hlt\n"));
+    EXPECT_FALSE(QFileInfo::exists(rig.path(QStringLiteral("big.vxs"))));
+}
+
+bool isPipe(const QString& path)
+{
+    struct stat status {};
+    return lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
+// A source kept elsewhere and linked into programs/ is saved into the file the link names:
+// the link stays a link, and nothing is left beside either.
+TEST(Files, SaveThroughALinkWritesIntoTheFileItNames)
+{
+    EditorRig rig;
+    QTemporaryDir elsewhere;
+    const QString real = elsewhere.filePath(QStringLiteral("real.vxs"));
+    QFile old(real);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old text\n");
+    old.close();
+    ASSERT_TRUE(QFile::link(real, rig.path(QStringLiteral("untitled.vxs"))));
+
+    rig.type(QStringLiteral("hlt"));
+    rig.choose(file, QStringLiteral("Save&Assemble..."));
+    EXPECT_EQ(rig.read(QStringLiteral("untitled.vxs")), QStringLiteral("hlt\n"));
+    EXPECT_EQ(QFileInfo(rig.path(QStringLiteral("untitled.vxs"))).symLinkTarget(), real) << "still the same link";
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("real.vxs")});
+    EXPECT_EQ(QDir(rig.path(QString())).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QStringLiteral("untitled.vxs")});
+    EXPECT_EQ(rig.runner.commands.size(), 1u);
+}
+
+// Save replaces a file whole, so what is not a regular file, named by a link or standing in the
+// source's place, is left alone: a pipe here stands for any device, pipe or socket.
+TEST(Files, SaveRefusesWhatIsNotARegularFileAndLeavesItAlone)
+{
+    for (const bool linked : {true, false}) {
+        SCOPED_TRACE(linked);
+        EditorRig rig;
+        QTemporaryDir elsewhere;
+        const QString pipe = linked ? elsewhere.filePath(QStringLiteral("pipe")) : rig.path(QStringLiteral("untitled.vxs"));
+        ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        if (linked) {
+            ASSERT_TRUE(QFile::link(pipe, rig.path(QStringLiteral("untitled.vxs"))));
+        }
+
+        rig.type(QStringLiteral("hlt"));
+        rig.choose(file, QStringLiteral("Save&Assemble..."));
+        const QStringList lines = rig.console().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 1) << rig.console().toStdString();
+        const QString reason = linked ? QStringLiteral("it is a link to %1, which is a named pipe, not a regular file").arg(pipe)
+                                      : QStringLiteral("it is a named pipe, not a regular file");
+        EXPECT_EQ(lines[0], QStringLiteral("Cannot write programs/untitled.vxs: ") + reason);
+        EXPECT_TRUE(isPipe(pipe)) << "the pipe is still a pipe";
+        EXPECT_EQ(QFileInfo(rig.path(QStringLiteral("untitled.vxs"))).isSymLink(), linked);
+        EXPECT_EQ(QDir(QFileInfo(pipe).path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(),
+                  1) << "nothing left beside it";
+        EXPECT_TRUE(rig.runner.commands.empty()) << "nothing assembled";
+    }
 }
 
 // Bytes that are not UTF-8 are Latin-1 letters: shown as such and written back unchanged.
