@@ -20,7 +20,10 @@ struct NoticeLog : KeyObserver {
         Change change;
         int paddle;
     };
-    void keyChanged(const key& changed, Change change) override { seen.push_back({&changed, change, changed.paddle()}); }
+    void keyChanged(const key& changed, Change change) override
+    {
+        seen.push_back({&changed, change, changed.paddle()});
+    }
     std::vector<Notice> seen;
 };
 
@@ -302,8 +305,9 @@ TEST(KeyBar, PlacesKeysAndSizesItsCaption)
         EXPECT_EQ(k.doDown, "stub");
         EXPECT_EQ(k.color, 2);
     }
-    EXPECT_EQ(rig.row.labelLength, 80);                 // ten characters of eight pixels
-    EXPECT_EQ(rig.row.lineLength, 15 * 23 + 20 - 80);   // first key's left to last key's right, less the caption
+    EXPECT_EQ(rig.row.labelLength, 80); // ten characters of eight pixels
+    // From the first key's left edge to the last key's right edge, less the caption.
+    EXPECT_EQ(rig.row.lineLength, 15 * 23 + 20 - 80);
 }
 
 TEST(SwitchGroups, PressMovesOnlyTheKeyUnderThePointerAcrossRows)

@@ -15,9 +15,10 @@
 
 namespace {
 
-const char* const actionNames[] = {"stub",      "set_break",    "clr_memory",   "clr_registers", "load_program",
-                                   "ptr_load",  "store_data",   "switch_dec",   "switch_bin",    "clr_Addkeys",
-                                   "inc_Addkeys", "clr_Datakeys", "set_Datakeys", "keypad"};
+const char* const actionNames[] = {
+    "stub",        "set_break",    "clr_memory",   "clr_registers", "load_program", "ptr_load",    "store_data",
+    "switch_dec",  "switch_bin",   "clr_Addkeys",  "inc_Addkeys",   "clr_Datakeys", "set_Datakeys", "keypad",
+};
 
 // Both panels on one action table that records every call as "name:label".
 struct Boards {
