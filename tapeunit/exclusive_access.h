@@ -3,6 +3,7 @@
 #include <QObject>
 
 #include <atomic>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <future>
@@ -29,6 +30,8 @@ public:
     bool run_on_window_thread(Job job, const std::atomic<bool>& abandon);
 
     bool busy() const { return depth_ > 0; }
+    // How many jobs from other threads are held back until the action under way has finished.
+    std::size_t held() const { return waiting_.size(); }
 
 private:
     struct Pending {

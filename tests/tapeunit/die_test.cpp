@@ -10,7 +10,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -40,6 +43,30 @@ bool alive(qint64 pid)
     std::string skip, state;
     stat >> skip >> skip >> state;
     return stat && state != "Z" && state != "X";
+}
+
+// The network namespace a process is in, as its /proc entry names it; nothing when that
+// cannot be read.
+std::optional<std::string> network_of(const std::string& process)
+{
+    std::error_code error;
+    const std::filesystem::path name = std::filesystem::read_symlink("/proc/" + process + "/ns/net", error);
+    return error ? std::nullopt : std::optional<std::string>(name.string());
+}
+
+// Where a network namespace can be made (as root, as CI runs), this program runs in one of its
+// own, so the tapeunit it starts on port 5000 never meets a simulator or reader running on the
+// same machine, and they never meet it.
+TEST(TapeunitProgram, RunsInANetworkOfItsOwnWhereTheMachineAllowsOne)
+{
+    if (std::system("unshare -n sh -c 'ip link set lo up' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no network namespace can be made here: the test shares the machine's loopback interface";
+    // The launcher execs this program, so the parent is whatever started the test (ctest).
+    const std::optional<std::string> own = network_of("self");
+    const std::optional<std::string> starter = network_of(std::to_string(::getppid()));
+    if (!own || !starter)
+        GTEST_SKIP() << "the network namespaces cannot be read";
+    EXPECT_NE(*own, *starter);
 }
 
 TEST(TapeunitProgram, DieEndsTheProgramAboutASecondLater)

@@ -147,15 +147,20 @@ TEST_F(ServiceTest, RequestWaitsWhileTheLoadDialogIsOpen)
 {
     const std::string tape = folder.write_bytes("t.vx8", {0x48});
     std::future<Answer> waiting;
+    bool reached_the_window = false;
     bool answered_during_dialog = true;
     while_dialog_open = [&] {
         waiting = send("status");
-        // The dialog's own event loop keeps running meanwhile.
-        pumpFor(400ms);
-        answered_during_dialog = waiting.wait_for(0s) == std::future_status::ready;
+        // The dialog's own event loop keeps running meanwhile, and the request comes to the
+        // window's thread through it: there it is either held back or, served, answered.
+        const auto answered = [&] { return waiting.wait_for(0s) == std::future_status::ready; };
+        reached_the_window = pumpUntil([&] { return unit.access().held() > 0 || answered(); });
+        answered_during_dialog = answered();
     };
     load_through_button(tape);
+    EXPECT_TRUE(reached_the_window);
     EXPECT_FALSE(answered_during_dialog);
+    EXPECT_EQ(unit.access().held(), 0u);
     ASSERT_TRUE(testing::pump_until_ready(waiting));
     // Served after the load: the status it saw is the one loading left.
     EXPECT_EQ(waiting.get().bytes, "\x02");

@@ -63,13 +63,21 @@ protected:
         return -1;
     }
 
-    // Runs until the program halts (the RUN key back in the middle).
+    // Runs until the program halts (the RUN key back in the middle). The test drives the ticks:
+    // each pending tick runs as soon as the events before it have been served, as the timer's
+    // callback would run it, rather than 16 ms later.
     bool runToHalt()
     {
         flickDown(panel().runStepKey());
-        return pumpUntil([this] { return panel().runStepKey().state == key::middle && !machine().running(); },
-                         std::chrono::seconds(20));
+        const auto halted = [this] { return panel().runStepKey().state == key::middle && !machine().running(); };
+        for (int tick = 0; tick < maxTicks && machine().running(); ++tick) {
+            QCoreApplication::processEvents();
+            if (sim().tickPending())
+                machine().run();
+        }
+        return halted();
     }
+    static constexpr int maxTicks = 100000;
 
     QTemporaryDir scratch;
     ScriptedDialogs dialogs;

@@ -115,8 +115,11 @@ TEST(StartUp, ClosedBeforeItHasPaintedTheMainWindowTakesTheOthersWithIt)
     Simulator& sim = *rig.sim;
     sim.start();
     EXPECT_TRUE(sim.mainWindow->close());
-    // Longer than the quarter second after which the others would be shown unpainted.
-    pumpFor(std::chrono::milliseconds(400));
+    // Two things would show the others: the fallback timer, a quarter second after the start,
+    // which must no longer run, and the main window's first paint, which finds nothing due.
+    EXPECT_FALSE(sim.sideWindowsPending());
+    sim.showSideWindows(); // what the first paint calls
+    QCoreApplication::processEvents();
     for (PanelWindow* side : {sim.editorWindow, sim.memoryMapWindow, sim.operWindow})
         EXPECT_FALSE(side->isVisible()) << side->windowTitle().toStdString();
 }
