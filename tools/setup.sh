@@ -16,6 +16,7 @@ packages=(
   libfontconfig-dev  # read on a second thread at start-up, beside the window system
   fonts-inconsolata  # the editor's face: braces that do not pass for parentheses
   alsa-utils util-linux
+  iproute2  # tests that serve the reader's port run in a network of their own
   xvfb xauth x11-apps imagemagick
   # Reliability checks (.ci/run, tools/fuzz.sh): clang with libFuzzer and its sanitizer
   # runtimes for the fuzz targets; the g++ runtimes for the sanitizer builds of the suite.
