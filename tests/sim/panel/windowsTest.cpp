@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct PlatformCase {
@@ -205,6 +207,21 @@ TEST(StartUp, TheBootProgramIsLoadedAndRunsWithTheEditorIconified)
     EXPECT_EQ(m.memory[2]->data, QStringLiteral("0000"));
     rig.sim->cancelTick();
     rig.machine().stopRun();
+}
+
+// A named pipe in the boot program's place would hold start-up up for ever, waiting for a
+// writer: it is refused unread, and the simulator comes up saying so, with nothing running.
+TEST(StartUp, ABootProgramThatIsAPipeIsNotFoundAndTheWindowsComeUp)
+{
+    SimulatorRig rig;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(rig.dir.filePath(QStringLiteral("programb.vxh"))).constData(), 0600), 0);
+    rig.sim->start();
+    EXPECT_TRUE(rig.sim->mainWindow->isVisible());
+    EXPECT_EQ(rig.machine().message(), "Filename programb.vxh not found");
+    EXPECT_FALSE(rig.machine().running());
+    EXPECT_EQ(rig.panel().runStepKey().state, key::middle);
+    EXPECT_TRUE(pumpUntil([&] { return !rig.sim->sideWindowsPending(); }));
+    EXPECT_TRUE(rig.sim->memoryMapWindow->isVisible());
 }
 
 TEST(StartUp, AnUnreadableImageStopsStartUpAndNamesTheFile)
