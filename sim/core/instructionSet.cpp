@@ -228,7 +228,7 @@ bool Machine::quietTicks(SwitchPort::Position brkSlow) const
 long long Machine::runTicks(long long most)
 {
     long long done = 0;
-    while (done < most && isRunning) {
+    while (done < most && isRunning && !waiting) {
         const SwitchPort::Position brkSlow = brkSlowState();
         // A halt or an illegal word goes the ordinary way, as does everything when the short
         // way could differ.

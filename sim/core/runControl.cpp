@@ -149,8 +149,13 @@ void Machine::run()
 
 bool Machine::tick()
 {
-    // A read keyed into the instruction register during a run ends as the run moves on.
-    takeBackInput();
+    if (waiting) {
+        // The word that comes finishes a run's tick; a read keyed into the instruction
+        // register during a run ends as the run moves on.
+        if (waiting->start == Start::run)
+            return false;
+        takeBackInput();
+    }
     const SwitchPort::Position brkSlow = brkSlowState();
     tickDelay = brkSlow == SwitchPort::down ? slowSpeed : fullSpeed;
     if (runStepState() != SwitchPort::down) {
