@@ -37,6 +37,8 @@ void Application::build_devices()
     sim->devices.initTime = [&d] { d.initTime(); };
     sim->devices.beforeShutdown = [&d] { d.beforeShutdown(); };
     machine.setSystem(&d.call);
+    // The fourth digit finishes the instruction that waits for it.
+    d.keypad.wordTyped = [&machine](int word) { machine.provideInput(static_cast<Word>(word)); };
 }
 
 // The editor inside the editor window; Load... goes to the machine's loader.

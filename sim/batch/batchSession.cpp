@@ -15,19 +15,19 @@ public:
     void showLine(int, const QString&) override {}
     void showTime(const QString&, const QString&, const QString&) override {}
     bool showsTime() const override { return false; }
-    void showDigit(int, const QString&) override {}
+    void showDigit(int, const std::string&) override {}
     SwitchPort::Position keyPosition(int, int) const override { return SwitchPort::middle; }
 };
 
 BatchSession::BatchSession(const RunInputs& inputs_, const std::optional<QByteArray>& tape,
                            const std::string& workingDir)
     : inputs(inputs_), views(std::make_unique<SilentViews>()), console(*views), feed(inputs_.keypad),
-      keypad(*views, console, feed), clock(*views, [this] { return static_cast<double>(clockTicks) * secondsPerTick; }),
+      keypad(*views, console), clock(*views, [this] { return static_cast<double>(clockTicks) * secondsPerTick; }),
       tones(ToneGenerator::Host::aplay, recorder, recorder.timer()), link(tape),
       machine(static_cast<MachineHost&>(*this), workingDir), access(machine)
 {
     console.keepWritten();
-    feed.attach(keypad);
+    keypad.wordTyped = [this](int word) { machine.provideInput(static_cast<Word>(word)); };
     switches.data = inputs.dataSwitches;
     switches.address = inputs.addressSwitches;
     machine.setSwitches(&switches);
@@ -113,6 +113,8 @@ void BatchSession::tick(StepWatcher* watcher)
     } else {
         machine.tick();
     }
+    // A keypad read is typed in before anyone looks, as though the instruction never waited.
+    feed.answer(machine, keypad);
     if (watcher)
         watcher->after(machine);
 }
@@ -146,8 +148,10 @@ RunResult BatchSession::run(const std::string& path, StepWatcher* watcher)
     while (machine.running() && !feed.starved() && ticks < inputs.maxInstructions) {
         if (watcher)
             tick(watcher);
-        else
+        else {
             ticks += machine.runTicks(inputs.maxInstructions - ticks);
+            feed.answer(machine, keypad);
+        }
     }
     // A program that reaches its halt word with the last instruction it is allowed has
     // halted, not run out of instructions.

@@ -1,21 +1,22 @@
 #include "batch/keypadFeed.h"
 
+#include "core/machine.h"
 #include "devices/keypad.h"
+
+#include <string>
 
 KeypadFeed::KeypadFeed(std::vector<int> words_) : words(std::move(words_)) {}
 
-void KeypadFeed::attach(Keypad& keypad_)
+void KeypadFeed::answer(Machine& machine, Keypad& keypad)
 {
-    keypad = &keypad_;
-}
-
-void KeypadFeed::wait()
-{
-    if (!keypad || next >= words.size()) {
+    if (!machine.waitsForInput())
+        return;
+    if (next >= words.size()) {
         hungry = true;
+        machine.provideInput(std::nullopt);
         return;
     }
     const int word = words[next++];
     for (int shift = 12; shift >= 0; shift -= 4)
-        keypad->keypad(QString::number((word >> shift) & 0xF, 16).toUpper());
+        keypad.keypad(hexNumber(static_cast<unsigned>((word >> shift) & 0xF)));
 }

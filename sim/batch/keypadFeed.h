@@ -1,31 +1,26 @@
 #pragma once
 
-#include "devices/nestedWait.h"
-
 #include <cstddef>
 #include <vector>
 
 class Keypad;
+class Machine;
 
-// The keypad read of a grading run: instead of waiting for an operator, each read is typed
-// at once from the next word given, digit by digit through the keypad's own action, so the
-// console echoes it as a typed word. A read with no word left is abandoned and remembered,
-// and the run ends there.
-class KeypadFeed : public NestedWait {
+// The keypad of a grading run: instead of an operator, each read that waits is typed at once
+// from the next word given, digit by digit through the keypad's own action, so the console
+// echoes it as a typed word and the machine goes on. A read with no word left finishes
+// writing nothing and is remembered, and the run ends there.
+class KeypadFeed {
 public:
     explicit KeypadFeed(std::vector<int> words);
 
-    // The keypad that the digits go to; set once it exists (it is built on this wait).
-    void attach(Keypad& keypad);
-
-    void wait() override;
-    void wake() override {}
+    // Answers the read the machine waits on, if it waits on one.
+    void answer(Machine& machine, Keypad& keypad);
 
     bool starved() const { return hungry; }
 
 private:
     std::vector<int> words;
     std::size_t next = 0;
-    Keypad* keypad = nullptr;
     bool hungry = false;
 };

@@ -92,6 +92,18 @@ std::string Machine::describe(Word word, int indexed, const Labels& labels, cons
     }
 }
 
+std::optional<bool> Machine::callSystem(int d, int s, int t)
+{
+    if (!system)
+        return std::nullopt;
+    const SystemPort::Outcome outcome = system->execute(d, s, t);
+    if (std::holds_alternative<SystemPort::NeedsInput>(outcome)) {
+        inputAsked = true;
+        return std::nullopt;
+    }
+    return std::get<std::optional<bool>>(outcome);
+}
+
 Machine::Result Machine::decode_ir()
 {
     const Word word = instruction;
@@ -103,6 +115,10 @@ Machine::Result Machine::decode_ir()
     }
     describeWord(word);
     const std::optional<bool> result = execute(word);
+    if (inputAsked) {
+        inputAsked = false;
+        return Result::Waits;
+    }
     if (!result)
         return Result::Nothing;
     return *result ? Result::Continue : Result::Break;
@@ -146,7 +162,7 @@ template <bool quiet>
         case 3:
             return writeRegister<quiet>(n0, static_cast<Word>(r(s) * r(t)));
         case 4:
-            return system ? system->execute(n0, s, t) : std::nullopt;
+            return callSystem(n0, s, t);
         case 12:
             return writeRegister<quiet>(n0, static_cast<Word>(r(s) ^ r(t)));
         case 13:
@@ -212,7 +228,7 @@ bool Machine::quietTicks(SwitchPort::Position brkSlow) const
 long long Machine::runTicks(long long most)
 {
     long long done = 0;
-    while (done < most && isRunning) {
+    while (done < most && isRunning && !waiting) {
         const SwitchPort::Position brkSlow = brkSlowState();
         // A halt or an illegal word goes the ordinary way, as does everything when the short
         // way could differ.
@@ -234,8 +250,14 @@ long long Machine::runTicks(long long most)
             const bool device = opcode == 4;
             ++done;
             ++runs;
+            const bool titled = countersTitled;
             countersTitled = true;
             const std::optional<bool> result = device ? execute(word) : execute<true>(word);
+            if (device && inputAsked) {
+                inputAsked = false;
+                beginWait(Start::run, runs - 1, titled);
+                return done;
+            }
             if (result && !*result) {
                 stopOnBreak();
                 return done;

@@ -54,10 +54,17 @@ void Machine::store(int address, Word word, bool shown)
         observer->cellChanged(address);
 }
 
-void Machine::storeWord(int address, Word word) { store(address, word, true); }
+// From outside a program (a tape load, a runner placing words): a read that waits is taken
+// back first, as memory changes under it.
+void Machine::storeWord(int address, Word word)
+{
+    cancelInput();
+    store(address, word, true);
+}
 
 void Machine::rewrite_cell(int address, Word word)
 {
+    cancelInput();
     resetHistory();
     storeWord(address, word);
     if (address == pcCell)
@@ -73,6 +80,7 @@ void Machine::setBreakMark(int address, bool on)
 
 void Machine::movePc(int address)
 {
+    cancelInput();
     resetHistory();
     place_pc(address);
     fetch();
@@ -81,15 +89,20 @@ void Machine::movePc(int address)
 
 Machine::Result Machine::loadInstruction(Word word)
 {
+    cancelInput();
     resetHistory();
     instruction = word;
     if (observer)
         observer->instructionChanged();
-    return decode_ir(); // executed at once; the program counter does not advance
+    const Result result = decode_ir(); // executed at once; the program counter does not advance
+    if (result == Result::Waits)
+        beginWait(Start::key, runs, countersTitled);
+    return result;
 }
 
 void Machine::loadRegister(int n, Word word)
 {
+    cancelInput();
     resetHistory();
     setRegister(n, word);
 }

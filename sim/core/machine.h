@@ -22,8 +22,13 @@
 class Machine {
 public:
     // What executing the instruction register gave: a handler's "nothing", its break result
-    // (Continue for true, Break for false), or Halt for the word 0000.
-    enum class Result { Nothing, Continue, Break, Halt };
+    // (Continue for true, Break for false), Halt for the word 0000, or Waits for a call that
+    // needs the operator's word before it can finish.
+    enum class Result { Nothing, Continue, Break, Halt, Waits };
+
+    // An instruction that waits for the operator's word (a keypad read), and what started it:
+    // a RUN tick, a STEP, or the IR key.
+    enum class Start { run, step, key };
 
     static constexpr int fullSpeed = 16;  // ms between ticks
     static constexpr int slowSpeed = 500; // ms between ticks with SLOW down
@@ -57,6 +62,12 @@ public:
     bool pcUnderlined() const { return underlined; }
     bool jumped() const { return jumpTaken; }
     bool running() const { return isRunning; }
+    // Whether an instruction waits for the operator's word, and what started it.
+    bool waitsForInput() const { return waiting.has_value(); }
+    std::optional<Start> waitStartedBy() const
+    {
+        return waiting ? std::optional<Start>(waiting->start) : std::nullopt;
+    }
     int speed() const { return tickDelay; }
     long long runcount() const { return runs; }
     long long jumpcount() const { return jumps; }
@@ -145,8 +156,22 @@ public:
     void oper_clear();
     // Ends a run between ticks, quietly: the shutdown and a load use it.
     void stopRun();
-    // Undoes the last executed instruction; false when there is none to undo.
+    // Undoes the last executed instruction; false when there is none to undo. An instruction
+    // that waits for the operator's word is taken back instead, and a run waiting on it stops.
     bool stepBack();
+
+    // --- input that waits ------------------------------------------------------------------
+    // The word the waiting instruction asked for: it finishes exactly where it would have gone
+    // on, and a run that it held goes on. With no word (a runner that has none left to give) it
+    // finishes writing nothing. Nothing happens when no instruction waits.
+    void provideInput(std::optional<Word> word);
+    // The waiting instruction taken back as though it had not begun: its register is not
+    // written, the counters stand as before it, and a run it held goes on at its next tick.
+    // False when none waited.
+    bool cancelInput();
+    // The operator moved a panel key: a run that waits notices at once what its next tick
+    // would, a RUN/STEP key no longer down, and stops.
+    void switchesMoved();
 
     // --- loading ---------------------------------------------------------------------------
     // LOAD PRG: choose the file, reset the machine, read the files.
@@ -181,10 +206,27 @@ private:
         int indexed = 0;
     };
 
+    // What a waiting instruction needs to finish or to be taken back.
+    struct InputWait {
+        Start start;
+        Word word;                                 // the instruction
+        std::optional<StepHistory::Step> before;   // its step, recorded once it finishes
+        long long runsBefore;
+        bool titledBefore;
+    };
+
     // `quiet`: no observer to tell and no history to record, as in a run of ticks that takes
     // the short way; the same instruction set compiled without those checks.
     template <bool quiet = false>
     std::optional<bool> execute(Word word);
+    // Opcode 4 through the devices; a call that needs input sets `inputAsked`.
+    std::optional<bool> callSystem(int d, int s, int t);
+    void beginWait(Start start, long long runsBefore, bool titledBefore);
+    // The waiting instruction taken back, with nothing scheduled; what it was, if any.
+    std::optional<InputWait> takeBackInput();
+    // The rest of a tick and of a step after their instruction executed.
+    bool finishTick(Result result);
+    void finishStep();
     // During a run the line reads "Running" whatever is described: nothing to do then.
     void describeWord(Word word)
     {
@@ -270,6 +312,8 @@ private:
     MachineObserver* observer = nullptr;
     SystemPort* system = nullptr;
     StepHistory steps;
+    std::optional<InputWait> waiting;
+    bool inputAsked = false; // set by a device call that needs input, until its caller looks
 
     std::array<Word, registerCount> registers{};
     std::array<std::optional<Word>, registerCount> breakValues{};

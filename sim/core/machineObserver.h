@@ -15,5 +15,6 @@ public:
     virtual void messageChanged() {} // its text or its colour
     virtual void countersChanged() {} // the OPER title
     virtual void runStateChanged() {}
+    virtual void inputWaitChanged() {} // an instruction began or ended waiting for the operator's word
     virtual void historyReset() {} // a load or a reset: nothing before it can be stepped back into
 };

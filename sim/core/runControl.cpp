@@ -51,6 +51,8 @@ void Machine::stub(std::string_view label)
     if (label == stepLabel) {
         stepOnce();
     } else if (label == runLabel) {
+        // A read that STEP left waiting is taken back: the run starts from it, and it asks again.
+        cancelInput();
         start_clearing();
         setRunning(true);
         run();
@@ -108,17 +110,28 @@ void Machine::endStep()
 
 void Machine::stepOnce()
 {
-    if (isRunning)
+    // A STEP while an instruction waits for its word would run that instruction a second time.
+    if (isRunning || waiting)
         return;
     if (steps.enabled())
         beginStep();
     start_clearing();
     // A break raised here only lights its lamp: the step still completes, so the next one
     // starts after the instruction that raised it.
-    if (decode_ir() == Result::Halt) {
+    const Result result = decode_ir();
+    if (result == Result::Halt) {
         steps.drop();
         return;
     }
+    if (result == Result::Waits) {
+        beginWait(Start::step, runs, countersTitled);
+        return;
+    }
+    finishStep();
+}
+
+void Machine::finishStep()
+{
     inc_pc();
     ++runs;
     restoreMessageColour();
@@ -130,14 +143,19 @@ void Machine::stepOnce()
 
 void Machine::run()
 {
-    // A tick held up in a nested wait (a keypad read) may come back to a run that was ended
-    // meanwhile, by the main window's close: it then schedules nothing.
     if (tick() && isRunning)
         host.scheduleTick(tickDelay); // measured from the end of this tick
 }
 
 bool Machine::tick()
 {
+    if (waiting) {
+        // The word that comes finishes a run's tick; a read keyed into the instruction
+        // register during a run ends as the run moves on.
+        if (waiting->start == Start::run)
+            return false;
+        takeBackInput();
+    }
     const SwitchPort::Position brkSlow = brkSlowState();
     tickDelay = brkSlow == SwitchPort::down ? slowSpeed : fullSpeed;
     if (runStepState() != SwitchPort::down) {
@@ -151,10 +169,22 @@ bool Machine::tick()
         beginStep();
     if (brkSlow != SwitchPort::up && break_armed())
         clear_break_lamps();
+    const bool titled = countersTitled;
     ++runs;
     countersChanged();
 
-    switch (decode_ir()) {
+    const Result result = decode_ir();
+    if (result == Result::Waits) {
+        // The tick ends here; the word that comes finishes it.
+        beginWait(Start::run, runs - 1, titled);
+        return false;
+    }
+    return finishTick(result);
+}
+
+bool Machine::finishTick(Result result)
+{
+    switch (result) {
     case Result::Break:
         stopOnBreak();
         endStep();
@@ -163,6 +193,8 @@ bool Machine::tick()
         steps.drop();
         stopRun();
         host.setTimerRunning(false);
+        return false;
+    case Result::Waits:
         return false;
     case Result::Continue:
     case Result::Nothing:
@@ -250,6 +282,7 @@ void Machine::oper_clear()
 
 void Machine::stopRun()
 {
+    takeBackInput(); // a read that held the run ends with it
     setRunning(false);
     host.cancelTick();
     stopRunStepKey();
@@ -257,6 +290,7 @@ void Machine::stopRun()
 
 void Machine::clr_memory()
 {
+    cancelInput();
     resetHistory();
     // A run cannot go on in a cleared memory: it ends here, so that the message line below
     // shows what a stopped machine shows rather than "Running".
@@ -285,6 +319,7 @@ void Machine::clr_memory()
 
 void Machine::clr_registers()
 {
+    cancelInput();
     resetHistory();
     oper_clear();
     // Only a break shown on the lamp rows moves the BRK/SLOW key; every register's break
@@ -311,6 +346,14 @@ void Machine::clr_registers()
 
 bool Machine::stepBack()
 {
+    // The instruction that waits has not been done: undoing it is taking it back.
+    if (const std::optional<InputWait> taken = takeBackInput()) {
+        if (taken->start == Start::run)
+            stopRun();
+        restoreMessageColour();
+        decode_ram(current);
+        return true;
+    }
     if (isRunning)
         return false;
     const std::optional<StepHistory::Step> last = steps.takeLast();
@@ -362,4 +405,81 @@ bool Machine::stepBack()
     restoreMessageColour();
     decode_ram(current);
     return true;
+}
+
+// --- input that waits ----------------------------------------------------------------------
+
+void Machine::beginWait(Start start, long long runsBefore, bool titledBefore)
+{
+    InputWait wait{start, instruction, std::nullopt, runsBefore, titledBefore};
+    // Not executed until its word comes: its step goes into the history only then.
+    if (const StepHistory::Step* open = steps.openStep()) {
+        wait.before = *open;
+        steps.drop();
+    }
+    waiting = wait;
+    if (observer)
+        observer->inputWaitChanged();
+}
+
+void Machine::provideInput(std::optional<Word> word)
+{
+    if (!waiting)
+        return;
+    const InputWait wait = *waiting;
+    waiting.reset();
+    if (observer)
+        observer->inputWaitChanged();
+    if (wait.before && steps.enabled())
+        steps.begin(*wait.before);
+    const std::optional<bool> written =
+        system ? system->complete((wait.word >> 8) & 15, (wait.word >> 4) & 15, wait.word & 15, word) : std::nullopt;
+    const Result result = !written ? Result::Nothing : *written ? Result::Continue : Result::Break;
+    switch (wait.start) {
+    case Start::run:
+        if (finishTick(result) && isRunning)
+            host.scheduleTick(tickDelay); // measured from the end of this tick, which ends now
+        break;
+    case Start::step:
+        finishStep();
+        break;
+    case Start::key:
+        break; // the IR key executes without advancing; a break only lights its lamp
+    }
+}
+
+std::optional<Machine::InputWait> Machine::takeBackInput()
+{
+    if (!waiting)
+        return std::nullopt;
+    const InputWait wait = *waiting;
+    waiting.reset();
+    if (system)
+        system->withdraw((wait.word >> 8) & 15, (wait.word >> 4) & 15, wait.word & 15);
+    runs = wait.runsBefore;
+    countersTitled = wait.titledBefore;
+    if (observer) {
+        observer->countersChanged();
+        observer->inputWaitChanged();
+    }
+    return wait;
+}
+
+bool Machine::cancelInput()
+{
+    const std::optional<InputWait> taken = takeBackInput();
+    if (!taken)
+        return false;
+    // A run that the read held goes on, as after any key between two of its ticks.
+    if (taken->start == Start::run && isRunning)
+        host.scheduleTick(tickDelay);
+    return true;
+}
+
+void Machine::switchesMoved()
+{
+    if (waiting && waiting->start == Start::run && runStepState() != SwitchPort::down) {
+        takeBackInput();
+        tick(); // finds the RUN/STEP key out of RUN: the run ends with "Halt"
+    }
 }

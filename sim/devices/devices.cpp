@@ -7,7 +7,7 @@
 
 Devices::Devices(const Parts& parts)
     : machine(parts.machine), oper(parts.operWindow, parts.images, parts.style, parts.actions), console(oper),
-      keypad(oper, console, waiting), clockView(parts.clockLabels), clock(clockView),
+      keypad(oper, console), clockView(parts.clockLabels), clock(clockView),
       tones(parts.sound, player,
             [](double seconds, std::function<void()> done) {
                 std::thread([seconds, done = std::move(done)] {
@@ -33,6 +33,6 @@ ToneGenerator::Host Devices::soundFor(const QString& sysname)
 
 void Devices::bind(ActionTable& actions)
 {
-    actions.bind("keypad", [this](const std::string& label) { keypad.keypad(QString::fromStdString(label)); });
+    actions.bind("keypad", [this](const std::string& label) { keypad.keypad(label); });
     actions.bind("ptr_load", [this](const std::string& label) { reader.ptr_load(QString::fromStdString(label)); });
 }

@@ -3,7 +3,6 @@
 #include "devices/clockDisplay.h"
 #include "devices/hostPlayer.h"
 #include "devices/keypad.h"
-#include "devices/nestedWait.h"
 #include "devices/operConsole.h"
 #include "devices/operWindow.h"
 #include "devices/readerLink.h"
@@ -56,10 +55,9 @@ public:
     void initTime() { clock.init_time(); }
     void beforeShutdown() { reader.kill_ptr(); }
 
-    std::optional<bool> sys(int nib0, int nib1, int nib2, bool hint) { return call.sys(nib0, nib1, nib2, hint); }
+    SystemPort::Outcome sys(int nib0, int nib1, int nib2, bool hint) { return call.sys(nib0, nib1, nib2, hint); }
 
     MachineAccess& machine;
-    EventLoopWait waiting;
     OperWindow oper;
     OperConsole console;
     Keypad keypad;

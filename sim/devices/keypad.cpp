@@ -1,44 +1,39 @@
 #include "devices/keypad.h"
 
-#include "devices/nestedWait.h"
+#include "core/word.h"
 #include "devices/operConsole.h"
 
-Keypad::Keypad(KeypadView& view_, OperConsole& console_, NestedWait& waiting_)
-    : view(view_), console(console_), waiting(waiting_)
-{
-}
+Keypad::Keypad(KeypadView& view_, OperConsole& console_) : view(view_), console(console_) {}
 
-bool Keypad::get_keypad_word()
+void Keypad::begin_read()
 {
     keypadready = false;
     keypadcount = 3;
     keypadword = 0;
-    // The read-out keeps the previous word's digits until each is typed over.
     view.showWaiting(true);
-    waiting.wait();
-    view.showWaiting(false);
-    if (keypadready)
-        return true;
-    keypadready = true; // abandoned: later presses are ignored again
-    return false;
 }
 
-void Keypad::keypad(const QString& text)
+void Keypad::end_read()
 {
     if (keypadready)
         return;
-    bool ok = false;
-    const int digit = text.toInt(&ok, 16);
-    if (!ok)
+    keypadready = true;
+    view.showWaiting(false);
+}
+
+void Keypad::keypad(const std::string& text)
+{
+    if (keypadready || text.size() != 1 || !isHexDigit(text[0]))
         return;
-    keypadword += digit << (4 * keypadcount);
+    keypadword += hexValue(text[0]) << (4 * keypadcount);
     view.showDigit(keypadcount, text);
     --keypadcount;
     if (keypadcount < 0) {
         keypadready = true;
         view.showWaiting(false);
         console.oper_write(keypadword, true);
-        waiting.wake();
+        if (wordTyped)
+            wordTyped(keypadword);
     }
 }
 

@@ -85,9 +85,9 @@ void OperWindow::showLine(int line, const QString& text)
     operlines[line]->setText(displayText(text));
 }
 
-void OperWindow::showDigit(int position, const QString& digit)
+void OperWindow::showDigit(int position, const std::string& digit)
 {
-    keydata[position]->setText(digit);
+    keydata[position]->setText(QString::fromStdString(digit));
 }
 
 void OperWindow::showWaiting(bool waiting)

@@ -37,7 +37,7 @@ public:
     // ConsoleView
     void showLine(int line, const QString& text) override;
     // KeypadView
-    void showDigit(int position, const QString& digit) override;
+    void showDigit(int position, const std::string& digit) override;
     SwitchPort::Position keyPosition(int row, int column) const override;
     void showWaiting(bool waiting) override;
     bool waitingShown() const;

@@ -103,14 +103,14 @@ QString SystemCall::description(int d, int s, int t)
     return result;
 }
 
-std::optional<bool> SystemCall::sys(int nib0, int nib1, int nib2, bool hint)
+SystemPort::Outcome SystemCall::sys(int nib0, int nib1, int nib2, bool hint)
 {
     const QString text = description(nib0, nib1, nib2);
     // A word with no description leaves the message line as it was.
     if (!text.isEmpty())
         dev.machine.prompt(text);
     if (hint)
-        return std::nullopt;
+        return std::optional<bool>();
     return execute(nib0, nib1, nib2);
 }
 
@@ -126,13 +126,30 @@ std::optional<bool> SystemCall::write(int n, std::optional<int> value)
     return dev.machine.setRegister(n, *value & 0xFFFF);
 }
 
-std::optional<bool> SystemCall::execute(int d, int s, int t)
+// A keypad read waits for its four digits without holding anything up: the machine waits, and
+// the fourth digit finishes the call through complete().
+std::optional<bool> SystemCall::complete(int d, int, int t, std::optional<Word> input)
+{
+    if (t != 1)
+        return std::nullopt;
+    dev.keypad.end_read();
+    if (!input)
+        return std::nullopt;
+    return write(d, *input);
+}
+
+void SystemCall::withdraw(int, int, int t)
+{
+    if (t == 1)
+        dev.keypad.end_read();
+}
+
+SystemPort::Outcome SystemCall::execute(int d, int s, int t)
 {
     switch (t) {
     case 1:
-        if (!dev.keypad.get_keypad_word())
-            return std::nullopt; // the program is ending
-        return write(d, dev.keypad.keypadword);
+        dev.keypad.begin_read();
+        return NeedsInput{};
     case 2:
         dev.console.oper_write(reg(d), false);
         return std::nullopt;

@@ -34,15 +34,19 @@ public:
     explicit SystemCall(Devices devices, std::uint32_t seed = std::random_device{}());
 
     // The handler: nib0 = d, nib1 = s, nib2 = t; `hint` is description mode. Returns the
-    // break result of the register write where the function reports one.
-    std::optional<bool> sys(int nib0, int nib1, int nib2, bool hint);
+    // break result of the register write where the function reports one, or that the call
+    // needs the operator's word.
+    Outcome sys(int nib0, int nib1, int nib2, bool hint);
 
     // The description of a word's function; empty for a function that has none.
     static QString description(int d, int s, int t);
     static bool hasDescription(int s, int t);
 
     // SystemPort: the machine shows the description itself.
-    std::optional<bool> execute(int d, int s, int t) override;
+    Outcome execute(int d, int s, int t) override;
+    // The keypad read's word: REG-d := the word.
+    std::optional<bool> complete(int d, int s, int t, std::optional<Word> input) override;
+    void withdraw(int d, int s, int t) override;
     std::string describe(int d, int s, int t) const override { return description(d, s, t).toStdString(); }
     bool describes(int, int s, int t) const override { return hasDescription(s, t); }
 

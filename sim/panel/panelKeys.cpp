@@ -71,7 +71,8 @@ void PanelKeys::step()
 void PanelKeys::stepBack()
 {
     Machine& machine = *sim.machine;
-    if (machine.running())
+    // During a run only the read it waits on can be stepped back over.
+    if (machine.running() && !machine.waitsForInput())
         return;
     if (!machine.stepBack())
         machine.prompt(nothingToUndo.toStdString());

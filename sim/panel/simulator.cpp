@@ -109,11 +109,13 @@ void Simulator::build_canvases()
     keyView->onPress = [this](int px, int py, int button) {
         if (button == 1)
             keyPanel->press(px, py);
+        machine->switchesMoved();
         view->flush();
     };
     keyView->onRelease = [this](int px, int py, int button) {
         if (button == 1)
             keyPanel->release(px, py);
+        machine->switchesMoved();
         view->flush();
     };
     memoryView->onPress = [this](int px, int py, int button) {
@@ -138,8 +140,10 @@ void Simulator::build_canvases()
     for (PanelWindow* window : {mainWindow.get(), memoryMapWindow})
         window->onKey = [this](int code) {
             const bool taken = panelKeys->press(code);
-            if (taken)
+            if (taken) {
+                machine->switchesMoved();
                 view->flush();
+            }
             return taken;
         };
 }

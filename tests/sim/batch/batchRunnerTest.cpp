@@ -296,3 +296,24 @@ TEST(BatchRunner, HelpListsTheModesAndTheirOptions)
 }
 
 } // namespace
+
+// The grading runner types each word into the read that waits for it before the trace looks,
+// so a read shows as one instruction with its register written; a read with no word left
+// ends the run there.
+TEST(BatchRunner, ATraceShowsEachKeypadReadAsOneInstructionWithItsWord)
+{
+    BatchRig rig;
+    rig.write(QStringLiteral("k.vxh"), "4101\n4201\n4301\n0000\n");
+    EXPECT_EQ(rig.run({QStringLiteral("--trace"), QStringLiteral("--keypad"), QStringLiteral("12,30"),
+                       QStringLiteral("k.vxh")}),
+              3);
+    const std::vector<QJsonObject> lines = rig.objects();
+    ASSERT_GE(lines.size(), 3u) << rig.out.constData();
+    const auto registers = [&](std::size_t i) {
+        return QJsonDocument(lines[i][QStringLiteral("registers")].toObject()).toJson(QJsonDocument::Compact);
+    };
+    EXPECT_EQ(registers(0), R"({"1":"0012"})");
+    EXPECT_EQ(registers(1), R"({"2":"0030"})");
+    EXPECT_EQ(registers(2), R"({})") << "no word was left for the third read";
+    EXPECT_EQ(lines[2][QStringLiteral("pc")].toString(), QStringLiteral("02"));
+}

@@ -209,7 +209,7 @@ TEST(InstructionSet, RegisterWriteReportsABreakEvenForNoOp)
 // The devices' side of opcode 4, recording what the machine asked.
 class FakeSystem : public SystemPort {
 public:
-    std::optional<bool> execute(int d, int s, int t) override
+    Outcome execute(int d, int s, int t) override
     {
         executed.emplace_back(d, s, t);
         return result;

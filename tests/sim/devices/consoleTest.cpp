@@ -141,33 +141,38 @@ protected:
     RecordingConsole consoleView;
     OperConsole console{consoleView};
     RecordingKeypad view;
-    ScriptedWait waiting;
-    Keypad keypad{view, console, waiting};
+    Keypad keypad{view, console};
+    std::vector<int> handedOn; // the words the keypad passed on
 
-    void typeDuringRead(const QStringList& digits)
+    KeypadRules()
     {
-        waiting.whileWaiting = [this, digits] {
-            for (const QString& digit : digits)
-                keypad.keypad(digit);
-        };
+        keypad.wordTyped = [this](int word) { handedOn.push_back(word); };
+    }
+
+    void type(std::initializer_list<const char*> digits)
+    {
+        for (const char* digit : digits)
+            keypad.keypad(digit);
     }
 };
 
 TEST_F(KeypadRules, FourDigitsMakeTheWordShowLeftToRightAndEcho)
 {
-    typeDuringRead({"1", "A", "2", "F"});
-    ASSERT_TRUE(keypad.get_keypad_word());
+    keypad.begin_read();
+    EXPECT_TRUE(view.waiting);
+    type({"1", "A", "2", "F"});
     EXPECT_EQ(keypad.keypadword, 0x1A2F);
     EXPECT_TRUE(keypad.keypadready);
-    EXPECT_EQ(waiting.wakes, 1);
+    EXPECT_EQ(handedOn, std::vector<int>{0x1A2F});
+    EXPECT_FALSE(view.waiting);
     // Position 3 is the leftmost.
-    EXPECT_EQ(view.digits, (std::array<QString, 4>{"F", "2", "A", "1"}));
+    EXPECT_EQ(view.digits, (std::array<std::string, 4>{"F", "2", "A", "1"}));
     EXPECT_EQ(consoleView.shown[1], QStringLiteral("->$1A2F"));
 }
 
 TEST_F(KeypadRules, PressesWithNoReadPendingChangeNothing)
 {
-    keypad.keypad(QStringLiteral("7"));
+    keypad.keypad("7");
     EXPECT_EQ(view.digitUpdates, 0);
     EXPECT_EQ(keypad.keypadword, 0);
     EXPECT_EQ(keypad.keypadcount, 3);
@@ -176,28 +181,30 @@ TEST_F(KeypadRules, PressesWithNoReadPendingChangeNothing)
 
 TEST_F(KeypadRules, ASecondReadLeavesTheFirstWordsDigitsUntilTypedOver)
 {
-    typeDuringRead({"1", "2", "3", "4"});
-    keypad.get_keypad_word();
-    waiting.whileWaiting = [this] {
-        keypad.keypad(QStringLiteral("9"));
-        // Part way through: the new digit on the left, the old ones still shown.
-        EXPECT_EQ(view.digits, (std::array<QString, 4>{"4", "3", "2", "9"}));
-        EXPECT_FALSE(keypad.keypadready);
-        EXPECT_EQ(keypad.keypadcount, 2);
-        for (const char* digit : {"8", "7", "6"})
-            keypad.keypad(QString::fromLatin1(digit));
-    };
-    keypad.get_keypad_word();
+    keypad.begin_read();
+    type({"1", "2", "3", "4"});
+    keypad.begin_read();
+    keypad.keypad("9");
+    // Part way through: the new digit on the left, the old ones still shown.
+    EXPECT_EQ(view.digits, (std::array<std::string, 4>{"4", "3", "2", "9"}));
+    EXPECT_FALSE(keypad.keypadready);
+    EXPECT_EQ(keypad.keypadcount, 2);
+    type({"8", "7", "6"});
     EXPECT_EQ(keypad.keypadword, 0x9876);
     EXPECT_EQ(consoleView.shown[2], QStringLiteral("->$9876"));
+    EXPECT_EQ(handedOn, (std::vector<int>{0x1234, 0x9876}));
 }
 
-TEST_F(KeypadRules, AReadCutShortByTheEndOfTheProgramSaysSo)
+TEST_F(KeypadRules, AReadEndedBeforeItsFourthDigitIgnoresLaterPresses)
 {
-    typeDuringRead({"1"});
-    EXPECT_FALSE(keypad.get_keypad_word());
-    keypad.keypad(QStringLiteral("2")); // ignored again afterwards
+    keypad.begin_read();
+    type({"1"});
+    keypad.end_read();
+    EXPECT_FALSE(view.waiting);
+    keypad.keypad("2"); // ignored again afterwards
     EXPECT_EQ(view.digitUpdates, 1);
+    EXPECT_TRUE(handedOn.empty());
+    EXPECT_EQ(consoleView.updates, 0);
 }
 
 struct HeldCase {
@@ -213,8 +220,7 @@ TEST_P(HeldKeys, KeyNumberOfTheKeyHeld)
     RecordingConsole consoleView;
     OperConsole console(consoleView);
     RecordingKeypad view;
-    ScriptedWait waiting;
-    Keypad keypad(view, console, waiting);
+    Keypad keypad(view, console);
     for (const auto& [row, column, position] : GetParam().held)
         view.held[row][column] = position;
     EXPECT_EQ(keypad.get_keypad(), GetParam().number);

@@ -1,7 +1,6 @@
 #include "pointer.h"
 
 #include "devices/keypad.h"
-#include "devices/nestedWait.h"
 #include "devices/operConsole.h"
 #include "devices/operWindow.h"
 #include "machine/namedColour.h"
@@ -15,14 +14,13 @@
 
 namespace {
 
-// The OPER window's contents on a plain window, with the keypad rules behind its switches and
-// the real nested wait.
+// The OPER window's contents on a plain window, with the keypad rules behind its switches.
 class OperWindowTest : public ::testing::Test {
 protected:
     OperWindowTest()
     {
         window.setFixedSize(680, 180);
-        actions.bind("keypad", [this](const std::string& label) { keypad.keypad(QString::fromStdString(label)); });
+        actions.bind("keypad", [this](const std::string& label) { keypad.keypad(label); });
         window.show();
     }
 
@@ -41,8 +39,7 @@ protected:
     const PanelImages images = PanelImages::blank(); // the keys keep a reference
     OperWindow oper{&window, images, PanelStyle{}, actions};
     OperConsole console{oper};
-    EventLoopWait waiting;
-    Keypad keypad{oper, console, waiting};
+    Keypad keypad{oper, console};
 };
 
 TEST_F(OperWindowTest, CanvasesLieWhereTheConsoleWantsThem)
@@ -76,16 +73,16 @@ TEST_F(OperWindowTest, LinesShowWithTabStopsAndAreCutAtTheirWidth)
     EXPECT_NEAR(box->rect().width(), 63 * metrics.horizontalAdvance(QLatin1Char('0')), 2);
 }
 
-TEST_F(OperWindowTest, KeypadReadTakesRealPressesWhileTheNestedWaitRuns)
+TEST_F(OperWindowTest, KeypadReadTakesRealPressesAndLightsItsCueMeanwhile)
 {
-    int waitsRunning = 0;
-    QTimer::singleShot(0, [&] {
-        waitsRunning = keypad.keypadready ? 0 : 1; // inside the wait
-        for (const int digit : {0x1, 0xA, 0x2, 0xF})
-            flick(oper.operPanel, digitAt(digit));
-    });
-    ASSERT_TRUE(keypad.get_keypad_word());
-    EXPECT_EQ(waitsRunning, 1);
+    std::optional<int> handedOn;
+    keypad.wordTyped = [&](int word) { handedOn = word; };
+    keypad.begin_read();
+    EXPECT_TRUE(oper.waitingShown());
+    for (const int digit : {0x1, 0xA, 0x2, 0xF})
+        flick(oper.operPanel, digitAt(digit));
+    EXPECT_EQ(handedOn, 0x1A2F);
+    EXPECT_FALSE(oper.waitingShown());
     EXPECT_EQ(keypad.keypadword, 0x1A2F);
     EXPECT_EQ(oper.keydata[3]->text(), QStringLiteral("1"));
     EXPECT_EQ(oper.keydata[2]->text(), QStringLiteral("A"));
@@ -115,11 +112,10 @@ TEST_F(OperWindowTest, AKeyCountsAsHeldFromItsPressToItsRelease)
 TEST_F(OperWindowTest, EverySwitchTypesItsOwnDigit)
 {
     for (int digit = 0; digit < 16; ++digit) {
-        QTimer::singleShot(0, [&] {
-            for (int i = 0; i < 4; ++i)
-                flick(oper.operPanel, digitAt(digit));
-        });
-        ASSERT_TRUE(keypad.get_keypad_word());
+        keypad.begin_read();
+        for (int i = 0; i < 4; ++i)
+            flick(oper.operPanel, digitAt(digit));
+        EXPECT_TRUE(keypad.keypadready);
         EXPECT_EQ(keypad.keypadword, digit * 0x1111) << "digit " << digit;
     }
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "devices/keypad.h"
-#include "devices/nestedWait.h"
 #include "devices/operConsole.h"
 #include "devices/systemClock.h"
 #include "devices/toneGenerator.h"
@@ -9,6 +8,7 @@
 #include <QStringList>
 
 #include <array>
+#include <string>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -27,30 +27,23 @@ struct RecordingConsole : ConsoleView {
 };
 
 struct RecordingKeypad : KeypadView {
-    std::array<QString, 4> digits;
+    std::array<std::string, 4> digits;
     int digitUpdates = 0;
+    int waitingShown = 0; // times the cue was lit
+    bool waiting = false;
     // [row][column]; row 0 the upper row.
     std::array<std::array<SwitchPort::Position, 4>, 2> held{};
-    void showDigit(int position, const QString& digit) override
+    void showWaiting(bool on) override
+    {
+        waitingShown += on && !waiting ? 1 : 0;
+        waiting = on;
+    }
+    void showDigit(int position, const std::string& digit) override
     {
         digits[position] = digit;
         ++digitUpdates;
     }
     SwitchPort::Position keyPosition(int row, int column) const override { return held[row][column]; }
-};
-
-// A nested wait that, instead of running the event loop, lets the test act as the operator.
-struct ScriptedWait : NestedWait {
-    std::function<void()> whileWaiting;
-    int waits = 0;
-    int wakes = 0;
-    void wait() override
-    {
-        ++waits;
-        if (whileWaiting)
-            whileWaiting();
-    }
-    void wake() override { ++wakes; }
 };
 
 struct RecordingClockView : ClockView {

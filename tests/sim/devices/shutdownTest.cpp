@@ -1,5 +1,5 @@
-// Closing the main window while the simulator is held up: in a keypad read's nested wait, and
-// behind a real box waiting for its answer. The close comes as the window manager's request,
+// Closing the main window while the simulator is held up: waiting for a keypad read's digits,
+// and behind a real box waiting for its answer. The close comes as the window manager's request,
 // through the window system's path, which Qt drops for a window that a modal box blocks. Each
 // time the simulator ends cleanly, the hold-up lets go, and nothing already in memory is lost.
 
@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
-#include <QThread>
 #include <QTimer>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -96,9 +95,9 @@ TEST_F(ShutdownTest, ClosingDuringAKeypadReadEndsTheWaitAndTheRun)
     machine().storeWord(0x80, 0xBEEF);
     machine().clr_registers();
     machine().setRegister(3, 0x1234);
-    // The keypad read holds its instruction in an event loop nested inside the program's own.
+    // The run stands at its keypad read, waiting for four digits.
     const int code = runAndCloseWhen([this] { sim().keyPanel->runStepKey().switch_down(); },
-                                     [] { return QThread::currentThread()->loopLevel() > 1; });
+                                     [this] { return machine().waitsForInput(); });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(sim().finished());
     EXPECT_FALSE(machine().running());
@@ -164,3 +163,45 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// A boot program whose first instruction reads the keypad: start() puts the machine into its
+// wait and returns, serving no event on the way, so the close can only come in the program's
+// own event loop, which it ends.
+TEST(BootShutdown, ClosingWhileTheBootProgramsFirstReadWaitsEndsTheProgram)
+{
+    QTemporaryDir scratch;
+    QFile boot(QDir(scratch.path()).filePath(QStringLiteral("programb.vxh")));
+    ASSERT_TRUE(boot.open(QIODevice::WriteOnly));
+    boot.write("4301\n0000\n"); // REG-3 := a keypad word
+    boot.close();
+    QtDialogs dialogs;
+    TapeReaderUnit reader;
+    Application app{std::make_unique<Simulator>(Platform{QStringLiteral("Linux"), QStringLiteral("x86")},
+                                                scratch.path(), dialogs, PanelImages::blank())};
+    app.devices().link.settings.port = reader.port;
+    app.devices().link.wait = serveWhileWaiting;
+    Simulator& sim = app.simulator();
+    const auto close = [&sim] {
+        QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+            sim.mainWindow->windowHandle());
+    };
+    bool servedDuringStart = false;
+    // Held up inside start(), the program would serve this first: close it there, so that
+    // start() returns either way.
+    QTimer::singleShot(0, [&] {
+        servedDuringStart = true;
+        close();
+    });
+    app.start();
+    ASSERT_FALSE(servedDuringStart) << "start() ran the event loop";
+    EXPECT_TRUE(sim.machine->running());
+    EXPECT_TRUE(app.devices().oper.waitingShown());
+    QTimer::singleShot(20, close);
+    QTimer giveUp;
+    QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
+    giveUp.start(5000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(app.finished());
+    EXPECT_FALSE(sim.machine->running());
+    EXPECT_EQ(sim.access->registerValue(3), 0);
+}

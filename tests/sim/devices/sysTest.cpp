@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <variant>
 #include <tuple>
 
 namespace {
@@ -25,9 +26,21 @@ struct SysRig {
     }
 
     int word(int d, int s, int t) const { return 0x4000 | d << 8 | s << 4 | t; }
+    // The call as the machine makes it: one that needs input waits while the operator acts,
+    // and is finished with the word the keypad hands on.
     std::optional<bool> call(int word, bool hint)
     {
-        return sys.sys((word >> 8) & 0xF, (word >> 4) & 0xF, word & 0xF, hint);
+        const int d = (word >> 8) & 0xF, s = (word >> 4) & 0xF, t = word & 0xF;
+        const SystemPort::Outcome outcome = sys.sys(d, s, t, hint);
+        if (!std::holds_alternative<SystemPort::NeedsInput>(outcome))
+            return std::get<std::optional<bool>>(outcome);
+        ++waits;
+        std::optional<Word> typed;
+        keypad.wordTyped = [&typed](int w) { typed = static_cast<Word>(w); };
+        if (whileWaiting)
+            whileWaiting();
+        keypad.wordTyped = nullptr;
+        return sys.complete(d, s, t, typed);
     }
 
     // Everything a description must leave alone.
@@ -36,15 +49,16 @@ struct SysRig {
         return std::make_tuple(machine.regs, machine.cells, consoleView.shown, console.operline(), clock.taviktime,
                                clock.timer_running, clock.timers[0].expiry, clock.timers[1].expired, tones.gate,
                                tones.tempo, tones.check_note_finished(), sound.played.size(), moves.size(),
-                               operClears, waiting.waits, scripted.requests().size());
+                               operClears, waits, scripted.requests().size());
     }
 
     FakeMachine machine;
     RecordingConsole consoleView;
     OperConsole console{consoleView};
     RecordingKeypad keypadView;
-    ScriptedWait waiting;
-    Keypad keypad{keypadView, console, waiting};
+    Keypad keypad{keypadView, console};
+    std::function<void()> whileWaiting; // the operator, while a call waits for input
+    int waits = 0;
     RecordingClockView clockView;
     ManualClock host{0.0};
     SystemClock clock{clockView, host.source()};
@@ -76,9 +90,9 @@ const SysCase sysCases[] = {
     {"t0DoesNothing", 0x4120, none, "", std::nullopt, none},
     {"keypadRead", 0x4301,
      [](SysRig& r) {
-         r.waiting.whileWaiting = [&r] {
+         r.whileWaiting = [&r] {
              for (const char* digit : {"1", "2", "3", "4"})
-                 r.keypad.keypad(QString::fromLatin1(digit));
+                 r.keypad.keypad(digit);
          };
      },
      "Waiting to read Oper KeyPad into REG-3", true,
