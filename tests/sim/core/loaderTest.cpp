@@ -2,10 +2,10 @@
 // the boot program.
 
 #include "coreRig.h"
+#include "namedPipe.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -312,7 +312,7 @@ void makeNotAFile(const std::filesystem::path& at, NotAFile kind)
 {
     switch (kind) {
     case NotAFile::pipe:
-        ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0) << at;
+        ASSERT_TRUE(makeNamedPipe(at)) << at;
         break;
     case NotAFile::linkToEndlessDevice:
         std::filesystem::create_symlink("/dev/zero", at);
@@ -329,22 +329,16 @@ const auto notAFileCases =
                       NotAFileCase{"folder", NotAFile::folder});
 const auto notAFileName = [](const auto& info) { return std::string(info.param.name); };
 
-// Node.js's file system, under which the WebAssembly build of these tests runs, makes a
-// regular file where a named pipe was asked for: there is no pipe there to refuse.
-bool namedPipesAreMade(const std::filesystem::path& folder)
-{
-    const std::filesystem::path probe = folder / "probe.fifo";
-    const bool made = ::mkfifo(probe.c_str(), 0600) == 0 && std::filesystem::is_fifo(probe);
-    std::filesystem::remove(probe);
-    return made;
-}
-
 class NotAFileLoad : public Loader, public ::testing::WithParamInterface<NotAFileCase> {
 protected:
     void SetUp() override
     {
-        if (GetParam().kind == NotAFile::pipe && !namedPipesAreMade(rig.dir.path()))
+        if (GetParam().kind != NotAFile::pipe)
+            return;
+        const std::filesystem::path probe = rig.dir.path() / "probe.fifo";
+        if (!makeNamedPipe(probe))
             GTEST_SKIP() << "no named pipes on this platform";
+        std::filesystem::remove(probe);
     }
 };
 

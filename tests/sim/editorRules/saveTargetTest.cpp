@@ -2,6 +2,7 @@
 // regular file. Each case builds its own scratch folders with files, links and a named pipe.
 
 #include "editorRules/saveTarget.h"
+#include "namedPipe.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,6 @@
 #include <string>
 
 #include <stdlib.h>
-#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -38,7 +38,6 @@ public:
     fs::path elsewhere() const { return root / "elsewhere"; }
 
     static void file(const fs::path& at) { std::ofstream(at) << "hlt\n"; }
-    static void pipe(const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }
 
 private:
     fs::path root;
@@ -136,9 +135,10 @@ TEST_P(NoRegularFile, IsRefusedAndSaysWhatItIs)
     const RefusedCase& c = GetParam();
     Scratch scratch;
     const fs::path thing = (c.linked ? scratch.elsewhere() : scratch.programs()) / "demo.vxs";
-    if (c.pipe)
-        Scratch::pipe(thing);
-    else
+    if (c.pipe) {
+        if (!makeNamedPipe(thing))
+            GTEST_SKIP() << "no named pipes on this platform";
+    } else
         fs::create_directory(thing);
     const fs::path source = scratch.programs() / "demo.vxs";
     if (c.linked)
