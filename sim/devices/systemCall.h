@@ -2,11 +2,11 @@
 
 #include "core/systemPort.h"
 
-#include <QString>
-
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <random>
+#include <string>
 
 class Keypad;
 class MachineAccess;
@@ -38,12 +38,12 @@ public:
     std::optional<bool> sys(int nib0, int nib1, int nib2, bool hint);
 
     // The description of a word's function; empty for a function that has none.
-    static QString description(int d, int s, int t);
+    static std::string description(int d, int s, int t);
     static bool hasDescription(int s, int t);
 
     // SystemPort: the machine shows the description itself.
     std::optional<bool> execute(int d, int s, int t) override;
-    std::string describe(int d, int s, int t) const override { return description(d, s, t).toStdString(); }
+    std::string describe(int d, int s, int t) const override { return description(d, s, t); }
     bool describes(int, int s, int t) const override { return hasDescription(s, t); }
 
     // The conversions, nothing when refused.

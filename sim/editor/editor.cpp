@@ -4,7 +4,7 @@
 #include "editor/processRunner.h"
 #include "editor/sourceArea.h"
 #include "editor/sourceNames.h"
-#include "machine/machineAccess.h"
+#include "core/machineAccess.h"
 #include "machine/namedColour.h"
 #include "panel/dialogs.h"
 
@@ -538,7 +538,7 @@ void Editor::assemble()
 void Editor::load()
 {
     iconise();
-    context.machine.loadProgram(progdir + QLatin1Char('/') + currentfilename);
+    context.machine.loadProgram((progdir + QLatin1Char('/') + currentfilename).toStdString());
 }
 
 void Editor::iconise()

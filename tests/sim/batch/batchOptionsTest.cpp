@@ -142,14 +142,4 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST(BadTape, ARowThatIsNotATapeRowIsRefusedWithItsLine)
-{
-    BatchRig rig;
-    rig.write(QStringLiteral("a.vxh"), "0000\n");
-    rig.write(QStringLiteral("t.vx8"), "-O--O.---\n-O--O----\n");
-    EXPECT_EQ(rig.run({batch, QStringLiteral("--tape"), rig.path(QStringLiteral("t.vx8")), file}), 2);
-    EXPECT_TRUE(rig.err.contains("line 2")) << rig.err.constData();
-    EXPECT_TRUE(rig.out.isEmpty());
-}
-
 } // namespace

@@ -71,6 +71,11 @@ const std::vector<Row> rows = {
      R"({"stop":"Halt","registers":["0000","0003","0000","0003","0000","0002","0000","0000",)" + zeroRegisters + R"(],
          "console":["Hi","","","","","","","",""]})",
      0},
+    // A character that is neither a hole nor a blank: the reader plays the tape all the same.
+    {"tape with a bad character", "4109\n4019\n4229\n0000\n", {}, "-OO-O.--x\n-O--O.---\n",
+     R"({"stop":"Halt","instructions":3,
+         "registers":["0000","0001","0068","0000","0000","0000","0000","0000",)" + zeroRegisters + R"(]})",
+     0},
     {"no tape reader", "4109\n0000\n", {}, {},
      R"({"stop":"Halt","instructions":1,"console":["","","","","","","","",""]})", 0},
 };

@@ -1,4 +1,4 @@
-#include "devices/devices.h"
+#include "desktopDevices/devices.h"
 
 #include "panel/actionTable.h"
 
@@ -34,5 +34,5 @@ ToneGenerator::Host Devices::soundFor(const QString& sysname)
 void Devices::bind(ActionTable& actions)
 {
     actions.bind(QStringLiteral("keypad"), [this](const QString& label) { keypad.keypad(label); });
-    actions.bind(QStringLiteral("ptr_load"), [this](const QString& label) { reader.ptr_load(label); });
+    actions.bind(QStringLiteral("ptr_load"), [this](const QString& label) { reader.ptr_load(label.toStdString()); });
 }

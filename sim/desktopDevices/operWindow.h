@@ -38,7 +38,7 @@ public:
     void OperKey1Up(int px, int py);
 
     // ConsoleView
-    void showLine(int line, const QString& text) override;
+    void showLine(int line, const std::string& text) override;
     // KeypadView
     void showDigit(int position, const QString& digit) override;
     SwitchPort::Position keyPosition(int row, int column) const override;

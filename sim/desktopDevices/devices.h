@@ -1,17 +1,17 @@
 #pragma once
 
-#include "devices/clockDisplay.h"
-#include "devices/hostPlayer.h"
+#include "core/machineAccess.h"
+#include "desktopDevices/clockDisplay.h"
+#include "desktopDevices/hostPlayer.h"
+#include "desktopDevices/operWindow.h"
+#include "desktopDevices/readerSocket.h"
 #include "devices/keypad.h"
 #include "devices/nestedWait.h"
 #include "devices/operConsole.h"
-#include "devices/operWindow.h"
-#include "devices/readerLink.h"
 #include "devices/systemCall.h"
 #include "devices/systemClock.h"
 #include "devices/tapeReader.h"
 #include "devices/toneGenerator.h"
-#include "machine/machineAccess.h"
 
 #include <functional>
 #include <optional>
@@ -67,7 +67,7 @@ public:
     SystemClock clock;
     HostPlayer player;
     ToneGenerator tones;
-    ReaderLink link;
+    ReaderSocket link;
     TapeReader reader;
     SystemCall call;
 };
