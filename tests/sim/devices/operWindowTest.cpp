@@ -76,6 +76,14 @@ TEST_F(OperWindowTest, LinesShowWithTabStopsAndAreCutAtTheirWidth)
     EXPECT_NEAR(box->rect().width(), 63 * metrics.horizontalAdvance(QLatin1Char('0')), 2);
 }
 
+TEST_F(OperWindowTest, ALineHeldInUtf8ShowsItsCharacters)
+{
+    console.oper_write(0xE9, false);
+    console.oper_write(0x7FFF, false);
+    EXPECT_EQ(oper.operlines[1]->text(), QStringLiteral("$00E9   233     ") + QChar(char16_t(0xE9)));
+    EXPECT_EQ(oper.operlines[2]->text(), QStringLiteral("$7FFF   32767   ") + QChar(char16_t(0x7FFF)));
+}
+
 TEST_F(OperWindowTest, KeypadReadTakesRealPressesWhileTheNestedWaitRuns)
 {
     int waitsRunning = 0;

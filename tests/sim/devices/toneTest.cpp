@@ -180,6 +180,13 @@ TEST(Tones, MacPlayerTakesTheSoundingTimeInSeconds)
               (std::vector<std::string>{"afplay", "sounds/72.wav", "-t", "0.375"}));
 }
 
+TEST(Tones, MacPlayerTimesHaveAtMostSixDigits)
+{
+    EXPECT_EQ(ToneGenerator::playerArguments(ToneGenerator::Host::afplay, 2.0 * 100 / 15, 69)[3], "13.3333");
+    EXPECT_EQ(ToneGenerator::playerArguments(ToneGenerator::Host::afplay, 0.00175416, 69)[3], "0.00175416");
+    EXPECT_EQ(ToneGenerator::playerArguments(ToneGenerator::Host::afplay, 36.0, 69)[3], "36");
+}
+
 TEST(Tones, PlatformWithoutASoundPathStillTimesTheNote)
 {
     RecordingSound sound;
