@@ -1,6 +1,6 @@
 #include "application.h"
 
-#include "devices/devices.h"
+#include "desktopDevices/devices.h"
 
 std::unique_ptr<Application> Application::create(const Platform& platform, const QString& workingDir,
                                                  Dialogs& dialogs, QString* error)

@@ -6,7 +6,6 @@
 #include "batch/jobRunner.h"
 #include "batch/preparedProgram.h"
 #include "batch/runReport.h"
-#include "batch/tapeRows.h"
 #include "batch/traceWatcher.h"
 
 #include <algorithm>
@@ -74,19 +73,33 @@ int BatchRunner::jobs(const BatchOptions& options) const
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-// The bytes of the tape image the options name, relative to the working folder: nothing
+namespace {
+
+// A tape image read as the tape reader reads it, whatever its rows hold; nothing when the
+// file cannot be read.
+std::optional<tapeunit::TapeImage> readTape(const fs::path& path, std::string& why)
+{
+    std::optional<tapeunit::TapeImage> image = tapeunit::read_tape_image(path.string());
+    if (!image)
+        why = "cannot read the tape image " + path.string();
+    return image;
+}
+
+} // namespace
+
+// The rows of the tape image the options name, relative to the working folder: nothing
 // inside when there is no tape, nothing at all (with the complaint made) when it cannot be read.
-std::optional<std::optional<QByteArray>> BatchRunner::tapeOf(const BatchOptions& options)
+std::optional<std::optional<tapeunit::TapeImage>> BatchRunner::tapeOf(const BatchOptions& options)
 {
     if (!options.tape)
-        return std::optional<QByteArray>();
-    QString why;
-    std::optional<QByteArray> bytes = TapeRows::read(fs::path(workingDir) / *options.tape, &why);
-    if (!bytes) {
-        err("taviksim: " + why.toStdString() + '\n');
+        return std::optional<tapeunit::TapeImage>();
+    std::string why;
+    std::optional<tapeunit::TapeImage> image = readTape(fs::path(workingDir) / *options.tape, why);
+    if (!image) {
+        err("taviksim: " + why + '\n');
         return std::nullopt;
     }
-    return bytes;
+    return image;
 }
 
 int BatchRunner::cannotWrite(const std::string& what)
@@ -148,13 +161,13 @@ int BatchRunner::runGrade(const BatchOptions& options)
     for (const GradeCase& c : cases->cases) {
         if (!c.tape || tapes.contains(*c.tape))
             continue;
-        QString why;
-        const std::optional<QByteArray> bytes = TapeRows::read(*c.tape, &why);
-        if (!bytes) {
-            err("taviksim: " + *options.cases + ": case \"" + c.name + "\": " + why.toStdString() + '\n');
+        std::string why;
+        std::optional<tapeunit::TapeImage> image = readTape(*c.tape, why);
+        if (!image) {
+            err("taviksim: " + *options.cases + ": case \"" + c.name + "\": " + why + '\n');
             return badCommandLine;
         }
-        tapes.emplace(*c.tape, *bytes);
+        tapes.emplace(*c.tape, std::move(*image));
     }
 
     // Every case of every file is a job of its own, so that the cores share out a class of one

@@ -2,7 +2,7 @@
 
 #include "batch/batchOptions.h"
 
-#include <QByteArray>
+#include "tape_image.h"
 
 #include <functional>
 #include <optional>
@@ -40,7 +40,7 @@ private:
     int runGrade(const BatchOptions& options);
     int runTrace(const BatchOptions& options);
     int jobs(const BatchOptions& options) const;
-    std::optional<std::optional<QByteArray>> tapeOf(const BatchOptions& options);
+    std::optional<std::optional<tapeunit::TapeImage>> tapeOf(const BatchOptions& options);
     // Says on the error output that the results could not all be written.
     int cannotWrite(const std::string& what);
 

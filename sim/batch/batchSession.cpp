@@ -12,14 +12,14 @@ constexpr std::uint32_t randomSeed = 1;
 // and the keypad's switches all stand in the middle.
 class BatchSession::SilentViews : public ConsoleView, public ClockView, public KeypadView {
 public:
-    void showLine(int, const QString&) override {}
-    void showTime(const QString&, const QString&, const QString&) override {}
+    void showLine(int, const std::string&) override {}
+    void showTime(const std::string&, const std::string&, const std::string&) override {}
     bool showsTime() const override { return false; }
     void showDigit(int, const std::string&) override {}
     SwitchPort::Position keyPosition(int, int) const override { return SwitchPort::middle; }
 };
 
-BatchSession::BatchSession(const RunInputs& inputs_, const std::optional<QByteArray>& tape,
+BatchSession::BatchSession(const RunInputs& inputs_, const std::optional<tapeunit::TapeImage>& tape,
                            const std::string& workingDir)
     : inputs(inputs_), views(std::make_unique<SilentViews>()), console(*views), feed(inputs_.keypad),
       keypad(*views, console), clock(*views, [this] { return static_cast<double>(clockTicks) * secondsPerTick; }),
@@ -179,7 +179,7 @@ void BatchSession::snapshot(RunResult& result) const
     for (int a = 0; a < Machine::memorySize; ++a)
         result.memory[static_cast<std::size_t>(a)] = machine.cell(a).word;
     for (int i = 0; i < OperConsole::lineCount; ++i)
-        result.console << console.line(i);
+        result.console.push_back(console.line(i));
     result.transcript = console.written();
     result.notes = recorder.notes();
 }

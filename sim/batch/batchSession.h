@@ -13,11 +13,7 @@
 #include "devices/toneGenerator.h"
 #include "core/machine.h"
 #include "core/machineHost.h"
-#include "machine/coreAccess.h"
-
-#include <QByteArray>
-#include <QString>
-#include <QStringList>
+#include "core/coreAccess.h"
 
 #include <array>
 #include <memory>
@@ -37,8 +33,8 @@ struct RunResult {
     int ir = 0;
     std::array<int, 16> registers{};
     std::array<int, Machine::memorySize> memory{};
-    QStringList console;             // the nine lines as the console holds them at the end
-    std::vector<QString> transcript; // every line written, in order
+    std::vector<std::string> console;    // the nine lines as the console holds them at the end
+    std::vector<std::string> transcript; // every line written, in order
     std::vector<NoteRecorder::Note> notes;
     std::optional<std::string> warning; // something about the load the stop does not tell
     std::vector<std::string> assembler; // what the assembler said of a source that failed
@@ -65,8 +61,10 @@ public:
     static constexpr const char* longerWarning =
         "the program is longer than memory: only its first 256 words were loaded";
 
-    // `tape` is the tape image's bytes, or nothing when the reader link has no reader.
-    BatchSession(const RunInputs& inputs, const std::optional<QByteArray>& tape, const std::string& workingDir);
+    // `tape` is the tape image as the reader has read it, or nothing when the reader link has
+    // no reader.
+    BatchSession(const RunInputs& inputs, const std::optional<tapeunit::TapeImage>& tape,
+                 const std::string& workingDir);
     ~BatchSession() override;
     BatchSession(const BatchSession&) = delete;
     BatchSession& operator=(const BatchSession&) = delete;

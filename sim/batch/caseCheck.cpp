@@ -44,9 +44,9 @@ void checkConsole(const GradeCase::Expect& expect, const RunResult& run, std::ve
 {
     std::vector<std::string> written;
     std::string whole;
-    for (const QString& line : run.transcript) {
-        written.push_back(line.toStdString());
-        whole += written.back() + '\n';
+    for (const std::string& line : run.transcript) {
+        written.push_back(line);
+        whole += line + '\n';
     }
     if (expect.console) {
         const std::vector<std::string>& wanted = *expect.console;

@@ -65,7 +65,7 @@ FileGrade::Outcome FileGrade::runCase(const GradeCases& cases, const Tapes& tape
         return outcome;
     }
 
-    std::optional<QByteArray> tape;
+    std::optional<tapeunit::TapeImage> tape;
     if (c.tape)
         tape = tapes.at(*c.tape);
     const RunInputs inputs = inputsOf(c);

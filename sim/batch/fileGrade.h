@@ -2,7 +2,7 @@
 
 #include "batch/gradeCases.h"
 
-#include <QByteArray>
+#include "tape_image.h"
 
 #include <filesystem>
 #include <map>
@@ -30,7 +30,7 @@ struct FileGrade {
     std::optional<std::string> error;     // why no case could run
 
     // The tape images the cases read, by their paths, read once before anything runs.
-    using Tapes = std::map<std::filesystem::path, QByteArray>;
+    using Tapes = std::map<std::filesystem::path, tapeunit::TapeImage>;
 
     // What one case of one file came to, with what the file's line says of the file itself.
     struct Outcome {

@@ -1,16 +1,17 @@
 #include "batch/noteRecorder.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
+#include <charconv>
+#include <filesystem>
 
-void NoteRecorder::play(const QStringList& arguments)
+void NoteRecorder::play(const std::vector<std::string>& arguments)
 {
-    if (arguments.isEmpty())
+    if (arguments.empty())
         return;
-    bool ok = false;
-    const int number = QFileInfo(arguments.last()).completeBaseName().toInt(&ok);
-    if (ok)
+    const std::string name = std::filesystem::path(arguments.back()).stem().string();
+    int number = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
+    if (error == std::errc() && end == name.data() + name.size())
         played.push_back({number, pendingSeconds * 1000.0});
 }
 

@@ -3,6 +3,7 @@
 #include "devices/toneGenerator.h"
 
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -18,7 +19,7 @@ public:
     // The generator asks for a player argument list ending in the note's sound file, so the
     // note number is read back from that file's name; the length comes from the timer request
     // the generator makes just before.
-    void play(const QStringList& arguments) override;
+    void play(const std::vector<std::string>& arguments) override;
     void beep(int, int) override {}
 
     // The generator's note timer, run on machine time.

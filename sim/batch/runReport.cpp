@@ -22,8 +22,8 @@ Json milliseconds(double ms)
 Json lines(const auto& texts)
 {
     Json all = Json::array();
-    for (const QString& text : texts)
-        all.push_back(text.toStdString());
+    for (const std::string& text : texts)
+        all.push_back(text);
     return all;
 }
 

@@ -5,9 +5,7 @@
 #include "reader_state.h"
 
 #include <algorithm>
-#include <bit>
 #include <string>
-#include <utility>
 
 static_assert(TapeLink::running == tapeunit::status_code::running);
 static_assert(TapeLink::endOfTape == tapeunit::status_code::end_of_tape);
@@ -29,21 +27,6 @@ public:
     void report(const std::string&) override {}
 };
 
-// The rows as the reader holds them: the parity goes with each row's value.
-tapeunit::TapeImage imageOf(const QByteArray& tape)
-{
-    tapeunit::TapeImage image;
-    image.too_long = static_cast<std::size_t>(tape.size()) > tapeunit::max_tape_rows;
-    if (image.too_long)
-        return image;
-    image.rows.reserve(static_cast<std::size_t>(tape.size()));
-    for (const char row : tape) {
-        const auto holes = static_cast<unsigned char>(row);
-        image.rows.push_back(std::popcount(holes) % 2 ? -int(holes) : int(holes));
-    }
-    return image;
-}
-
 }  // namespace
 
 struct TapeLink::Reader {
@@ -52,26 +35,27 @@ struct TapeLink::Reader {
     tapeunit::ReaderCommands commands{state};
 };
 
-TapeLink::TapeLink(std::optional<QByteArray> tape)
+TapeLink::TapeLink(const std::optional<tapeunit::TapeImage>& tape)
 {
     if (!tape)
         return;
     reader = std::make_unique<Reader>();
     // What the load button does with a tape the student has chosen: a tape without rows has
     // already run out and is not marked loaded, so it never latches a byte.
-    if (reader->state.load_image(imageOf(*tape), "tape") && !reader->state.datafile().empty())
+    if (reader->state.load_image(*tape, "tape") && !reader->state.datafile().empty())
         reader->state.set_loaded(true);
     tapeunit::PanelActions(reader->state, {}).run();
 }
 
 TapeLink::~TapeLink() = default;
 
-std::optional<QByteArray> TapeLink::ptr_request(const QByteArray& message)
+std::optional<std::string> TapeLink::ptr_request(const std::string& message)
 {
     if (!reader)
         return std::nullopt;
     // "die" is only answered: the grading run, not the program, decides when it ends. Only a
     // burst can be longer than the simulator reads of a reply.
-    const std::string reply = reader->commands.handle(message.toStdString()).bytes;
-    return QByteArray(reply.data(), qsizetype(std::min<std::size_t>(reply.size(), maxReply)));
+    std::string reply = reader->commands.handle(message).bytes;
+    reply.resize(std::min<std::size_t>(reply.size(), maxReply));
+    return reply;
 }

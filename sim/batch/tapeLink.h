@@ -1,11 +1,11 @@
 #pragma once
 
 #include "devices/readerLink.h"
-
-#include <QByteArray>
+#include "tape_image.h"
 
 #include <memory>
 #include <optional>
+#include <string>
 
 // The reader link of a grading run: the tape reader's own model answers, with the tape image
 // held in memory, so every run reads the same bytes, no socket is opened and a program meets
@@ -19,10 +19,11 @@ public:
     static constexpr int endOfTape = 3;
     static constexpr int byteLatched = 4;
 
-    explicit TapeLink(std::optional<QByteArray> tape);
+    // `tape` as the reader reads a tape image, bad characters and all.
+    explicit TapeLink(const std::optional<tapeunit::TapeImage>& tape);
     ~TapeLink() override;
 
-    std::optional<QByteArray> ptr_request(const QByteArray& message) override;
+    std::optional<std::string> ptr_request(const std::string& message) override;
 
 private:
     struct Reader;

@@ -1,20 +1,44 @@
 #include "devices/operConsole.h"
 
+#include <cstdio>
+
+namespace {
+
+// The character whose code is `code` (below 32768, so never a surrogate) in UTF-8.
+std::string utf8(int code)
+{
+    std::string text;
+    if (code < 0x80) {
+        text += static_cast<char>(code);
+    } else if (code < 0x800) {
+        text += static_cast<char>(0xC0 | (code >> 6));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        text += static_cast<char>(0xE0 | (code >> 12));
+        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    }
+    return text;
+}
+
+} // namespace
+
 OperConsole::OperConsole(ConsoleView& view_) : view(view_) {}
 
-QString OperConsole::wordLine(int data, bool input)
+std::string OperConsole::wordLine(int data, bool input)
 {
-    const QString hex = QStringLiteral("$%1").arg(data, 4, 16, QLatin1Char('0')).toUpper();
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "$%04X", static_cast<unsigned>(data));
     if (input)
-        return QStringLiteral("->") + hex;
+        return std::string("->") + hex;
     if (data >= 32768)
-        return hex + QLatin1Char('\t') + QString::number(data - 65536);
-    return hex + QLatin1Char('\t') + QString::number(data) + QLatin1Char('\t') + QChar(static_cast<char16_t>(data));
+        return hex + std::string("\t") + std::to_string(data - 65536);
+    return hex + std::string("\t") + std::to_string(data) + '\t' + utf8(data);
 }
 
 void OperConsole::oper_write(int data, bool input)
 {
-    const QString text = wordLine(data & 0xFFFF, input);
+    const std::string text = wordLine(data & 0xFFFF, input);
     oper_scroll();
     setLine(current, text);
     startWritten(text);
@@ -24,20 +48,20 @@ void OperConsole::oper_write_ascii(int data)
 {
     if (data == 0) {
         oper_scroll();
-        setLine(current, QString());
-        startWritten(QString());
+        setLine(current, std::string());
+        startWritten(std::string());
         return;
     }
-    const QChar character(static_cast<char16_t>(data & 127));
-    setLine(current, lines[current] + character);
+    const char character = static_cast<char>(data & 127);
+    setLine(current, line(current) + character);
     if (keeping) {
         if (!lineOpen)
-            startWritten(QString());
+            startWritten(std::string());
         all.back() += character;
     }
 }
 
-void OperConsole::startWritten(const QString& text)
+void OperConsole::startWritten(const std::string& text)
 {
     if (!keeping)
         return;
@@ -53,20 +77,20 @@ void OperConsole::oper_scroll()
     current = lineCount - 1;
     // The last line keeps its old text: both writers overwrite it at once.
     for (int i = 0; i < lineCount - 1; ++i)
-        setLine(i, lines[i + 1]);
+        setLine(i, line(i + 1));
 }
 
 void OperConsole::clear()
 {
     for (int i = 0; i < lineCount; ++i)
-        setLine(i, QString());
+        setLine(i, std::string());
     current = 0;
     // Characters after a clear start a line of their own, as the console shows them.
     lineOpen = false;
 }
 
-void OperConsole::setLine(int i, const QString& text)
+void OperConsole::setLine(int i, const std::string& text)
 {
-    lines[i] = text;
+    lines[static_cast<std::size_t>(i)] = text;
     view.showLine(i, text);
 }

@@ -1,15 +1,14 @@
 #pragma once
 
-#include <QString>
-
 #include <array>
+#include <string>
 #include <vector>
 
-// Where the console's lines are shown.
+// Where the console's lines are shown; texts are UTF-8.
 class ConsoleView {
 public:
     virtual ~ConsoleView() = default;
-    virtual void showLine(int line, const QString& text) = 0;
+    virtual void showLine(int line, const std::string& text) = 0;
 };
 
 // The nine output lines of the OPER console and the rules by which words and characters
@@ -31,26 +30,26 @@ public:
     void clear();
 
     // The text a word write gives, without writing it.
-    static QString wordLine(int data, bool input);
+    static std::string wordLine(int data, bool input);
 
     int operline() const { return current; }
-    const QString& line(int i) const { return lines[i]; }
+    const std::string& line(int i) const { return lines[static_cast<std::size_t>(i)]; }
 
     // Every line written since the start, in order, however many have scrolled away; kept
     // only when asked for, as a grading run does, since a panel left running would grow it
     // without end.
     void keepWritten() { keeping = true; }
-    const std::vector<QString>& written() const { return all; }
+    const std::vector<std::string>& written() const { return all; }
 
 private:
-    void setLine(int i, const QString& text);
-    void startWritten(const QString& text);
+    void setLine(int i, const std::string& text);
+    void startWritten(const std::string& text);
 
     bool keeping = false;
     bool lineOpen = false; // characters go on the last written line
-    std::vector<QString> all;
+    std::vector<std::string> all;
 
     ConsoleView& view;
-    std::array<QString, lineCount> lines;
+    std::array<std::string, lineCount> lines;
     int current = 0;
 };

@@ -5,9 +5,11 @@
 #include "devices/systemClock.h"
 #include "devices/tapeReader.h"
 #include "devices/toneGenerator.h"
-#include "machine/machineAccess.h"
+#include "core/machineAccess.h"
 
 #include <array>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -94,20 +96,21 @@ bool SystemCall::hasDescription(int s, int t)
     return *textOf(0, s, t) != '\0';
 }
 
-QString SystemCall::description(int d, int s, int t)
+std::string SystemCall::description(int d, int s, int t)
 {
-    const char* text = textOf(d, s, t);
-    QString result = QString::fromLatin1(text);
-    result.replace(QLatin1String("{d}"), QString::number(d, 16).toUpper());
-    result.replace(QLatin1String("{s}"), QString::number(s, 16).toUpper());
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string result = textOf(d, s, t);
+    for (const auto& [field, value] : {std::pair{std::string_view("{d}"), d}, std::pair{std::string_view("{s}"), s}})
+        for (std::size_t at = result.find(field); at != std::string::npos; at = result.find(field, at + 1))
+            result.replace(at, field.size(), 1, digits[value & 0xF]);
     return result;
 }
 
 SystemPort::Outcome SystemCall::sys(int nib0, int nib1, int nib2, bool hint)
 {
-    const QString text = description(nib0, nib1, nib2);
+    const std::string text = description(nib0, nib1, nib2);
     // A word with no description leaves the message line as it was.
-    if (!text.isEmpty())
+    if (!text.empty())
         dev.machine.prompt(text);
     if (hint)
         return std::optional<bool>();

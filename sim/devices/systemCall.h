@@ -2,11 +2,11 @@
 
 #include "core/systemPort.h"
 
-#include <QString>
-
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <random>
+#include <string>
 
 class Keypad;
 class MachineAccess;
@@ -39,7 +39,7 @@ public:
     Outcome sys(int nib0, int nib1, int nib2, bool hint);
 
     // The description of a word's function; empty for a function that has none.
-    static QString description(int d, int s, int t);
+    static std::string description(int d, int s, int t);
     static bool hasDescription(int s, int t);
 
     // SystemPort: the machine shows the description itself.
@@ -47,7 +47,7 @@ public:
     // The keypad read's word: REG-d := the word.
     std::optional<bool> complete(int d, int s, int t, std::optional<Word> input) override;
     void withdraw(int d, int s, int t) override;
-    std::string describe(int d, int s, int t) const override { return description(d, s, t).toStdString(); }
+    std::string describe(int d, int s, int t) const override { return description(d, s, t); }
     bool describes(int, int s, int t) const override { return hasDescription(s, t); }
 
     // The conversions, nothing when refused.

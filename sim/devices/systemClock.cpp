@@ -1,14 +1,17 @@
 #include "devices/systemClock.h"
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
-QString twoDigits(long long value)
+std::string twoDigits(long long value)
 {
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+    char text[24];
+    std::snprintf(text, sizeof text, "%02lld", value);
+    return text;
 }
 
 } // namespace

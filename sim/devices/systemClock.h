@@ -1,17 +1,16 @@
 #pragma once
 
-#include <QString>
-
 #include <array>
 #include <functional>
 #include <limits>
 #include <optional>
+#include <string>
 
 // Where the system timer is shown: hours, minutes and seconds as two-digit texts.
 class ClockView {
 public:
     virtual ~ClockView() = default;
-    virtual void showTime(const QString& hours, const QString& minutes, const QString& seconds) = 0;
+    virtual void showTime(const std::string& hours, const std::string& minutes, const std::string& seconds) = 0;
     // False for a view that shows nothing, which spares writing the texts out.
     virtual bool showsTime() const { return true; }
 };

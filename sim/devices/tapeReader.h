@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
-
 #include <functional>
 #include <optional>
+#include <string>
 
 class MachineAccess;
 class ReaderLink;
@@ -23,17 +21,17 @@ public:
     std::optional<int> get_ptr_data();
     void kill_ptr();
     // The PTR key: the whole tape in one burst, stored from the ADDRESS row's address.
-    void ptr_load(const QString& text);
+    void ptr_load(const std::string& text);
     // What the PTR key does with a burst reply once it has one: refuses it whole with a
     // message (empty, odd, or running past the last cell), or stores every word from the
     // ADDRESS row's address.
-    void store_burst(const QByteArray& burst);
+    void store_burst(const std::string& burst);
 
     // A reply read as an unsigned big-endian number, as a register write takes it: an empty
     // one reads as 0, and one wider than 16 bits keeps its 16 leading bits.
-    static int replyNumber(const QByteArray& reply);
+    static int replyNumber(const std::string& reply);
     // The highest start address for a tape of `words` words, as the refusal shows it.
-    static QString maxStartText(int words);
+    static std::string maxStartText(int words);
 
     static void sleep(int milliseconds);
 

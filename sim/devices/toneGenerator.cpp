@@ -1,6 +1,7 @@
 #include "devices/toneGenerator.h"
 
 #include <cmath>
+#include <cstdio>
 
 ToneGenerator::ToneGenerator(Host host_, SoundOutput& output_, NoteTimer noteTimer_)
     : host(host_), output(output_), noteTimer(std::move(noteTimer_))
@@ -27,9 +28,22 @@ std::optional<ToneGenerator::Note> ToneGenerator::decode(int tone, int gate, int
     return n;
 }
 
-QStringList ToneGenerator::playerArguments(Host host, double sounding, int note)
+namespace {
+
+// A length in seconds as the player reads it: at most six significant digits, no trailing
+// zeros (0.375, 13.3333).
+std::string secondsText(double seconds)
 {
-    const QString file = QStringLiteral("sounds/%1.wav").arg(note);
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", seconds);
+    return text;
+}
+
+} // namespace
+
+std::vector<std::string> ToneGenerator::playerArguments(Host host, double sounding, int note)
+{
+    const std::string file = "sounds/" + std::to_string(note) + ".wav";
     switch (host) {
     case Host::aplay: {
         // The idle scheduling policy keeps the player from competing with the run loop.
@@ -37,13 +51,12 @@ QStringList ToneGenerator::playerArguments(Host host, double sounding, int note)
         // aplay reads a count of 0 as no limit at all and would play the whole file.
         if (samples <= 0)
             return {};
-        return {QStringLiteral("chrt"), QStringLiteral("-i"), QStringLiteral("0"), QStringLiteral("aplay"),
-                QStringLiteral("-q"), QStringLiteral("-s"), QString::number(samples), file};
+        return {"chrt", "-i", "0", "aplay", "-q", "-s", std::to_string(samples), file};
     }
     case Host::afplay:
         if (sounding <= 0)
             return {}; // nothing to sound, so no player
-        return {QStringLiteral("afplay"), file, QStringLiteral("-t"), QString::number(sounding)};
+        return {"afplay", file, "-t", secondsText(sounding)};
     case Host::beep:
     case Host::silent:
         break;
@@ -69,7 +82,8 @@ void ToneGenerator::play_tone(int tone)
         break;
     case Host::aplay:
     case Host::afplay:
-        if (const QStringList arguments = playerArguments(host, note->sounding, note->number); !arguments.isEmpty())
+        if (const std::vector<std::string> arguments = playerArguments(host, note->sounding, note->number);
+            !arguments.empty())
             output.play(arguments);
         break;
     case Host::silent:

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
-
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 // How the host makes a note's sound. Each call starts the sound on a thread of its own and
 // returns at once; a player that is missing or fails just ends its thread.
@@ -14,7 +13,7 @@ class SoundOutput {
 public:
     virtual ~SoundOutput() = default;
     // A host player run with an argument list (the first item is the program).
-    virtual void play(const QStringList& arguments) = 0;
+    virtual void play(const std::vector<std::string>& arguments) = 0;
     // The host beep.
     virtual void beep(int frequency, int milliseconds) = 0;
 };
@@ -45,7 +44,7 @@ public:
     static std::optional<Note> decode(int tone, int gate, int tempo);
     // The player's argument list for a note on Linux or macOS; empty elsewhere, and for a
     // note that sounds for no time.
-    static QStringList playerArguments(Host host, double sounding, int note);
+    static std::vector<std::string> playerArguments(Host host, double sounding, int note);
 
     void play_tone(int tone);
     void set_tone_attributes(int data);

@@ -3,12 +3,12 @@
 #include "editor/editorDialogs.h"
 #include "editor/processRunner.h"
 #include "editor/sourceArea.h"
+#include "core/machineAccess.h"
 #include "editor/sourceFile.h"
 #include "editorRules/errorRule.h"
 #include "editorRules/hintPlace.h"
 #include "editorRules/labelMap.h"
 #include "editorRules/sourceNames.h"
-#include "machine/machineAccess.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -578,7 +578,7 @@ void Editor::assemble()
 void Editor::load()
 {
     iconise();
-    context.machine.loadProgram(progdir + QLatin1Char('/') + currentfilename);
+    context.machine.loadProgram((progdir + QLatin1Char('/') + currentfilename).toStdString());
 }
 
 void Editor::iconise()

@@ -2,7 +2,7 @@
 
 #include "core/machine.h"
 #include "core/machineHost.h"
-#include "machine/coreAccess.h"
+#include "core/coreAccess.h"
 #include "machine/machineView.h"
 #include "machine/panelImages.h"
 #include "machine/style.h"

@@ -10,7 +10,7 @@
 // Usage: bench_ptr_load [loads] [working directory with images/]
 
 #include "application.h"
-#include "devices/devices.h"
+#include "desktopDevices/devices.h"
 #include "panel/canvasView.h"
 #include "panel/platform.h"
 #include "panel/qtDialogs.h"

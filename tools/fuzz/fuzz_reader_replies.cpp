@@ -8,12 +8,9 @@
 
 #include "devices/readerLink.h"
 #include "devices/tapeReader.h"
-#include "machine/machineAccess.h"
+#include "core/machineAccess.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
-
-#include <QByteArray>
-#include <QString>
 
 #include <algorithm>
 #include <array>
@@ -42,7 +39,7 @@ public:
         ++stores;
     }
     void movePc(int) override {}
-    void prompt(const QString& text) override { prompts.push_back(text); }
+    void prompt(const std::string& text) override { prompts.push_back(text); }
     bool isRunning() const override { return false; }
     int dataSwitches() const override { return 0; }
     int addressSwitches() const override { return address; }
@@ -57,15 +54,21 @@ public:
         registers.fill(0);
         ++registerClears;
     }
-    void loadProgram(const QString&) override { FUZZ_CHECK(false); }
+    void loadProgram(const std::string&) override { FUZZ_CHECK(false); }
 
     int address = 0;
     std::array<int, 256> cells{};
     std::array<int, 16> registers{};
-    std::vector<QString> prompts;
+    std::vector<std::string> prompts;
     int stores = 0;
     int memoryClears = 0;
     int registerClears = 0;
+};
+
+// The burst is handed over directly; no request is made.
+class NoReader : public ReaderLink {
+public:
+    std::optional<std::string> ptr_request(const std::string&) override { return std::nullopt; }
 };
 
 } // namespace
@@ -76,8 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int address = input.ConsumeIntegral<std::uint16_t>();
     const std::vector<std::uint8_t> rest = input.ConsumeRemainingBytes<std::uint8_t>();
     // The link hands on at most this much of any reply.
-    const QByteArray reply(reinterpret_cast<const char*>(rest.data()),
-                           static_cast<qsizetype>(std::min<std::size_t>(rest.size(), ReaderLink::maxReply)));
+    const std::string reply(reinterpret_cast<const char*>(rest.data()),
+                            std::min<std::size_t>(rest.size(), ReaderLink::maxReply));
 
     // Number replies: unsigned big-endian, kept to a machine word as a register takes a value:
     // the leading 16 digits of its binary form.
@@ -97,15 +100,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int a = 0; a < 256; ++a)
         machine.cells[static_cast<std::size_t>(a)] = untouched;
     machine.registers.fill(untouched);
-    ReaderLink link({1, 1});
+    NoReader link;
     TapeReader ptr(link, machine, [](int) {});
     ptr.store_burst(reply);
 
     const int words = static_cast<int>(reply.size() / 2);
     const int start = address & 0xFF;
-    if (reply.isEmpty() || reply.size() % 2 != 0 || start + words > 256) {
+    if (reply.empty() || reply.size() % 2 != 0 || start + words > 256) {
         FUZZ_CHECK(machine.prompts.size() == 1);
-        FUZZ_CHECK(machine.prompts.front().endsWith(QStringLiteral(" - Aborting")));
+        FUZZ_CHECK(machine.prompts.front().ends_with(" - Aborting"));
         FUZZ_CHECK(machine.stores == 0 && machine.memoryClears == 0 && machine.registerClears == 0);
         return 0;
     }
@@ -117,7 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int cell = machine.cells[static_cast<std::size_t>(a)];
         if (a >= start && a < start + words) {
             const int k = a - start;
-            const int word = (static_cast<unsigned char>(reply[2 * k]) << 8) | static_cast<unsigned char>(reply[2 * k + 1]);
+            const auto at = static_cast<std::size_t>(2 * k);
+            const int word = (static_cast<unsigned char>(reply[at]) << 8) | static_cast<unsigned char>(reply[at + 1]);
             FUZZ_CHECK(cell == word);
         } else {
             FUZZ_CHECK(cell == (start == 0 ? 0 : untouched));

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 std::optional<BatchOptions> parsed(std::vector<std::string> arguments, std::string* error)
@@ -82,7 +86,7 @@ TEST(BatchOptions, FileNamesAreKeptAsTheirBytes)
 
 struct BadLine {
     const char* name;
-    QStringList arguments;
+    std::vector<std::string> arguments;
     const char* complaint; // part of what the runner says
 };
 
@@ -97,43 +101,44 @@ TEST_P(BadCommandLine, IsRefusedWithStatus2AndNothingRuns)
 {
     const BadLine& bad = GetParam();
     BatchRig rig;
-    rig.write(QStringLiteral("a.vxh"), "0000\n");
+    rig.write("a.vxh", "0000\n");
     EXPECT_EQ(rig.run(bad.arguments), 2) << bad.name;
-    EXPECT_TRUE(rig.out.isEmpty()) << bad.name;
-    EXPECT_TRUE(rig.err.contains(bad.complaint)) << bad.name << ": " << rig.err.constData();
-    EXPECT_TRUE(rig.err.contains("usage: taviksim --batch") || QByteArray(bad.complaint).contains("tape")) << bad.name;
-    EXPECT_EQ(rig.err.count('\n'), QByteArray(bad.complaint).contains("tape") ? 1 : 7) << "the complaint, then the usage";
+    EXPECT_TRUE(rig.out.empty()) << bad.name;
+    EXPECT_TRUE(contains(rig.err, bad.complaint)) << bad.name << ": " << rig.err;
+    EXPECT_TRUE(contains(rig.err, "usage: taviksim --batch") || contains(bad.complaint, "tape")) << bad.name;
+    EXPECT_EQ(std::count(rig.err.begin(), rig.err.end(), '\n'), contains(bad.complaint, "tape") ? 1 : 7)
+        << "the complaint, then the usage";
 }
 
-const QString batch = QStringLiteral("--batch");
-const QString file = QStringLiteral("a.vxh");
+const std::string batch = "--batch";
+const std::string file = "a.vxh";
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, BadCommandLine,
     ::testing::Values(
         BadLine{"no files", {batch}, "no program files"},
-        BadLine{"unknown option", {batch, QStringLiteral("--fast"), file}, "unknown option --fast"},
-        BadLine{"unknown option last", {batch, file, QStringLiteral("--fast")}, "unknown option --fast"},
-        BadLine{"unknown option with a value", {batch, QStringLiteral("--fast=yes"), file}, "unknown option --fast"},
-        BadLine{"unknown short option", {batch, QStringLiteral("-x"), file}, "unknown option -x"},
-        BadLine{"missing value", {batch, file, QStringLiteral("--keypad")}, "--keypad needs a value"},
-        BadLine{"two modes", {batch, QStringLiteral("--trace"), file}, "one of --batch, --grade and --trace"},
-        BadLine{"trace of two files", {QStringLiteral("--trace"), file, file}, "--trace takes one program file"},
-        BadLine{"csv without grade", {batch, QStringLiteral("--csv"), QStringLiteral("x.csv"), file}, "--csv goes with --grade"},
-        BadLine{"inputs under grade", {QStringLiteral("--grade"), QStringLiteral("c.toml"), QStringLiteral("--keypad"),
-                                       QStringLiteral("1"), file}, "--keypad does not go with --grade"},
-        BadLine{"zero limit", {batch, QStringLiteral("--max-instructions"), QStringLiteral("0"), file}, "--max-instructions"},
-        BadLine{"limit not a number", {batch, QStringLiteral("--max-instructions=lots"), file}, "--max-instructions"},
-        BadLine{"keypad word too long", {batch, QStringLiteral("--keypad"), QStringLiteral("1,12345"), file}, "12345"},
-        BadLine{"keypad word not hex", {batch, QStringLiteral("--keypad"), QStringLiteral("1,,2"), file}, "--keypad"},
-        BadLine{"switches without address", {batch, QStringLiteral("--switches"), QStringLiteral("1234"), file},
+        BadLine{"unknown option", {batch, "--fast", file}, "unknown option --fast"},
+        BadLine{"unknown option last", {batch, file, "--fast"}, "unknown option --fast"},
+        BadLine{"unknown option with a value", {batch, "--fast=yes", file}, "unknown option --fast"},
+        BadLine{"unknown short option", {batch, "-x", file}, "unknown option -x"},
+        BadLine{"missing value", {batch, file, "--keypad"}, "--keypad needs a value"},
+        BadLine{"two modes", {batch, "--trace", file}, "one of --batch, --grade and --trace"},
+        BadLine{"trace of two files", {"--trace", file, file}, "--trace takes one program file"},
+        BadLine{"csv without grade", {batch, "--csv", "x.csv", file}, "--csv goes with --grade"},
+        BadLine{"inputs under grade", {"--grade", "c.toml", "--keypad",
+                                       "1", file}, "--keypad does not go with --grade"},
+        BadLine{"zero limit", {batch, "--max-instructions", "0", file}, "--max-instructions"},
+        BadLine{"limit not a number", {batch, "--max-instructions=lots", file}, "--max-instructions"},
+        BadLine{"keypad word too long", {batch, "--keypad", "1,12345", file}, "12345"},
+        BadLine{"keypad word not hex", {batch, "--keypad", "1,,2", file}, "--keypad"},
+        BadLine{"switches without address", {batch, "--switches", "1234", file},
                 "--switches"},
-        BadLine{"address row too wide", {batch, QStringLiteral("--switches"), QStringLiteral("1234,100"), file},
+        BadLine{"address row too wide", {batch, "--switches", "1234,100", file},
                 "--switches"},
-        BadLine{"break register too wide", {batch, QStringLiteral("--break"), QStringLiteral("10,0001"), file},
+        BadLine{"break register too wide", {batch, "--break", "10,0001", file},
                 "--break"},
-        BadLine{"no jobs", {batch, QStringLiteral("--jobs"), QStringLiteral("0"), file}, "--jobs"},
-        BadLine{"tape missing", {batch, QStringLiteral("--tape"), QStringLiteral("none.vx8"), file}, "tape image"}),
+        BadLine{"no jobs", {batch, "--jobs", "0", file}, "--jobs"},
+        BadLine{"tape missing", {batch, "--tape", "none.vx8", file}, "tape image"}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& c : name)
@@ -141,15 +146,5 @@ INSTANTIATE_TEST_SUITE_P(
                 c = '_';
         return name;
     });
-
-TEST(BadTape, ARowThatIsNotATapeRowIsRefusedWithItsLine)
-{
-    BatchRig rig;
-    rig.write(QStringLiteral("a.vxh"), "0000\n");
-    rig.write(QStringLiteral("t.vx8"), "-O--O.---\n-O--O----\n");
-    EXPECT_EQ(rig.run({batch, QStringLiteral("--tape"), rig.path(QStringLiteral("t.vx8")), file}), 2);
-    EXPECT_TRUE(rig.err.contains("line 2")) << rig.err.constData();
-    EXPECT_TRUE(rig.out.isEmpty());
-}
 
 } // namespace

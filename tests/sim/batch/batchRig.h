@@ -5,65 +5,99 @@
 
 #include "batch/batchRunner.h"
 
-#include <QDir>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QTemporaryDir>
+#include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <string_view>
 #include <vector>
+
+using Json = nlohmann::json;
+
+// Whether `text` holds `part` anywhere.
+inline bool contains(std::string_view text, std::string_view part)
+{
+    return text.find(part) != std::string_view::npos;
+}
+
+// A folder of its own under the system's temporary folder, removed with everything in it.
+struct ScratchFolder {
+    ScratchFolder()
+    {
+        std::random_device seed;
+        std::mt19937_64 random(seed());
+        for (;;) {
+            path = std::filesystem::temp_directory_path() / ("tavik-batch-" + std::to_string(random()));
+            if (std::filesystem::create_directory(path))
+                break;
+        }
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    std::filesystem::path path;
+};
 
 struct BatchRig {
     // A file in the folder: program words one to a line, or any text.
-    void write(const QString& name, const QByteArray& contents) const
+    void write(const std::string& name, const std::string& contents) const
     {
-        QFile file(QDir(dir.path()).filePath(name));
-        file.open(QIODevice::WriteOnly);
-        file.write(contents);
+        std::ofstream(dir.path / name, std::ios::binary) << contents;
     }
-    QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+    std::string path(const std::string& name) const { return (dir.path / name).string(); }
 
-    int run(const QStringList& arguments)
+    int run(const std::vector<std::string>& arguments)
     {
         BatchRunner runner(
             [this](std::string_view line) {
-                out += QByteArray(line.data(), static_cast<qsizetype>(line.size()));
+                out += line;
                 return true;
             },
             [this](std::string_view text) {
-                err += QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+                err += text;
                 return true;
             },
-            dir.path().toStdString());
+            dir.path.string());
         return runner.run(commandLine(arguments));
     }
 
     // A command line as main() hands it over: the program name first, every argument as bytes.
-    static std::vector<std::string> commandLine(const QStringList& arguments)
+    static std::vector<std::string> commandLine(const std::vector<std::string>& arguments)
     {
         std::vector<std::string> line{"taviksim"};
-        for (const QString& argument : arguments)
-            line.push_back(argument.toStdString());
+        line.insert(line.end(), arguments.begin(), arguments.end());
         return line;
     }
 
-    QList<QByteArray> lines() const
+    std::vector<std::string> lines() const
     {
-        QList<QByteArray> all = out.split('\n');
-        if (!all.isEmpty() && all.last().isEmpty())
-            all.removeLast();
+        std::vector<std::string> all;
+        std::size_t start = 0;
+        for (std::size_t end = out.find('\n'); end != std::string::npos; end = out.find('\n', start)) {
+            all.push_back(out.substr(start, end - start));
+            start = end + 1;
+        }
+        if (start < out.size())
+            all.push_back(out.substr(start));
         return all;
     }
-    std::vector<QJsonObject> objects() const
+    // Each line read as JSON; a line that is not JSON reads as null.
+    std::vector<Json> objects() const
     {
-        std::vector<QJsonObject> all;
-        for (const QByteArray& line : lines())
-            all.push_back(QJsonDocument::fromJson(line).object());
+        std::vector<Json> all;
+        for (const std::string& line : lines())
+            all.push_back(Json::parse(line, nullptr, false));
         return all;
     }
 
-    QTemporaryDir dir;
-    QByteArray out;
-    QByteArray err;
+    ScratchFolder dir;
+    std::string out;
+    std::string err;
 };

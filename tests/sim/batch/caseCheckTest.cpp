@@ -19,8 +19,7 @@ RunResult theRun()
     run.registers[1] = 0x000C;
     run.memory[0x30] = 0x000C;
     run.memory[0x31] = 0x0001;
-    run.transcript = {QStringLiteral("->$0005"), QStringLiteral("->$0007"),
-                      QStringLiteral("$000C\t12\t") + QChar(12)};
+    run.transcript = {"->$0005", "->$0007", "$000C\t12\t\f"};
     run.notes = {{60, 250.0}, {64, 500.0}};
     return run;
 }

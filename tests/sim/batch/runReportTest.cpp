@@ -3,23 +3,24 @@
 
 #include "batch/jsonText.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
 TEST(JsonText, TextIsQuotedSoThatItReadsBackUnchanged)
 {
-    const QString text = QStringLiteral("a\"b\\c\td\ne\b\f") + QChar(0x01) + QChar(0x7F) + QStringLiteral("é") +
-                         QString::fromUcs4(U"\U0001F3B5");
-    const std::string quoted = jsonText::quoted(text.toStdString());
+    // Controls, a quote and a backslash, an accented letter and a character beyond 16 bits.
+    const std::string text = "a\"b\\c\td\ne\b\f\x01\x7F\xC3\xA9\xF0\x9F\x8E\xB5";
+    const std::string quoted = jsonText::quoted(text);
     EXPECT_EQ(quoted.find('\n'), std::string::npos);
     EXPECT_EQ(quoted.find('\t'), std::string::npos);
-    const QJsonDocument back = QJsonDocument::fromJson(QByteArray::fromStdString("[" + quoted + "]"));
-    ASSERT_TRUE(back.isArray()) << quoted;
-    EXPECT_EQ(back.array().at(0).toString(), text);
+    const nlohmann::json back = nlohmann::json::parse("[" + quoted + "]", nullptr, false);
+    ASSERT_TRUE(back.is_array()) << quoted;
+    EXPECT_EQ(back.at(0), text);
 }
 
 TEST(JsonText, LineSeparatorsAreEscapedWhereverTheyStand)

@@ -1,34 +1,36 @@
-// The tape image read into bytes, and the reader link that answers from it as the reader
-// itself does, loaded and running.
+// The reader link that answers from a tape image as the reader itself does, loaded and
+// running.
 
 #include "batch/tapeLink.h"
-#include "batch/tapeRows.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-TEST(TapeRows, RowsAreReadAsBytesHighBitFirst)
+// A tape image of these bytes, one row each, as the reader reads one: the parity goes with
+// each row's value.
+tapeunit::TapeImage imageOf(const std::string& bytes)
 {
-    EXPECT_EQ(TapeRows::row("-O--O.---"), 0x48);
-    EXPECT_EQ(TapeRows::row("-OO-O.--O"), 0x69);
-    EXPECT_EQ(TapeRows::row("OOOOO.OOO"), 0xFF);
-    EXPECT_EQ(TapeRows::row("-----.---  anything after the row"), 0x00);
-    EXPECT_FALSE(TapeRows::row("-----.--"));
-    EXPECT_FALSE(TapeRows::row("-----O---"));
-    EXPECT_FALSE(TapeRows::row("--x--.---"));
+    tapeunit::TapeImage image;
+    for (const char row : bytes) {
+        const auto holes = static_cast<unsigned char>(row);
+        image.rows.push_back(std::popcount(holes) % 2 ? -int(holes) : int(holes));
+    }
+    return image;
 }
 
-TEST(TapeRows, BlankLinesAndLineEndsAreSkipped)
+std::string fromHex(const std::string& hex)
 {
-    QString error;
-    const std::optional<QByteArray> bytes = TapeRows::parse("O-OO-.--O\r\n\n-----.O-O\n", &error);
-    ASSERT_TRUE(bytes) << error.toStdString();
-    EXPECT_EQ(*bytes, QByteArray::fromHex("B105"));
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    return bytes;
 }
 
 TEST(TapeLink, WithoutATapeNoRequestIsAnswered)
@@ -38,20 +40,20 @@ TEST(TapeLink, WithoutATapeNoRequestIsAnswered)
         EXPECT_FALSE(link.ptr_request(request)) << request;
 }
 
-QByteArray byte(int value)
+std::string byte(int value)
 {
-    return QByteArray(1, static_cast<char>(value));
+    return std::string(1, static_cast<char>(value));
 }
 
 // One request and the reply it must get.
 struct Exchange {
     const char* request;
-    QByteArray reply;
+    std::string reply;
 };
 
 struct ExchangeCase {
     const char* name;
-    QByteArray tape;
+    std::string tape;
     std::vector<Exchange> exchanges;
 };
 
@@ -64,7 +66,7 @@ class TapeLinkExchanges : public ::testing::TestWithParam<ExchangeCase> {};
 
 TEST_P(TapeLinkExchanges, AnswerAsTheReaderDoes)
 {
-    TapeLink link(GetParam().tape);
+    TapeLink link(imageOf(GetParam().tape));
     int step = 0;
     for (const Exchange& exchange : GetParam().exchanges) {
         ++step;
@@ -73,7 +75,7 @@ TEST_P(TapeLinkExchanges, AnswerAsTheReaderDoes)
     }
 }
 
-const QByteArray twoRows = QByteArray::fromHex("4869");
+const std::string twoRows = fromHex("4869");
 
 INSTANTIATE_TEST_SUITE_P(
     Reader, TapeLinkExchanges,
@@ -99,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {"getdata", byte(0x69)},
                       {"status", byte(TapeLink::endOfTape)}}},
         ExchangeCase{"PastTheEndGetdataGivesTheLastLatchedByte",
-                     QByteArray::fromHex("41"),
+                     fromHex("41"),
                      {{"requestdata", "requestdata"},
                       {"getdata", byte(0x41)},
                       {"requestdata", "requestdata"},
@@ -107,32 +109,48 @@ INSTANTIATE_TEST_SUITE_P(
                       {"getdata", byte(0x41)}}},
         // The reader keeps what it has sent: a second burst sends the tape again after it.
         ExchangeCase{"ABurstRunsTheTapeToItsEnd",
-                     QByteArray::fromHex("B1050000"),
-                     {{"burst", QByteArray::fromHex("B1050000")},
+                     fromHex("B1050000"),
+                     {{"burst", fromHex("B1050000")},
                       {"status", byte(TapeLink::endOfTape)},
-                      {"burst", QByteArray::fromHex("B1050000B1050000")},
+                      {"burst", fromHex("B1050000B1050000")},
                       {"die", byte(TapeLink::endOfTape)}}},
         ExchangeCase{"ABurstIsCutToWhatTheSimulatorReads",
-                     QByteArray(ReaderLink::maxReply + 10, 'x'),
-                     {{"burst", QByteArray(ReaderLink::maxReply, 'x')}}},
-        ExchangeCase{"AnUnknownWordGetsAnEmptyReply", twoRows, {{"rewind", QByteArray()}}}),
+                     std::string(ReaderLink::maxReply + 10, 'x'),
+                     {{"burst", std::string(ReaderLink::maxReply, 'x')}}},
+        ExchangeCase{"AnUnknownWordGetsAnEmptyReply", twoRows, {{"rewind", std::string()}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A tape image with a character that is neither a hole nor a blank plays as the reader plays
+// it once its run button is pressed: the row is read without the bad character.
+TEST(TapeLink, ATapeWithABadCharacterPlaysAsTheReaderPlaysIt)
+{
+    std::istringstream text("-OO-O.--x\n-O--O.---\n");
+    const std::optional<tapeunit::TapeImage> image = tapeunit::read_tape_image(text);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(image->bad_characters);
+    TapeLink link(*image);
+    EXPECT_EQ(link.ptr_request("status"), byte(TapeLink::running));
+    EXPECT_EQ(link.ptr_request("requestdata"), "requestdata");
+    EXPECT_EQ(link.ptr_request("getdata"), byte(0x68));
+    EXPECT_EQ(link.ptr_request("requestdata"), "requestdata");
+    EXPECT_EQ(link.ptr_request("getdata"), byte(0x48));
+}
 
 // A program that reads a tape to its end: it asks for a byte, takes it while the status says
 // one is latched and stops when the status says the tape has ended. Longer tapes pass through
 // the reader's window more than once, and rows with an odd number of holes come out whole.
-class TapeLinkReadLoop : public ::testing::TestWithParam<QByteArray> {};
+class TapeLinkReadLoop : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(TapeLinkReadLoop, EndsWithEveryRow)
 {
-    const QByteArray& tape = GetParam();
-    TapeLink link(tape);
+    const std::string& tape = GetParam();
+    TapeLink link(imageOf(tape));
     ASSERT_EQ(link.ptr_request("status"), byte(TapeLink::running));
-    QByteArray read;
+    std::string read;
     bool ended = false;
-    for (qsizetype turn = 0; turn < 2 * tape.size() + 10 && !ended; ++turn) {
+    for (std::size_t turn = 0; turn < 2 * tape.size() + 10 && !ended; ++turn) {
         link.ptr_request("requestdata");
-        const std::optional<QByteArray> status = link.ptr_request("status");
+        const std::optional<std::string> status = link.ptr_request("status");
         ASSERT_TRUE(status && status->size() == 1);
         if (status->at(0) == TapeLink::byteLatched)
             read += *link.ptr_request("getdata");
@@ -143,16 +161,16 @@ TEST_P(TapeLinkReadLoop, EndsWithEveryRow)
     EXPECT_EQ(read, tape);
 }
 
-QByteArray counting(int rows)
+std::string counting(int rows)
 {
-    QByteArray tape;
+    std::string tape;
     for (int k = 0; k < rows; ++k)
         tape += static_cast<char>(k * 7);
     return tape;
 }
 
 INSTANTIATE_TEST_SUITE_P(Reader, TapeLinkReadLoop,
-                         ::testing::Values(QByteArray::fromHex("4869"), QByteArray::fromHex("00FF01"), counting(130)),
+                         ::testing::Values(fromHex("4869"), fromHex("00FF01"), counting(130)),
                          [](const auto& info) { return "Rows" + std::to_string(info.param.size()); });
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "simulatorRig.h"
 
 #include "application.h"
-#include "devices/devices.h"
+#include "desktopDevices/devices.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,7 +95,7 @@ TEST_F(ApplicationTest, TapeAssembledLoadedByThePtrKeyAndRunFromMemory)
     EXPECT_EQ(access().memoryWord(0), firstWordOf(QStringLiteral("programs/hello.vxh")));
     EXPECT_NE(access().memoryWord(0), 0);
     ASSERT_TRUE(runToHalt());
-    EXPECT_EQ(devices().console.line(0), QStringLiteral("Hello from the TAVIK-B!"));
+    EXPECT_EQ(devices().console.line(0), "Hello from the TAVIK-B!");
 }
 
 TEST_F(ApplicationTest, TapeReadByteByByteByTheSampleReadingLoop)
@@ -103,9 +103,9 @@ TEST_F(ApplicationTest, TapeReadByteByByteByTheSampleReadingLoop)
     const QString tape = assembleToTape(QStringLiteral("tapemsg"));
     assembleToTape(QStringLiteral("taperead"));
     reader.loadFile(tape.toStdString());
-    access().loadProgram(QStringLiteral("programs/taperead.vxh"));
+    access().loadProgram("programs/taperead.vxh");
     ASSERT_TRUE(runToHalt());
-    EXPECT_EQ(devices().console.line(0), QStringLiteral("Hello from the paper tape reader"));
+    EXPECT_EQ(devices().console.line(0), "Hello from the paper tape reader");
     EXPECT_EQ(reader.unit.state().status(), 3); // halted at the end of the tape
 }
 
@@ -140,7 +140,7 @@ TEST_F(ApplicationTest, ConsoleClearsOnlyWithBrkSlowInTheMiddle)
     flickDown(panel().brkSlowKey()); // back to the middle
     machine().movePc(0);
     flickUp(panel().runStepKey());
-    EXPECT_EQ(devices().console.line(1), QString());
+    EXPECT_EQ(devices().console.line(1), "");
     EXPECT_EQ(machine().runcount(), 1); // set back to 0, then this step counted
     EXPECT_EQ(sim().operWindow->windowTitle(), QStringLiteral("Instructions:1 Jumps:0"));
     EXPECT_GT(devices().clock.starttime, restarted); // the system timer restarted
@@ -160,7 +160,7 @@ TEST_F(ApplicationTest, KeypadReadDuringARunTakesPressesOnTheOperPanel)
     });
     ASSERT_TRUE(runToHalt());
     EXPECT_EQ(access().registerValue(3), 0xC0DE);
-    EXPECT_EQ(devices().console.line(1), QStringLiteral("->$C0DE"));
+    EXPECT_EQ(devices().console.line(1), "->$C0DE");
 }
 
 // While a run waits for a keypad word the keypad's frame is lit, with the digits typed so far

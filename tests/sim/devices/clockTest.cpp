@@ -31,7 +31,7 @@ TEST_F(Clock, DisplayIsBlankUntilTheFirstRestart)
     EXPECT_TRUE(view.shown.empty());
     EXPECT_FALSE(clock.timer_running);
     tickAt(5.0);
-    EXPECT_EQ(view.last(), (QStringList{"00", "00", "00"}));
+    EXPECT_EQ(view.last(), (RecordingClockView::Texts{"00", "00", "00"}));
     EXPECT_TRUE(clock.timer_running);
     EXPECT_EQ(clock.starttime, 5.0);
 }
@@ -40,7 +40,7 @@ struct ReadingCase {
     const char* name;
     double seconds;
     int hours, minutes, hundredths;
-    QStringList display;
+    RecordingClockView::Texts display;
 };
 
 class Readings : public ::testing::TestWithParam<ReadingCase> {};
@@ -112,9 +112,9 @@ TEST_F(Clock, DisplayRefreshesOnTheFirstTickMoreThanASecondAfterTheLast)
     EXPECT_EQ(view.shown.size(), shownAtStart);
     runUntil(1.02);
     EXPECT_EQ(view.shown.size(), shownAtStart + 1);
-    EXPECT_EQ(view.last(), (QStringList{"00", "00", "01"}));
+    EXPECT_EQ(view.last(), (RecordingClockView::Texts{"00", "00", "01"}));
     runUntil(10.0);
-    EXPECT_EQ(view.last(), (QStringList{"00", "00", "09"}));
+    EXPECT_EQ(view.last(), (RecordingClockView::Texts{"00", "00", "09"}));
 }
 
 TEST_F(Clock, TenSecondsStoppedOnABreakAreCountedInOnTheNextRunTick)
@@ -126,7 +126,7 @@ TEST_F(Clock, TenSecondsStoppedOnABreakAreCountedInOnTheNextRunTick)
     EXPECT_LT(clock.taviktime, 3.0);
     tickAt(host.now + 0.016);
     EXPECT_NEAR(clock.taviktime, 13.0, 0.05);
-    EXPECT_EQ(view.last(), (QStringList{"00", "00", "13"}));
+    EXPECT_EQ(view.last(), (RecordingClockView::Texts{"00", "00", "13"}));
 }
 
 TEST_F(Clock, ATickWithoutARunDoesNotBringTheTimerUpToDate)
@@ -143,7 +143,7 @@ TEST_F(Clock, AfterAHaltTheNextRunStartsAgainFromZero)
     runUntil(7.5);
     clock.timer_running = false; // what a halt does
     tickAt(20.0);
-    EXPECT_EQ(view.last(), (QStringList{"00", "00", "00"}));
+    EXPECT_EQ(view.last(), (RecordingClockView::Texts{"00", "00", "00"}));
     EXPECT_EQ(clock.taviktime, 0.0);
     EXPECT_TRUE(clock.timer_running);
 }
@@ -155,14 +155,14 @@ TEST_F(Clock, RestartDuringARunKeepsTheDelayTimersOldExpiry)
     clock.set_timer(0, 3.0); // expires past 8 s on the system timer
     const double expiry = clock.timers[0].expiry;
     clock.init_time();
-    EXPECT_EQ(view.last(), (QStringList{"00", "00", "00"}));
+    EXPECT_EQ(view.last(), (RecordingClockView::Texts{"00", "00", "00"}));
     EXPECT_EQ(clock.timers[0].expiry, expiry);
     runUntil(host.now + 7.9);
     EXPECT_FALSE(clock.timers[0].expired);
     runUntil(host.now + 0.2);
     EXPECT_TRUE(clock.timers[0].expired);
     // The display went on refreshing from zero about once a second.
-    EXPECT_EQ(view.last(), (QStringList{"00", "00", "08"}));
+    EXPECT_EQ(view.last(), (RecordingClockView::Texts{"00", "00", "08"}));
 }
 
 } // namespace

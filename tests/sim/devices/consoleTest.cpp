@@ -1,21 +1,17 @@
 #include "recordingViews.h"
 
-#include "devices/operWindow.h"
 
 #include <gtest/gtest.h>
 
-namespace {
+#include <string>
 
-QString tab()
-{
-    return QStringLiteral("\t");
-}
+namespace {
 
 struct WordLineCase {
     const char* name;
     int word;
     bool input;
-    QString expected;
+    std::string expected;
 };
 
 class WordLines : public ::testing::TestWithParam<WordLineCase> {};
@@ -33,15 +29,16 @@ TEST_P(WordLines, WordWriteGivesItsLine)
 INSTANTIATE_TEST_SUITE_P(
     Console, WordLines,
     ::testing::Values(
-        WordLineCase{"letter", 0x41, false, QStringLiteral("$0041") + tab() + "65" + tab() + "A"},
-        WordLineCase{"answer", 42, false, QStringLiteral("$002A") + tab() + "42" + tab() + "*"},
-        WordLineCase{"largestPositive", 0x7FFF, false,
-                     QStringLiteral("$7FFF") + tab() + "32767" + tab() + QChar(char16_t(0x7FFF))},
-        WordLineCase{"smallestNegative", 0x8000, false, QStringLiteral("$8000") + tab() + "-32768"},
-        WordLineCase{"minusOne", 0xFFFF, false, QStringLiteral("$FFFF") + tab() + "-1"},
-        WordLineCase{"zero", 0, false, QStringLiteral("$0000") + tab() + "0" + tab() + QChar(char16_t(0))},
-        WordLineCase{"keypadEcho", 0x1A2F, true, QStringLiteral("->$1A2F")},
-        WordLineCase{"keypadEchoOfANegative", 0xFFFF, true, QStringLiteral("->$FFFF")}),
+        WordLineCase{"letter", 0x41, false, "$0041\t65\tA"},
+        WordLineCase{"answer", 42, false, "$002A\t42\t*"},
+        // The character of code 7FFF, in UTF-8.
+        WordLineCase{"largestPositive", 0x7FFF, false, "$7FFF\t32767\t\xE7\xBF\xBF"},
+        WordLineCase{"accented", 0xE9, false, "$00E9\t233\t\xC3\xA9"},
+        WordLineCase{"smallestNegative", 0x8000, false, "$8000\t-32768"},
+        WordLineCase{"minusOne", 0xFFFF, false, "$FFFF\t-1"},
+        WordLineCase{"zero", 0, false, std::string("$0000\t0\t") + '\0'},
+        WordLineCase{"keypadEcho", 0x1A2F, true, "->$1A2F"},
+        WordLineCase{"keypadEchoOfANegative", 0xFFFF, true, "->$FFFF"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Console, NineWordsFillLinesOneToEightThenScroll)
@@ -50,7 +47,7 @@ TEST(Console, NineWordsFillLinesOneToEightThenScroll)
     OperConsole console(view);
     for (int word = 1; word <= 8; ++word)
         console.oper_write(word, true);
-    EXPECT_EQ(view.shown[0], QString());
+    EXPECT_EQ(view.shown[0], "");
     for (int i = 1; i <= 8; ++i)
         EXPECT_EQ(view.shown[i], OperConsole::wordLine(i, true)) << "line " << i;
     console.oper_write(9, true);
@@ -66,9 +63,9 @@ TEST(Console, CharactersAppendToTheCurrentLineWithoutScrolling)
     console.oper_write_ascii(0x0141); // only the low seven bits count
     console.oper_write_ascii(0x42);
     EXPECT_EQ(console.operline(), 0);
-    EXPECT_EQ(view.shown[0], QStringLiteral("AB"));
+    EXPECT_EQ(view.shown[0], "AB");
     console.oper_write_ascii(128); // not 0, but its low seven bits are: the character of code 0
-    EXPECT_EQ(console.line(0), QStringLiteral("AB") + QChar(char16_t(0)));
+    EXPECT_EQ(console.line(0), std::string("AB") + '\0');
     EXPECT_EQ(console.operline(), 0);
 }
 
@@ -78,7 +75,7 @@ TEST(Console, CharacterTextHasNoLengthLimit)
     OperConsole console(view);
     for (int i = 0; i < 100; ++i)
         console.oper_write_ascii('x');
-    EXPECT_EQ(console.line(0).size(), 100);
+    EXPECT_EQ(console.line(0).size(), 100u);
 }
 
 TEST(Console, CodeZeroOnTheLastLineScrollsAndLeavesItEmpty)
@@ -90,7 +87,7 @@ TEST(Console, CodeZeroOnTheLastLineScrollsAndLeavesItEmpty)
     console.oper_write_ascii('Z');
     console.oper_write_ascii(0);
     EXPECT_EQ(console.operline(), 8);
-    EXPECT_EQ(view.shown[8], QString());
+    EXPECT_EQ(view.shown[8], "");
     EXPECT_EQ(view.shown[7], OperConsole::wordLine(8, true) + "Z");
     EXPECT_EQ(view.shown[0], OperConsole::wordLine(1, true));
 }
@@ -104,35 +101,10 @@ TEST(Console, ClearEmptiesEveryLineAndStartsAtTheTop)
     console.clear();
     EXPECT_EQ(console.operline(), 0);
     for (int i = 0; i < OperConsole::lineCount; ++i)
-        EXPECT_EQ(view.shown[i], QString()) << "line " << i;
+        EXPECT_EQ(view.shown[i], "") << "line " << i;
     console.oper_write(5, false);
     EXPECT_EQ(view.shown[1], OperConsole::wordLine(5, false));
 }
-
-struct DisplayCase {
-    const char* name;
-    QString text;
-    QString shown;
-};
-
-class DisplayTexts : public ::testing::TestWithParam<DisplayCase> {};
-
-TEST_P(DisplayTexts, TabsStopEveryEightColumns)
-{
-    EXPECT_EQ(OperWindow::displayText(GetParam().text), GetParam().shown);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Console, DisplayTexts,
-    ::testing::Values(
-        DisplayCase{"wordLine", QStringLiteral("$0041\t65\tA"), QStringLiteral("$0041   65      A")},
-        DisplayCase{"tabAtAStop", QStringLiteral("12345678\tx"), QStringLiteral("12345678        x")},
-        DisplayCase{"tabFirst", QStringLiteral("\tx"), QStringLiteral("        x")},
-        DisplayCase{"negative", QStringLiteral("$FFFF\t-1"), QStringLiteral("$FFFF   -1")},
-        DisplayCase{"controlCharacters", QStringLiteral("a") + QChar(char16_t(0)) + "b" + QChar(char16_t(7)) +
-                                             QChar(char16_t(127)),
-                    QStringLiteral("a b  ")}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 // --- the keypad -------------------------------------------------------------------------
 
@@ -167,7 +139,7 @@ TEST_F(KeypadRules, FourDigitsMakeTheWordShowLeftToRightAndEcho)
     EXPECT_FALSE(view.waiting);
     // Position 3 is the leftmost.
     EXPECT_EQ(view.digits, (std::array<std::string, 4>{"F", "2", "A", "1"}));
-    EXPECT_EQ(consoleView.shown[1], QStringLiteral("->$1A2F"));
+    EXPECT_EQ(consoleView.shown[1], "->$1A2F");
 }
 
 TEST_F(KeypadRules, PressesWithNoReadPendingChangeNothing)
@@ -191,7 +163,7 @@ TEST_F(KeypadRules, ASecondReadLeavesTheFirstWordsDigitsUntilTypedOver)
     EXPECT_EQ(keypad.keypadcount, 2);
     type({"8", "7", "6"});
     EXPECT_EQ(keypad.keypadword, 0x9876);
-    EXPECT_EQ(consoleView.shown[2], QStringLiteral("->$9876"));
+    EXPECT_EQ(consoleView.shown[2], "->$9876");
     EXPECT_EQ(handedOn, (std::vector<int>{0x1234, 0x9876}));
 }
 

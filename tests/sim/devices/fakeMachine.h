@@ -1,11 +1,11 @@
 #pragma once
 
-#include "machine/machineAccess.h"
-
-#include <QStringList>
+#include "core/machineAccess.h"
 
 #include <array>
 #include <optional>
+#include <string>
+#include <vector>
 
 // A machine reduced to what the devices reach: sixteen registers with one armed break value,
 // 256 cells, the message line's history, the switch rows and a record of the resets.
@@ -21,7 +21,7 @@ public:
     int memoryWord(int address) const override { return cells[address].value_or(0); }
     void storeWord(int address, int value) override { cells[address] = value & 0xFFFF; }
     void movePc(int address) override { pc = address; }
-    void prompt(const QString& text) override { prompts << text; }
+    void prompt(const std::string& text) override { prompts.push_back(text); }
     bool isRunning() const override { return running; }
     int dataSwitches() const override { return data; }
     int addressSwitches() const override { return address; }
@@ -37,9 +37,9 @@ public:
         pc = 0;
         ++registerClears;
     }
-    void loadProgram(const QString&) override {}
+    void loadProgram(const std::string&) override {}
 
-    QString lastPrompt() const { return prompts.isEmpty() ? QString() : prompts.back(); }
+    std::string lastPrompt() const { return prompts.empty() ? std::string() : prompts.back(); }
 
     std::array<int, 16> regs{};
     std::array<std::optional<int>, 256> cells{}; // nothing: never written since the last clear
@@ -47,7 +47,7 @@ public:
     int breakValue = 0;
     int registerWrites = 0;
     int pc = 0;
-    QStringList prompts;
+    std::vector<std::string> prompts;
     bool running = false;
     int data = 0;
     int address = 0;

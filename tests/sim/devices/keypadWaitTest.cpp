@@ -8,7 +8,7 @@
 #include "simulatorRig.h"
 
 #include "application.h"
-#include "devices/devices.h"
+#include "desktopDevices/devices.h"
 
 #include <QDir>
 #include <QFile>
@@ -119,7 +119,7 @@ public:
     {
         int count = 0;
         for (int i = 0; i < OperConsole::lineCount; ++i)
-            count += console().line(i).startsWith(QStringLiteral("->$")) ? 1 : 0;
+            count += console().line(i).starts_with("->$") ? 1 : 0;
         return count;
     }
 

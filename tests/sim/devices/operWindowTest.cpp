@@ -1,8 +1,8 @@
 #include "pointer.h"
 
+#include "desktopDevices/operWindow.h"
 #include "devices/keypad.h"
 #include "devices/operConsole.h"
-#include "devices/operWindow.h"
 #include "machine/namedColour.h"
 #include "switches/actionTable.h"
 
@@ -66,11 +66,19 @@ TEST_F(OperWindowTest, LinesShowWithTabStopsAndAreCutAtTheirWidth)
     EXPECT_EQ(oper.operlines[1]->text(), QStringLiteral("$0041   65      A"));
     for (int i = 0; i < 80; ++i)
         console.oper_write_ascii('W');
-    EXPECT_EQ(console.line(1).size(), 10 + 80); // the console keeps the whole text
+    EXPECT_EQ(console.line(1).size(), 10u + 80u); // the console keeps the whole text
     const QGraphicsRectItem* box = oper.operlines[1]->box();
     EXPECT_TRUE(box->flags() & QGraphicsItem::ItemClipsChildrenToShape);
     const QFontMetrics metrics(courier(12 - 2));
     EXPECT_NEAR(box->rect().width(), 63 * metrics.horizontalAdvance(QLatin1Char('0')), 2);
+}
+
+TEST_F(OperWindowTest, ALineHeldInUtf8ShowsItsCharacters)
+{
+    console.oper_write(0xE9, false);
+    console.oper_write(0x7FFF, false);
+    EXPECT_EQ(oper.operlines[1]->text(), QStringLiteral("$00E9   233     ") + QChar(char16_t(0xE9)));
+    EXPECT_EQ(oper.operlines[2]->text(), QStringLiteral("$7FFF   32767   ") + QChar(char16_t(0x7FFF)));
 }
 
 TEST_F(OperWindowTest, KeypadReadTakesRealPressesAndLightsItsCueMeanwhile)
@@ -88,7 +96,7 @@ TEST_F(OperWindowTest, KeypadReadTakesRealPressesAndLightsItsCueMeanwhile)
     EXPECT_EQ(oper.keydata[2]->text(), QStringLiteral("A"));
     EXPECT_EQ(oper.keydata[1]->text(), QStringLiteral("2"));
     EXPECT_EQ(oper.keydata[0]->text(), QStringLiteral("F"));
-    EXPECT_EQ(console.line(1), QStringLiteral("->$1A2F"));
+    EXPECT_EQ(console.line(1), "->$1A2F");
     // Every switch is back in the middle.
     EXPECT_EQ(keypad.get_keypad(), Keypad::noKey);
 }
@@ -119,5 +127,31 @@ TEST_F(OperWindowTest, EverySwitchTypesItsOwnDigit)
         EXPECT_EQ(keypad.keypadword, digit * 0x1111) << "digit " << digit;
     }
 }
+
+// A console line as the window shows it.
+struct DisplayCase {
+    const char* name;
+    QString text;
+    QString shown;
+};
+
+class DisplayTexts : public ::testing::TestWithParam<DisplayCase> {};
+
+TEST_P(DisplayTexts, TabsStopEveryEightColumns)
+{
+    EXPECT_EQ(OperWindow::displayText(GetParam().text), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Console, DisplayTexts,
+    ::testing::Values(
+        DisplayCase{"wordLine", QStringLiteral("$0041\t65\tA"), QStringLiteral("$0041   65      A")},
+        DisplayCase{"tabAtAStop", QStringLiteral("12345678\tx"), QStringLiteral("12345678        x")},
+        DisplayCase{"tabFirst", QStringLiteral("\tx"), QStringLiteral("        x")},
+        DisplayCase{"negative", QStringLiteral("$FFFF\t-1"), QStringLiteral("$FFFF   -1")},
+        DisplayCase{"controlCharacters", QStringLiteral("a") + QChar(char16_t(0)) + "b" + QChar(char16_t(7)) +
+                                             QChar(char16_t(127)),
+                    QStringLiteral("a b  ")}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

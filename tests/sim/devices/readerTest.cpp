@@ -1,10 +1,13 @@
 #include "fakeMachine.h"
 #include "readerRig.h"
 
-#include "devices/readerLink.h"
+#include "desktopDevices/readerSocket.h"
 #include "devices/tapeReader.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -28,7 +31,7 @@ protected:
 
     TapeReaderUnit reader;
     FakeMachine machine;
-    ReaderLink link{{reader.port, 20000}, serveWhileWaiting};
+    ReaderSocket link{{reader.port, 20000}, serveWhileWaiting};
     std::vector<int> pauses;
     TapeReader ptr{link, machine, [this](int ms) { pauses.push_back(ms); }};
 };
@@ -39,7 +42,7 @@ TEST_F(ReaderTest, StatusOfAFreshReaderIsResetThenIdle)
     EXPECT_EQ(ptr.get_ptr_status(), 2);
     reader.load({0x41});
     EXPECT_EQ(ptr.get_ptr_status(), 1);
-    EXPECT_TRUE(machine.prompts.isEmpty());
+    EXPECT_TRUE(machine.prompts.empty());
 }
 
 TEST_F(ReaderTest, RequestThenGetDataReadsTheTapeRowByRow)
@@ -50,7 +53,7 @@ TEST_F(ReaderTest, RequestThenGetDataReadsTheTapeRowByRow)
     EXPECT_EQ(ptr.get_ptr_data(), 0x48);
     ptr.request_ptr_data();
     EXPECT_EQ(ptr.get_ptr_data(), 0x69);
-    EXPECT_TRUE(machine.prompts.isEmpty());
+    EXPECT_TRUE(machine.prompts.empty());
 }
 
 TEST_F(ReaderTest, BurstAtAnAddressOtherThanZeroTouchesOnlyItsCells)
@@ -59,14 +62,14 @@ TEST_F(ReaderTest, BurstAtAnAddressOtherThanZeroTouchesOnlyItsCells)
     machine.address = 0x10;
     machine.regs[3] = 0x77;
     machine.cells[0x12] = 0xAAAA;
-    ptr.ptr_load(QStringLiteral("PTR"));
+    ptr.ptr_load("PTR");
     EXPECT_EQ(machine.cells[0x10], 0x1234);
     EXPECT_EQ(machine.cells[0x11], 0x5678);
     EXPECT_EQ(machine.cells[0x12], 0xAAAA);
     EXPECT_EQ(machine.memoryClears, 0);
     EXPECT_EQ(machine.registerClears, 0);
     EXPECT_EQ(machine.regs[3], 0x77);
-    EXPECT_TRUE(machine.prompts.isEmpty());
+    EXPECT_TRUE(machine.prompts.empty());
 }
 
 TEST_F(ReaderTest, BurstAtZeroClearsMemoryFirstAndRegistersAfter)
@@ -74,7 +77,7 @@ TEST_F(ReaderTest, BurstAtZeroClearsMemoryFirstAndRegistersAfter)
     reader.load({0x21, 0x05, 0x00, 0x00});
     machine.cells[0x40] = 0x1111;
     machine.regs[5] = 9;
-    ptr.ptr_load(QStringLiteral("PTR"));
+    ptr.ptr_load("PTR");
     EXPECT_EQ(machine.cells[0], 0x2105);
     EXPECT_EQ(machine.cells[1], 0x0000);
     EXPECT_EQ(machine.cells[0x40], std::nullopt);
@@ -87,33 +90,33 @@ TEST_F(ReaderTest, TapeThatWouldRunPastTheLastCellIsRefused)
 {
     reader.load(tapeOf(20));
     machine.address = 0xF0;
-    ptr.ptr_load(QStringLiteral("PTR"));
-    EXPECT_EQ(machine.lastPrompt(), QStringLiteral("Max start address EC Exceeded - Aborting"));
+    ptr.ptr_load("PTR");
+    EXPECT_EQ(machine.lastPrompt(), "Max start address EC Exceeded - Aborting");
     EXPECT_EQ(std::count_if(machine.cells.begin(), machine.cells.end(), [](auto c) { return c.has_value(); }), 0);
 
     reader.press(Lamp::run); // the burst went to the end of the tape; run it again
     machine.address = 0xEC;
-    ptr.ptr_load(QStringLiteral("PTR"));
+    ptr.ptr_load("PTR");
     // A second burst without a reset brings the tape twice over: 40 words now.
-    EXPECT_EQ(machine.lastPrompt(), QStringLiteral("Max start address D8 Exceeded - Aborting"));
+    EXPECT_EQ(machine.lastPrompt(), "Max start address D8 Exceeded - Aborting");
 }
 
 TEST_F(ReaderTest, TapeThatJustFitsFillsTheTopCells)
 {
     reader.load(tapeOf(20));
     machine.address = 0xEC;
-    ptr.ptr_load(QStringLiteral("PTR"));
+    ptr.ptr_load("PTR");
     EXPECT_EQ(machine.cells[0xEC], 0x0100);
     EXPECT_EQ(machine.cells[0xFF], 0x0113);
     EXPECT_EQ(machine.cells[0xEB], std::nullopt);
-    EXPECT_TRUE(machine.prompts.isEmpty());
+    EXPECT_TRUE(machine.prompts.empty());
 }
 
 TEST_F(ReaderTest, OddNumberOfBytesIsRefused)
 {
     reader.load({1, 2, 3});
-    ptr.ptr_load(QStringLiteral("PTR"));
-    EXPECT_EQ(machine.lastPrompt(), QStringLiteral("PTR sent ODD number of bytes - Aborting"));
+    ptr.ptr_load("PTR");
+    EXPECT_EQ(machine.lastPrompt(), "PTR sent ODD number of bytes - Aborting");
     EXPECT_EQ(machine.memoryClears, 0);
     EXPECT_EQ(machine.cells[0], std::nullopt);
 }
@@ -121,18 +124,18 @@ TEST_F(ReaderTest, OddNumberOfBytesIsRefused)
 TEST_F(ReaderTest, ReaderThatIsNotRunningLoadsNothing)
 {
     // Reset (0), then idle (2) once asked; loaded but not running (2); at the end of the tape (3).
-    ptr.ptr_load(QStringLiteral("PTR"));
+    ptr.ptr_load("PTR");
     reader.load({1, 2}, false);
-    ptr.ptr_load(QStringLiteral("PTR"));
+    ptr.ptr_load("PTR");
     reader.press(Lamp::run);
-    ptr.ptr_load(QStringLiteral("PTR")); // loads, and leaves the reader at the end of its tape
+    ptr.ptr_load("PTR"); // loads, and leaves the reader at the end of its tape
     machine.cells.fill(std::nullopt);
     machine.address = 0x20;
     EXPECT_EQ(ptr.get_ptr_status(), 3);
-    ptr.ptr_load(QStringLiteral("PTR"));
+    ptr.ptr_load("PTR");
     EXPECT_EQ(machine.cells[0x20], std::nullopt);
     EXPECT_EQ(machine.memoryClears, 1);
-    EXPECT_TRUE(machine.prompts.isEmpty());
+    EXPECT_TRUE(machine.prompts.empty());
 }
 
 TEST_F(ReaderTest, DieEndsTheReaderASecondAfterAHalfSecondPause)
@@ -141,7 +144,7 @@ TEST_F(ReaderTest, DieEndsTheReaderASecondAfterAHalfSecondPause)
     EXPECT_EQ(pauses, std::vector<int>{500});
     EXPECT_EQ(reader.ended, 0);
     EXPECT_TRUE(pumpUntil([this] { return reader.ended > 0; }));
-    EXPECT_TRUE(machine.prompts.isEmpty());
+    EXPECT_TRUE(machine.prompts.empty());
 }
 
 // --- no reader, or a reader that misbehaves ----------------------------------------------
@@ -149,22 +152,22 @@ TEST_F(ReaderTest, DieEndsTheReaderASecondAfterAHalfSecondPause)
 TEST(NoReader, EveryRequestFailsWithItsOwnMessage)
 {
     FakeMachine machine;
-    ReaderLink link({unusedPort(), 20000});
+    ReaderSocket link({unusedPort(), 20000});
     std::vector<int> pauses;
     TapeReader ptr(link, machine, [&](int ms) { pauses.push_back(ms); });
 
     EXPECT_EQ(ptr.get_ptr_status(), std::nullopt);
-    EXPECT_EQ(machine.lastPrompt(), QStringLiteral("NO PAPER TAPE DEVICE FOUND - get status"));
+    EXPECT_EQ(machine.lastPrompt(), "NO PAPER TAPE DEVICE FOUND - get status");
     ptr.request_ptr_data();
-    EXPECT_EQ(machine.lastPrompt(), QStringLiteral("NO PAPER TAPE DEVICE FOUND - request data"));
+    EXPECT_EQ(machine.lastPrompt(), "NO PAPER TAPE DEVICE FOUND - request data");
     EXPECT_EQ(ptr.get_ptr_data(), std::nullopt);
-    EXPECT_EQ(machine.lastPrompt(), QStringLiteral("NO PAPER TAPE DEVICE FOUND - get data"));
+    EXPECT_EQ(machine.lastPrompt(), "NO PAPER TAPE DEVICE FOUND - get data");
     machine.prompts.clear();
-    ptr.ptr_load(QStringLiteral("PTR"));
-    EXPECT_EQ(machine.prompts, QStringList{"NO PAPER TAPE DEVICE FOUND - get status"});
+    ptr.ptr_load("PTR");
+    EXPECT_EQ(machine.prompts, std::vector<std::string>{"NO PAPER TAPE DEVICE FOUND - get status"});
     EXPECT_EQ(machine.memoryClears, 0);
     ptr.kill_ptr();
-    EXPECT_EQ(machine.lastPrompt(), QStringLiteral("can't kill ptr program"));
+    EXPECT_EQ(machine.lastPrompt(), "can't kill ptr program");
     EXPECT_TRUE(pauses.empty()); // the simulator closes at once
 }
 
@@ -172,22 +175,22 @@ TEST(SilentReader, RequestFailsWhenTheTimeOutRunsOut)
 {
     ScriptedReader silent({{"status", {{}, 0, true}}});
     FakeMachine machine;
-    ReaderLink link({silent.port, 300});
+    ReaderSocket link({silent.port, 300});
     TapeReader ptr(link, machine);
     const auto asked = std::chrono::steady_clock::now();
     EXPECT_EQ(ptr.get_ptr_status(), std::nullopt);
     EXPECT_GE(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(300));
-    EXPECT_EQ(machine.lastPrompt(), QStringLiteral("NO PAPER TAPE DEVICE FOUND - get status"));
+    EXPECT_EQ(machine.lastPrompt(), "NO PAPER TAPE DEVICE FOUND - get status");
 }
 
 TEST(SilentReader, BurstThatNeverEndsLoadsNothing)
 {
     ScriptedReader silent({{"status", {{"\x01"}}}, {"burst", {{}, 0, true}}});
     FakeMachine machine;
-    ReaderLink link({silent.port, 300});
+    ReaderSocket link({silent.port, 300});
     TapeReader ptr(link, machine);
-    ptr.ptr_load(QStringLiteral("PTR"));
-    EXPECT_EQ(machine.lastPrompt(), QStringLiteral("NO PAPER TAPE DEVICE FOUND - tape load"));
+    ptr.ptr_load("PTR");
+    EXPECT_EQ(machine.lastPrompt(), "NO PAPER TAPE DEVICE FOUND - tape load");
     EXPECT_EQ(machine.memoryClears, 0);
 }
 
@@ -196,11 +199,11 @@ TEST(ScriptedBurst, ReplyInSeveralPiecesIsReadToItsEnd)
     ScriptedReader pieces({{"status", {{"\x01"}}},
                            {"burst", {{std::string("\x12", 1), std::string("\x34\x56", 2), "\x78"}, 150}}});
     FakeMachine machine;
-    ReaderLink link({pieces.port, 20000});
+    ReaderSocket link({pieces.port, 20000});
     TapeReader ptr(link, machine);
     machine.address = 0x10;
-    ptr.ptr_load(QStringLiteral("PTR"));
-    EXPECT_TRUE(machine.prompts.isEmpty()) << machine.lastPrompt().toStdString();
+    ptr.ptr_load("PTR");
+    EXPECT_TRUE(machine.prompts.empty()) << machine.lastPrompt();
     EXPECT_EQ(machine.cells[0x10], 0x1234);
     EXPECT_EQ(machine.cells[0x11], 0x5678);
     EXPECT_EQ(pieces.requests(), (std::vector<std::string>{"status", "burst"}));
@@ -210,11 +213,11 @@ TEST(ScriptedBurst, EmptyBurstIsRefusedAndMemoryKept)
 {
     ScriptedReader empty({{"status", {{"\x01"}}}, {"burst", {}}});
     FakeMachine machine;
-    ReaderLink link({empty.port, 20000});
+    ReaderSocket link({empty.port, 20000});
     TapeReader ptr(link, machine);
     machine.cells[7] = 0x4242;
-    ptr.ptr_load(QStringLiteral("PTR"));
-    EXPECT_EQ(machine.prompts, QStringList{"PTR sent no bytes - Aborting"});
+    ptr.ptr_load("PTR");
+    EXPECT_EQ(machine.prompts, std::vector<std::string>{"PTR sent no bytes - Aborting"});
     EXPECT_EQ(machine.memoryClears, 0);
     EXPECT_EQ(machine.registerClears, 0);
     EXPECT_EQ(machine.cells[7], 0x4242);
@@ -236,14 +239,14 @@ TEST_P(VanishingMidBurst, LoadsNothingAndKeepsWhatIsStored)
 {
     VanishingReader reader(GetParam().requestUnread);
     FakeMachine machine;
-    ReaderLink link({reader.port, 20000},
+    ReaderSocket link({reader.port, 20000},
                     [&reader](const std::function<bool()>& finished) { reader.killWhenTheBurstArrives(finished); });
     TapeReader ptr(link, machine);
     machine.cells[0] = 0x9112;
     machine.cells[0x80] = 0x0042;
-    ptr.ptr_load(QStringLiteral("PTR"));
+    ptr.ptr_load("PTR");
     EXPECT_TRUE(reader.killed);
-    EXPECT_EQ(machine.prompts, QStringList{GetParam().message});
+    EXPECT_EQ(machine.prompts, std::vector<std::string>{GetParam().message});
     EXPECT_EQ(machine.memoryClears, 0);
     EXPECT_EQ(machine.registerClears, 0);
     EXPECT_EQ(machine.cells[0], 0x9112);
@@ -274,11 +277,11 @@ TEST_P(ResettingReader, FailsTheRequestWithItsMessage)
     ScriptedReader resetting(GetParam().script);
     FakeMachine machine;
     machine.cells[0] = 0x9112;
-    ReaderLink link({resetting.port, 20000});
+    ReaderSocket link({resetting.port, 20000});
     std::vector<int> pauses;
     TapeReader ptr(link, machine, [&](int ms) { pauses.push_back(ms); });
     GetParam().ask(ptr);
-    EXPECT_EQ(machine.prompts, QStringList{GetParam().message});
+    EXPECT_EQ(machine.prompts, std::vector<std::string>{GetParam().message});
     EXPECT_EQ(machine.memoryClears, 0);
     EXPECT_EQ(machine.cells[0], 0x9112);
     EXPECT_TRUE(pauses.empty());
@@ -307,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](TapeReader& ptr) { EXPECT_EQ(ptr.get_ptr_data(), std::nullopt); },
                   "NO PAPER TAPE DEVICE FOUND - get data"},
         ResetCase{"burst", {{"status", {{"\x01"}}}, {"burst", resetWith()}},
-                  [](TapeReader& ptr) { ptr.ptr_load(QStringLiteral("PTR")); },
+                  [](TapeReader& ptr) { ptr.ptr_load("PTR"); },
                   "NO PAPER TAPE DEVICE FOUND - tape load"},
         ResetCase{"die", {{"die", resetWith()}}, [](TapeReader& ptr) { ptr.kill_ptr(); }, "can't kill ptr program"}),
     [](const auto& row) { return std::string(row.param.name); });
@@ -316,54 +319,11 @@ TEST(ScriptedBurst, OnlyTheFirst1024BytesOfALongerReplyAreRead)
 {
     ScriptedReader tooLong({{"status", {{"\x01"}}}, {"burst", {{std::string(1500, '\x01')}}}});
     FakeMachine machine;
-    ReaderLink link({tooLong.port, 20000});
-    EXPECT_EQ(link.ptr_request("burst").value_or("").size(), 1024);
+    ReaderSocket link({tooLong.port, 20000});
+    EXPECT_EQ(link.ptr_request("burst").value_or("").size(), 1024u);
     TapeReader ptr(link, machine);
-    ptr.ptr_load(QStringLiteral("PTR"));
-    EXPECT_EQ(machine.lastPrompt(), QStringLiteral("Max start address -100 Exceeded - Aborting"));
+    ptr.ptr_load("PTR");
+    EXPECT_EQ(machine.lastPrompt(), "Max start address -100 Exceeded - Aborting");
 }
-
-struct NumberCase {
-    const char* name;
-    QByteArray reply;
-    int value;
-};
-
-class ReplyNumbers : public ::testing::TestWithParam<NumberCase> {};
-
-TEST_P(ReplyNumbers, ReadAsUnsignedBigEndian)
-{
-    EXPECT_EQ(TapeReader::replyNumber(GetParam().reply), GetParam().value);
-}
-
-INSTANTIATE_TEST_SUITE_P(Reader, ReplyNumbers,
-                         ::testing::Values(NumberCase{"empty", QByteArray(), 0},
-                                           NumberCase{"oneByte", QByteArray("\x04", 1), 4},
-                                           NumberCase{"highBit", QByteArray("\xFF", 1), 255},
-                                           NumberCase{"twoBytes", QByteArray("\x01\x02", 2), 0x0102},
-                                           NumberCase{"leadingZeroBytes", QByteArray("\x00\x00\x01\x02", 4), 0x0102},
-                                           // wider than a word: the 16 leading binary digits
-                                           NumberCase{"threeBytes", QByteArray("\x01\x02\x03", 3), 0x8101},
-                                           NumberCase{"threeBytesAllOnes", QByteArray("\xFF\xFF\xFF", 3), 0xFFFF},
-                                           NumberCase{"fourBytes", QByteArray("\x01\x00\x00\x00", 4), 0x8000},
-                                           NumberCase{"fourBytesHighBit", QByteArray("\x80\x01\x02\x03", 4), 0x8001}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-struct StartCase {
-    int words;
-    const char* text;
-};
-
-class MaxStarts : public ::testing::TestWithParam<StartCase> {};
-
-TEST_P(MaxStarts, HexWithoutLeadingZerosAndASign)
-{
-    EXPECT_EQ(TapeReader::maxStartText(GetParam().words), QString::fromLatin1(GetParam().text));
-}
-
-INSTANTIATE_TEST_SUITE_P(Reader, MaxStarts,
-                         ::testing::Values(StartCase{20, "EC"}, StartCase{300, "-2C"}, StartCase{256, "0"},
-                                           StartCase{255, "1"}, StartCase{512, "-100"}),
-                         [](const auto& info) { return "words" + std::to_string(info.param.words); });
 
 } // namespace

@@ -2,24 +2,26 @@
 
 #include "devices/keypad.h"
 #include "devices/operConsole.h"
+#include "devices/readerLink.h"
 #include "devices/systemClock.h"
 #include "devices/toneGenerator.h"
-
-#include <QStringList>
 
 #include <array>
 #include <string>
 #include <deque>
 #include <functional>
+#include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 // Views and seams that remember what they were told, for driving the device rules without
 // windows, timers, sound or a real clock.
 
 struct RecordingConsole : ConsoleView {
-    std::array<QString, OperConsole::lineCount> shown;
+    std::array<std::string, OperConsole::lineCount> shown;
     int updates = 0;
-    void showLine(int line, const QString& text) override
+    void showLine(int line, const std::string& text) override
     {
         shown[line] = text;
         ++updates;
@@ -47,12 +49,13 @@ struct RecordingKeypad : KeypadView {
 };
 
 struct RecordingClockView : ClockView {
-    std::vector<QStringList> shown; // hours, minutes, seconds
-    void showTime(const QString& hours, const QString& minutes, const QString& seconds) override
+    using Texts = std::vector<std::string>;
+    std::vector<Texts> shown; // hours, minutes, seconds
+    void showTime(const std::string& hours, const std::string& minutes, const std::string& seconds) override
     {
         shown.push_back({hours, minutes, seconds});
     }
-    QStringList last() const { return shown.empty() ? QStringList() : shown.back(); }
+    Texts last() const { return shown.empty() ? Texts() : shown.back(); }
 };
 
 // Host time moved by hand.
@@ -65,9 +68,9 @@ struct ManualClock {
 };
 
 struct RecordingSound : SoundOutput {
-    std::vector<QStringList> played;
+    std::vector<std::vector<std::string>> played;
     std::vector<std::pair<int, int>> beeps; // frequency, milliseconds
-    void play(const QStringList& arguments) override { played.push_back(arguments); }
+    void play(const std::vector<std::string>& arguments) override { played.push_back(arguments); }
     void beep(int frequency, int milliseconds) override { beeps.emplace_back(frequency, milliseconds); }
 };
 
@@ -88,4 +91,22 @@ struct ManualNoteTimers {
         pending.pop_front();
         next.done();
     }
+};
+
+// A reader link that answers each command word from a script (an empty reply for a word it
+// has none for) and remembers what it was asked; unplugged, it answers nothing, as when no
+// reader runs.
+struct ScriptedLink : ReaderLink {
+    explicit ScriptedLink(std::map<std::string, std::string> script = {}) : replies(std::move(script)) {}
+    std::optional<std::string> ptr_request(const std::string& message) override
+    {
+        requests.push_back(message);
+        if (unplugged)
+            return std::nullopt;
+        const auto found = replies.find(message);
+        return found == replies.end() ? std::string() : found->second;
+    }
+    std::map<std::string, std::string> replies;
+    bool unplugged = false;
+    std::vector<std::string> requests;
 };

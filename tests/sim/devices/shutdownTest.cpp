@@ -7,7 +7,7 @@
 #include "simulatorRig.h"
 
 #include "application.h"
-#include "devices/devices.h"
+#include "desktopDevices/devices.h"
 #include "panel/qtDialogs.h"
 
 #include <QApplication>

@@ -1,15 +1,15 @@
 #include "fakeMachine.h"
-#include "readerRig.h"
 #include "recordingViews.h"
 
 #include "devices/keypad.h"
-#include "devices/readerLink.h"
 #include "devices/systemCall.h"
 #include "devices/tapeReader.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
 #include <variant>
 #include <tuple>
 
@@ -22,7 +22,7 @@ struct SysRig {
     {
         // The clock was started at host time 0 and has been running.
         clock.timer_running = true;
-        machine.prompts << QStringLiteral("previous");
+        machine.prompts.push_back("previous");
     }
 
     int word(int d, int s, int t) const { return 0x4000 | d << 8 | s << 4 | t; }
@@ -49,7 +49,7 @@ struct SysRig {
         return std::make_tuple(machine.regs, machine.cells, consoleView.shown, console.operline(), clock.taviktime,
                                clock.timer_running, clock.timers[0].expiry, clock.timers[1].expired, tones.gate,
                                tones.tempo, tones.check_note_finished(), sound.played.size(), moves.size(),
-                               operClears, waits, scripted.requests().size());
+                               operClears, waits, link.requests.size());
     }
 
     FakeMachine machine;
@@ -65,8 +65,7 @@ struct SysRig {
     RecordingSound sound;
     ManualNoteTimers noteTimers;
     ToneGenerator tones{ToneGenerator::Host::aplay, sound, noteTimers.timer()};
-    ScriptedReader scripted{{{"status", {{"\x04"}}}, {"requestdata", {{"requestdata"}}}, {"getdata", {{"\x69"}}}}};
-    ReaderLink link{{scripted.port, 20000}};
+    ScriptedLink link{{{"status", "\x04"}, {"requestdata", "requestdata"}, {"getdata", "\x69"}}};
     TapeReader reader{link, machine};
     std::vector<std::pair<int, int>> moves;
     int operClears = 0;
@@ -98,12 +97,12 @@ const SysCase sysCases[] = {
      "Waiting to read Oper KeyPad into REG-3", true,
      [](SysRig& r) {
          EXPECT_EQ(r.machine.regs[3], 0x1234);
-         EXPECT_EQ(r.consoleView.shown[1], QStringLiteral("->$1234"));
+         EXPECT_EQ(r.consoleView.shown[1], "->$1234");
      }},
     {"writeWord", 0x4A02, [](SysRig& r) { r.machine.regs[0xA] = 0x41; }, "Write REG-A to Oper", std::nullopt,
-     [](SysRig& r) { EXPECT_EQ(r.consoleView.shown[1], QStringLiteral("$0041\t65\tA")); }},
+     [](SysRig& r) { EXPECT_EQ(r.consoleView.shown[1], "$0041\t65\tA"); }},
     {"asciiLowSevenBits", 0x4403, [](SysRig& r) { r.machine.regs[4] = 0x0141; }, "Write Ascii char in REG-4 to Oper",
-     std::nullopt, [](SysRig& r) { EXPECT_EQ(r.consoleView.shown[0], QStringLiteral("A")); }},
+     std::nullopt, [](SysRig& r) { EXPECT_EQ(r.consoleView.shown[0], "A"); }},
     {"operClear", 0x4013, none, "Oper Clear", std::nullopt, [](SysRig& r) { EXPECT_EQ(r.operClears, 1); }},
     {"keyNumber", 0x4523, [](SysRig& r) { r.keypadView.held[1][3] = SwitchPort::down; },
      "Read Keypad key number to REG-5", true, [](SysRig& r) { EXPECT_EQ(r.machine.regs[5], 15); }},
@@ -122,7 +121,7 @@ const SysCase sysCases[] = {
      [](SysRig& r) {
          EXPECT_EQ(r.clock.taviktime, 0.0);
          EXPECT_EQ(r.clock.starttime, 50.0);
-         EXPECT_EQ(r.clockView.last(), (QStringList{"00", "00", "00"}));
+         EXPECT_EQ(r.clockView.last(), (RecordingClockView::Texts{"00", "00", "00"}));
          EXPECT_EQ(r.clock.timers[4].expiry, 1.0);
          EXPECT_FALSE(r.clock.timer_running); // left as it was
          EXPECT_EQ(r.clock.timers[0].expiry, 60.0);
@@ -236,40 +235,40 @@ const SysCase sysCases[] = {
      "Write MT Definition REG-3 with Lights in REG-5", std::nullopt,
      [](SysRig& r) { EXPECT_EQ(r.moves, (std::vector<std::pair<int, int>>{{3, 0x4000}})); }},
     {"literalCharacter", 0x4418, none, "Write char Literal to Oper", std::nullopt,
-     [](SysRig& r) { EXPECT_EQ(r.consoleView.shown[0], QStringLiteral("A")); }},
+     [](SysRig& r) { EXPECT_EQ(r.consoleView.shown[0], "A"); }},
     {"literalNewLine", 0x4008, [](SysRig& r) { r.console.oper_write_ascii('x'); }, "Write char Literal to Oper",
      std::nullopt,
      [](SysRig& r) {
          EXPECT_EQ(r.console.operline(), 1);
-         EXPECT_EQ(r.consoleView.shown[0], QStringLiteral("x"));
+         EXPECT_EQ(r.consoleView.shown[0], "x");
      }},
     {"readerStatus", 0x4209, none, "PTR Get Status to REG-2", true,
      [](SysRig& r) {
          EXPECT_EQ(r.machine.regs[2], 4);
-         EXPECT_EQ(r.scripted.requests(), std::vector<std::string>{"status"});
+         EXPECT_EQ(r.link.requests, std::vector<std::string>{"status"});
      }},
     {"readerStatusNoReader", 0x4209,
      [](SysRig& r) {
-         r.link.settings.port = unusedPort();
+         r.link.unplugged = true;
          r.machine.regs[2] = 0x77;
      },
      "PTR Get Status to REG-2", std::nullopt,
      [](SysRig& r) {
          EXPECT_EQ(r.machine.regs[2], 0x77);
-         EXPECT_EQ(r.machine.lastPrompt(), QStringLiteral("NO PAPER TAPE DEVICE FOUND - get status"));
+         EXPECT_EQ(r.machine.lastPrompt(), "NO PAPER TAPE DEVICE FOUND - get status");
      }},
     {"readerRequestData", 0x4219, none, "PTR Request Data", std::nullopt,
      [](SysRig& r) {
-         EXPECT_EQ(r.scripted.requests(), std::vector<std::string>{"requestdata"});
+         EXPECT_EQ(r.link.requests, std::vector<std::string>{"requestdata"});
          EXPECT_EQ(r.machine.registerWrites, 0);
      }},
     {"readerGetData", 0x4229, none, "PTR Get Data to REG-2", true,
      [](SysRig& r) { EXPECT_EQ(r.machine.regs[2], 0x69); }},
-    {"readerGetDataNoReader", 0x4229, [](SysRig& r) { r.link.settings.port = unusedPort(); }, "PTR Get Data to REG-2",
+    {"readerGetDataNoReader", 0x4229, [](SysRig& r) { r.link.unplugged = true; }, "PTR Get Data to REG-2",
      std::nullopt,
      [](SysRig& r) {
          EXPECT_EQ(r.machine.registerWrites, 0);
-         EXPECT_EQ(r.machine.lastPrompt(), QStringLiteral("NO PAPER TAPE DEVICE FOUND - get data"));
+         EXPECT_EQ(r.machine.lastPrompt(), "NO PAPER TAPE DEVICE FOUND - get data");
      }},
     {"readerGetDataToMemory", 0x4339, [](SysRig& r) { r.machine.regs[3] = 0x30; },
      "PTR Get Data to Ram Location in REG-3", std::nullopt,
@@ -280,7 +279,7 @@ const SysCase sysCases[] = {
     {"readerGetDataBeyondMemory", 0x4339, [](SysRig& r) { r.machine.regs[3] = 0x130; },
      "PTR Get Data to Ram Location in REG-3", std::nullopt,
      [](SysRig& r) {
-         EXPECT_EQ(r.scripted.requests(), std::vector<std::string>{"getdata"});
+         EXPECT_EQ(r.link.requests, std::vector<std::string>{"getdata"});
          EXPECT_EQ(std::count_if(r.machine.cells.begin(), r.machine.cells.end(), [](auto c) { return c.has_value(); }),
                    0);
      }},
@@ -300,8 +299,8 @@ TEST_P(SysFunctions, DescribesThenActsAndGivesItsResult)
     SysRig rig;
     c.setup(rig);
     rig.machine.registerWrites = 0;
-    const QString described = QString::fromLatin1(c.description);
-    const QString expectedLine = described.isEmpty() ? QStringLiteral("previous") : described;
+    const std::string described = c.description;
+    const std::string expectedLine = described.empty() ? "previous" : described;
 
     // Description mode: the line and nothing else.
     const auto before = rig.state();
@@ -310,9 +309,9 @@ TEST_P(SysFunctions, DescribesThenActsAndGivesItsResult)
     EXPECT_TRUE(rig.state() == before) << "a description changed the machine or a device";
 
     // Execute mode.
-    rig.machine.prompts = QStringList{QStringLiteral("previous")};
+    rig.machine.prompts = {"previous"};
     EXPECT_EQ(rig.call(c.word, false), c.result);
-    EXPECT_EQ(rig.machine.prompts.value(1, QStringLiteral("previous")), expectedLine);
+    EXPECT_EQ(rig.machine.prompts.size() > 1 ? rig.machine.prompts[1] : "previous", expectedLine);
     c.check(rig);
 }
 

@@ -1,9 +1,9 @@
 #include "recordingViews.h"
 
-#include "devices/devices.h"
-#include "devices/hostPlayer.h"
-
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -65,7 +65,7 @@ TEST_F(Generator, StartUpAttributesSoundFarLongerThanTheNote)
 {
     tones.play_tone(0x4506);
     ASSERT_EQ(sound.played.size(), 1u);
-    EXPECT_EQ(sound.played[0], (QStringList{"chrt", "-i", "0", "aplay", "-q", "-s", "588000", "sounds/69.wav"}));
+    EXPECT_EQ(sound.played[0], (std::vector<std::string>{"chrt", "-i", "0", "aplay", "-q", "-s", "588000", "sounds/69.wav"}));
     EXPECT_TRUE(tones.check_note_finished());
     ASSERT_EQ(timers.pending.size(), 1u);
     EXPECT_DOUBLE_EQ(timers.pending[0].seconds, 2.0); // the flag clears after the note, not the sound
@@ -80,7 +80,7 @@ TEST_F(Generator, AttributesSetGateAndTempoAndIgnoreTheTopBits)
     EXPECT_EQ(tones.tempo, 120);
     tones.play_tone(0x4506);
     EXPECT_DOUBLE_EQ(timers.pending[0].seconds, 0.5);
-    EXPECT_EQ(sound.played[0][6], QStringLiteral("22050")); // sounds the whole 500 ms
+    EXPECT_EQ(sound.played[0][6], "22050"); // sounds the whole 500 ms
 }
 
 std::string hostName(ToneGenerator::Host host)
@@ -114,7 +114,7 @@ TEST_P(GateZero, KeepsTheLengthAndStartsNoSound)
     EXPECT_TRUE(tones.check_note_finished());
     ASSERT_EQ(timers.pending.size(), 1u);
     EXPECT_DOUBLE_EQ(timers.pending[0].seconds, 0.5);
-    EXPECT_TRUE(ToneGenerator::playerArguments(GetParam(), 0.0, 69).isEmpty());
+    EXPECT_TRUE(ToneGenerator::playerArguments(GetParam(), 0.0, 69).empty());
     timers.fireNext();
     EXPECT_FALSE(tones.check_note_finished());
 }
@@ -129,7 +129,7 @@ TEST_F(Generator, GateOneOnTheShortestNoteStillSounds)
     tones.set_tone_attributes(0x01FF); // gate 1, tempo 285: 26.3125 ms, sounding 1.754 ms
     tones.play_tone(0x4500);
     ASSERT_EQ(sound.played.size(), 1u);
-    EXPECT_EQ(sound.played[0][6], QStringLiteral("77"));
+    EXPECT_EQ(sound.played[0][6], "77");
 }
 
 TEST_F(Generator, IgnoredWordsChangeNothing)
@@ -160,7 +160,7 @@ TEST_F(Generator, ASecondNoteWithinTheFirstsLengthIsDropped)
     timers.fireNext();
     tones.play_tone(0x3C06);
     ASSERT_EQ(sound.played.size(), 2u);
-    EXPECT_EQ(sound.played[1].back(), QStringLiteral("sounds/60.wav"));
+    EXPECT_EQ(sound.played[1].back(), "sounds/60.wav");
 }
 
 TEST(Tones, WindowsBeepsTheFrequencyForTheSoundingTime)
@@ -177,7 +177,14 @@ TEST(Tones, WindowsBeepsTheFrequencyForTheSoundingTime)
 TEST(Tones, MacPlayerTakesTheSoundingTimeInSeconds)
 {
     EXPECT_EQ(ToneGenerator::playerArguments(ToneGenerator::Host::afplay, 0.375, 72),
-              (QStringList{"afplay", "sounds/72.wav", "-t", "0.375"}));
+              (std::vector<std::string>{"afplay", "sounds/72.wav", "-t", "0.375"}));
+}
+
+TEST(Tones, MacPlayerTimesHaveAtMostSixDigits)
+{
+    EXPECT_EQ(ToneGenerator::playerArguments(ToneGenerator::Host::afplay, 2.0 * 100 / 15, 69)[3], "13.3333");
+    EXPECT_EQ(ToneGenerator::playerArguments(ToneGenerator::Host::afplay, 0.00175416, 69)[3], "0.00175416");
+    EXPECT_EQ(ToneGenerator::playerArguments(ToneGenerator::Host::afplay, 36.0, 69)[3], "36");
 }
 
 TEST(Tones, PlatformWithoutASoundPathStillTimesTheNote)
@@ -191,35 +198,5 @@ TEST(Tones, PlatformWithoutASoundPathStillTimesTheNote)
     EXPECT_TRUE(tones.check_note_finished());
     EXPECT_EQ(timers.pending.size(), 1u);
 }
-
-} // namespace
-
-namespace {
-
-TEST(HostSound, PlayerRunsWithItsArgumentListAndAMissingOneJustEnds)
-{
-    EXPECT_TRUE(HostPlayer::play_wave({"true"}));
-    EXPECT_TRUE(HostPlayer::play_wave({"sh", "-c", "exit 3"})); // a failing player ends all the same
-    EXPECT_FALSE(HostPlayer::play_wave({"no-such-player-anywhere", "sounds/69.wav"}));
-}
-
-struct SoundCase {
-    const char* sysname;
-    ToneGenerator::Host host;
-};
-
-class SoundPaths : public ::testing::TestWithParam<SoundCase> {};
-
-TEST_P(SoundPaths, SystemNameChoosesTheSoundPath)
-{
-    EXPECT_EQ(Devices::soundFor(QString::fromLatin1(GetParam().sysname)), GetParam().host);
-}
-
-INSTANTIATE_TEST_SUITE_P(Tones, SoundPaths,
-                         ::testing::Values(SoundCase{"Linux", ToneGenerator::Host::aplay},
-                                           SoundCase{"Darwin", ToneGenerator::Host::afplay},
-                                           SoundCase{"Windows", ToneGenerator::Host::beep},
-                                           SoundCase{"FreeBSD", ToneGenerator::Host::silent}),
-                         [](const auto& info) { return std::string(info.param.sysname); });
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "editor/editorDialogs.h"
 #include "editor/processRunner.h"
 #include "editor/sourceArea.h"
-#include "machine/machineAccess.h"
+#include "core/machineAccess.h"
 
 #include <QAction>
 #include <QLabel>
@@ -77,14 +77,14 @@ public:
     int memoryWord(int) const override { return 0; }
     void storeWord(int, int) override {}
     void movePc(int) override {}
-    void prompt(const QString&) override {}
+    void prompt(const std::string&) override {}
     bool isRunning() const override { return false; }
     int dataSwitches() const override { return 0; }
     int addressSwitches() const override { return 0; }
     SwitchPort::Position brkSlowPosition() const override { return SwitchPort::middle; }
     void clearMemory() override {}
     void clearRegisters() override {}
-    void loadProgram(const QString& name) override { loaded.push_back(name); }
+    void loadProgram(const std::string& name) override { loaded.push_back(QString::fromStdString(name)); }
 };
 
 // Runs nothing: remembers the command and answers with set output.

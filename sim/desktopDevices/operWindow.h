@@ -35,7 +35,7 @@ public:
     OperWindow& operator=(const OperWindow&) = delete;
 
     // ConsoleView
-    void showLine(int line, const QString& text) override;
+    void showLine(int line, const std::string& text) override;
     // KeypadView
     void showDigit(int position, const std::string& digit) override;
     SwitchPort::Position keyPosition(int row, int column) const override;

@@ -1,4 +1,4 @@
-#include "devices/operWindow.h"
+#include "desktopDevices/operWindow.h"
 
 #include "machine/namedColour.h"
 #include "panel/canvasView.h"
@@ -80,9 +80,9 @@ QString OperWindow::displayText(const QString& text)
     return shown;
 }
 
-void OperWindow::showLine(int line, const QString& text)
+void OperWindow::showLine(int line, const std::string& text)
 {
-    operlines[line]->setText(displayText(text));
+    operlines[line]->setText(displayText(QString::fromStdString(text)));
 }
 
 void OperWindow::showDigit(int position, const std::string& digit)

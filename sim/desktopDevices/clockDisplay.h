@@ -13,11 +13,11 @@ public:
 
     explicit ClockDisplay(Labels& labels) : clockdata(labels) {}
 
-    void showTime(const QString& hours, const QString& minutes, const QString& seconds) override
+    void showTime(const std::string& hours, const std::string& minutes, const std::string& seconds) override
     {
-        clockdata[2]->setText(hours);
-        clockdata[1]->setText(minutes);
-        clockdata[0]->setText(seconds);
+        clockdata[2]->setText(QString::fromStdString(hours));
+        clockdata[1]->setText(QString::fromStdString(minutes));
+        clockdata[0]->setText(QString::fromStdString(seconds));
     }
 
 private:

@@ -2,7 +2,7 @@
 
 #include "core/switchPort.h"
 
-#include <QString>
+#include <string>
 
 // What the devices and the editor may do to the machine: operations, never its fields. The
 // machine implements it; device and editor tests fake it.
@@ -24,8 +24,8 @@ public:
     // fetches the word there and the message line describes it.
     virtual void movePc(int address) = 0;
 
-    // The message line (it reads "Running" while a run is on).
-    virtual void prompt(const QString& text) = 0;
+    // The message line (it reads "Running" while a run is on); UTF-8.
+    virtual void prompt(const std::string& text) = 0;
     virtual bool isRunning() const = 0;
 
     // The switch rows and the BRK/SLOW key as the devices read them.
@@ -39,5 +39,5 @@ public:
 
     // Loads a hex program file (and its names file) as LOAD PRG does; `name` is relative to
     // the working directory, its extension replaced by .vxh.
-    virtual void loadProgram(const QString& name) = 0;
+    virtual void loadProgram(const std::string& name) = 0;
 };

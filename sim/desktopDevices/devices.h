@@ -1,16 +1,16 @@
 #pragma once
 
-#include "devices/clockDisplay.h"
-#include "devices/hostPlayer.h"
+#include "core/machineAccess.h"
+#include "desktopDevices/clockDisplay.h"
+#include "desktopDevices/hostPlayer.h"
+#include "desktopDevices/operWindow.h"
+#include "desktopDevices/readerSocket.h"
 #include "devices/keypad.h"
 #include "devices/operConsole.h"
-#include "devices/operWindow.h"
-#include "devices/readerLink.h"
 #include "devices/systemCall.h"
 #include "devices/systemClock.h"
 #include "devices/tapeReader.h"
 #include "devices/toneGenerator.h"
-#include "machine/machineAccess.h"
 
 #include <functional>
 #include <optional>
@@ -65,7 +65,7 @@ public:
     SystemClock clock;
     HostPlayer player;
     ToneGenerator tones;
-    ReaderLink link;
+    ReaderSocket link;
     TapeReader reader;
     SystemCall call;
 };

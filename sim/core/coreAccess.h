@@ -1,10 +1,9 @@
 #pragma once
 
 #include "core/machine.h"
-#include "machine/machineAccess.h"
+#include "core/machineAccess.h"
 
-// The devices' and the editor's view of the machine: the machine's own operations, with the
-// texts the Qt side works in.
+// The devices' and the editor's view of the machine: the machine's own operations.
 class CoreAccess : public MachineAccess {
 public:
     explicit CoreAccess(Machine& machine) : machine(machine) {}
@@ -14,14 +13,14 @@ public:
     int memoryWord(int address) const override { return machine.cell(address).word; }
     void storeWord(int address, int value) override { machine.storeWord(address, static_cast<Word>(value)); }
     void movePc(int address) override { machine.movePc(address); }
-    void prompt(const QString& text) override { machine.prompt(text.toStdString()); }
+    void prompt(const std::string& text) override { machine.prompt(text); }
     bool isRunning() const override { return machine.running(); }
     int dataSwitches() const override { return machine.dataSwitches(); }
     int addressSwitches() const override { return machine.addressSwitches(); }
     SwitchPort::Position brkSlowPosition() const override { return machine.brkSlowState(); }
     void clearMemory() override { machine.clr_memory(); }
     void clearRegisters() override { machine.clr_registers(); }
-    void loadProgram(const QString& name) override { machine.load_program(name.toStdString()); }
+    void loadProgram(const std::string& name) override { machine.load_program(name); }
 
 private:
     Machine& machine;

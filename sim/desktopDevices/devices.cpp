@@ -1,4 +1,4 @@
-#include "devices/devices.h"
+#include "desktopDevices/devices.h"
 
 #include "switches/actionTable.h"
 
@@ -34,5 +34,5 @@ ToneGenerator::Host Devices::soundFor(const QString& sysname)
 void Devices::bind(ActionTable& actions)
 {
     actions.bind("keypad", [this](const std::string& label) { keypad.keypad(label); });
-    actions.bind("ptr_load", [this](const std::string& label) { reader.ptr_load(QString::fromStdString(label)); });
+    actions.bind("ptr_load", [this](const std::string& label) { reader.ptr_load(label); });
 }

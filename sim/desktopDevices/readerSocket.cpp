@@ -1,4 +1,4 @@
-#include "devices/readerLink.h"
+#include "desktopDevices/readerSocket.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -11,9 +11,9 @@
 #include <chrono>
 #include <future>
 
-// The exchange works on the host's sockets directly rather than through Qt's: a reader that
-// resets the connection must be told apart from one that ends its reply, and Qt's sockets
-// report a reset as the remote end closing, which would make it an empty reply.
+// The exchange works on the host's sockets directly: a reader that resets the connection
+// must be told apart from one that ends its reply, which a socket class that reports a reset
+// as the remote end closing would make an empty reply.
 
 namespace {
 
@@ -78,18 +78,18 @@ constexpr int sendFlags = 0;
 
 } // namespace
 
-ReaderLink::ReaderLink(Settings settings_, Wait wait_) : settings(settings_), wait(std::move(wait_)) {}
+ReaderSocket::ReaderSocket(Settings settings_, Wait wait_) : settings(settings_), wait(std::move(wait_)) {}
 
-std::optional<QByteArray> ReaderLink::ptr_request(const QByteArray& message)
+std::optional<std::string> ReaderSocket::ptr_request(const std::string& message)
 {
-    std::future<std::optional<QByteArray>> reply =
+    std::future<std::optional<std::string>> reply =
         std::async(std::launch::async, exchange, settings.port, message, settings.timeoutMs);
     if (wait)
         wait([&reply] { return reply.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
     return reply.get();
 }
 
-std::optional<QByteArray> ReaderLink::exchange(quint16 port, const QByteArray& message, int timeoutMs)
+std::optional<std::string> ReaderSocket::exchange(std::uint16_t port, const std::string& message, int timeoutMs)
 {
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     const Socket socket(openSocket());
@@ -110,11 +110,10 @@ std::optional<QByteArray> ReaderLink::exchange(quint16 port, const QByteArray& m
     }
 
     // The command word in one write; a write the system takes only in part goes on with the rest.
-    for (qsizetype sent = 0; sent < message.size();) {
-        const ssize_t wrote = ::send(socket.fd, message.constData() + sent,
-                                     static_cast<std::size_t>(message.size() - sent), sendFlags);
+    for (std::size_t sent = 0; sent < message.size();) {
+        const ssize_t wrote = ::send(socket.fd, message.data() + sent, message.size() - sent, sendFlags);
         if (wrote >= 0)
-            sent += wrote;
+            sent += static_cast<std::size_t>(wrote);
         else if (errno != EINTR && !((errno == EAGAIN || errno == EWOULDBLOCK) && waitFor(socket.fd, POLLOUT, deadline)))
             return std::nullopt;
     }
@@ -123,12 +122,13 @@ std::optional<QByteArray> ReaderLink::exchange(quint16 port, const QByteArray& m
     // burst is never cut short, but take no more than the reply buffer holds. A reset, at any
     // point of the reply, is a failure like a reply that does not end in time: the reader did
     // not say that it had said everything. On a time-out the connection is dropped as it is.
-    QByteArray reply;
-    char piece[maxReply];
-    while (reply.size() < maxReply) {
-        const ssize_t got = ::recv(socket.fd, piece, static_cast<std::size_t>(maxReply - reply.size()), 0);
+    constexpr std::size_t most = maxReply;
+    std::string reply;
+    char piece[most];
+    while (reply.size() < most) {
+        const ssize_t got = ::recv(socket.fd, piece, most - reply.size(), 0);
         if (got > 0)
-            reply.append(piece, static_cast<qsizetype>(got));
+            reply.append(piece, static_cast<std::size_t>(got));
         else if (got == 0)
             break;
         else if (errno != EINTR && !((errno == EAGAIN || errno == EWOULDBLOCK) && waitFor(socket.fd, POLLIN, deadline)))

@@ -1,4 +1,4 @@
-#include "devices/hostPlayer.h"
+#include "desktopDevices/hostPlayer.h"
 
 #include <cerrno>
 #include <thread>
@@ -12,9 +12,9 @@
 extern char** environ;
 #endif
 
-void HostPlayer::play(const QStringList& arguments)
+void HostPlayer::play(const std::vector<std::string>& arguments)
 {
-    if (arguments.isEmpty())
+    if (arguments.empty())
         return;
     std::thread([arguments] { play_wave(arguments); }).detach();
 }
@@ -31,18 +31,16 @@ void HostPlayer::beep(int frequency, int milliseconds)
 #endif
 }
 
-bool HostPlayer::play_wave(const QStringList& arguments)
+bool HostPlayer::play_wave(const std::vector<std::string>& arguments)
 {
 #ifdef _WIN32
     (void)arguments;
     return false;
 #else
     // The arguments go to the program as a list; no shell is involved.
-    std::vector<QByteArray> texts;
-    for (const QString& argument : arguments)
-        texts.push_back(argument.toLocal8Bit());
+    std::vector<std::string> texts = arguments;
     std::vector<char*> argv;
-    for (QByteArray& text : texts)
+    for (std::string& text : texts)
         argv.push_back(text.data());
     argv.push_back(nullptr);
     pid_t child = 0;
