@@ -322,10 +322,6 @@ TEST(InputWait, ARunOfTicksReturnsAtTheReadAndARunnerCanFinishItWithNoWord)
     EXPECT_TRUE(m.running());
 }
 
-} // namespace
-
-namespace {
-
 TEST(InputWait, ABreakArmedDuringTheWaitStaysArmedWhenTheReadIsUndone)
 {
     InputRig r;
