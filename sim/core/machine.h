@@ -213,6 +213,7 @@ private:
         std::optional<StepHistory::Step> before;   // its step, recorded once it finishes
         long long runsBefore;
         bool titledBefore;
+        StepHistory::Step::Break breakAtWait; // to tell a break the operator arms meanwhile
     };
 
     // `quiet`: no observer to tell and no history to record, as in a run of ticks that takes

@@ -411,7 +411,7 @@ bool Machine::stepBack()
 
 void Machine::beginWait(Start start, long long runsBefore, bool titledBefore)
 {
-    InputWait wait{start, instruction, std::nullopt, runsBefore, titledBefore};
+    InputWait wait{start, instruction, std::nullopt, runsBefore, titledBefore, breakNow()};
     // Not executed until its word comes: its step goes into the history only then.
     if (const StepHistory::Step* open = steps.openStep()) {
         wait.before = *open;
@@ -430,8 +430,19 @@ void Machine::provideInput(std::optional<Word> word)
     waiting.reset();
     if (observer)
         observer->inputWaitChanged();
-    if (wait.before && steps.enabled())
-        steps.begin(*wait.before);
+    if (wait.before && steps.enabled()) {
+        StepHistory::Step before = *wait.before;
+        // A break armed during the wait is the operator's, as one armed before the instruction
+        // began: undoing the instruction keeps it.
+        if (breakNow() != wait.breakAtWait) {
+            before.stoponbreak = breakShown;
+            before.breakreg = static_cast<std::int8_t>(breakRegister.value_or(-1));
+            before.breakValue = breakRegister ? breakValues[static_cast<std::size_t>(*breakRegister)] : std::nullopt;
+            before.databreaklamps = dataBreakRow;
+            before.regbreaklamps = static_cast<std::uint8_t>(regBreakRow);
+        }
+        steps.begin(before);
+    }
     const std::optional<bool> written =
         system ? system->complete((wait.word >> 8) & 15, (wait.word >> 4) & 15, wait.word & 15, word) : std::nullopt;
     const Result result = !written ? Result::Nothing : *written ? Result::Continue : Result::Break;

@@ -322,4 +322,21 @@ TEST(InputWait, ARunOfTicksReturnsAtTheReadAndARunnerCanFinishItWithNoWord)
     EXPECT_TRUE(m.running());
 }
 
+TEST(InputWait, ABreakArmedDuringTheWaitStaysArmedWhenTheReadIsUndone)
+{
+    InputRig r;
+    r.place(readAndStore);
+    r.zero();
+    r.step();
+    r.step();
+    r.armBreak(5, 0x0033); // during the wait
+    r.switches.brk = SwitchPort::middle;
+    r.machine.provideInput(0x0042);
+    ASSERT_TRUE(r.machine.stepBack());
+    EXPECT_EQ(r.machine.reg(2), 0);
+    EXPECT_EQ(r.machine.breakValue(5), 0x0033);
+    EXPECT_EQ(r.machine.breakreg(), 5);
+    EXPECT_TRUE(r.machine.stoponbreak());
+}
+
 } // namespace
