@@ -55,8 +55,6 @@ public:
     void initTime() { clock.init_time(); }
     void beforeShutdown() { reader.kill_ptr(); }
 
-    SystemPort::Outcome sys(int nib0, int nib1, int nib2, bool hint) { return call.sys(nib0, nib1, nib2, hint); }
-
     MachineAccess& machine;
     OperWindow oper;
     OperConsole console;
