@@ -49,7 +49,6 @@ public:
     void play_tone(int tone);
     void set_tone_attributes(int data);
     bool check_note_finished() const { return playing->load(); }
-    void clear_note() { playing->store(false); }
 
     int gate = 100; // fifteenths of the length; 100 until a program sets it
     int tempo = 30;

@@ -85,10 +85,8 @@ public:
     bool askOkCancel(const QString& title, const QString& text);
     void processEvents();
 
-    // Whether the next tick is waiting on the timer, and after how many milliseconds.
+    // Whether the next tick is waiting on the timer.
     bool tickPending() const { return tickTimer.isActive(); }
-    int tickInterval() const { return tickTimer.interval(); }
-    Qt::TimerType tickTimerType() const { return tickTimer.timerType(); }
 
     const Platform platform;
     const PlatformLayout layout;
