@@ -4,7 +4,7 @@
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, rmSync, mkdirSync, writeFileSync, readdirSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -78,4 +78,36 @@ export async function openPage(context, url) {
 export async function areaOrigin(page, id) {
   const box = await page.locator(`#${id}`).boundingBox();
   return { x: box.x, y: box.y };
+}
+
+// Picks a menu entry with the pointer, as a user does: the menu's title, then the entry.
+export async function menu(page, title, entry) {
+  await page.locator('#editor .menuTitle', { hasText: title }).click();
+  await page.locator('#editor .menuList:not([hidden]) .menuItem', { hasText: entry }).first().click();
+}
+
+// A file of the page's programs folder, or null.
+export async function storedFile(page, name) {
+  const bytes = await page.evaluate(async (n) => {
+    const b = await window.programsFolder.read(n);
+    return b ? [...b] : null;
+  }, name);
+  return bytes ? Buffer.from(bytes) : null;
+}
+
+export async function storedNames(page) {
+  return page.evaluate(() => window.programsFolder.names());
+}
+
+// The assembler of the desktop build run as the desktop editor runs it, in a folder of its own.
+export function desktopAssembly(name, source, tapetype) {
+  const dir = mkdtempSync(path.join(tmpdir(), 'tavik-asm-'));
+  mkdirSync(path.join(dir, 'programs'));
+  writeFileSync(path.join(dir, 'programs', name), source);
+  const tavika = path.resolve(site, '../run/tavika');
+  const out = execFileSync(tavika, ['-i', `./programs/${name}`, '-t', tapetype], { cwd: dir, encoding: 'utf8' });
+  const files = {};
+  for (const file of readdirSync(path.join(dir, 'programs'))) files[file] = readFileSync(path.join(dir, 'programs', file));
+  rmSync(dir, { recursive: true, force: true });
+  return { out, files };
 }
