@@ -25,7 +25,10 @@ packages=(
   dpkg-dev file lintian
   # The plain libraries built for WebAssembly (tools/wasm.sh) and their tests under Node.js.
   emscripten nodejs
+  # The browser page's tests (tools/web.sh): Debian's browser, driven from Node.js.
+  chromium
 )
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

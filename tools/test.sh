@@ -7,3 +7,5 @@ bash "$top/tools/build.sh"
 ctest --test-dir "$top/build" --output-on-failure -j2 --timeout 300
 # The plain libraries again, as WebAssembly under Node.js.
 bash "$top/tools/wasm.sh"
+# The browser page, built and tested in Debian's chromium.
+bash "$top/tools/web.sh" && node --test --test-concurrency=1 "$top"/web/tests/*.test.js

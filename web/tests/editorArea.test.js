@@ -1,0 +1,139 @@
+// The editor area: typing hints and the label map from the editor's rules, Save&Assemble with
+// the assembler in the page, failing lines marked, and the programs folder kept in storage.
+import { test, beforeEach, afterEach } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  serveSite, launchBrowser, openPage, areaOrigin, menu, storedFile, storedNames, desktopAssembly,
+} from './pageHarness.js';
+
+let served;
+let browser;
+beforeEach(async () => {
+  served = await serveSite();
+  browser = await launchBrowser();
+});
+afterEach(async () => {
+  await browser.close();
+  await served.close();
+});
+
+// A press into the source text at a point of the desktop editor window.
+async function clickSource(page, x = 300, y = 200) {
+  const at = await areaOrigin(page, 'editor');
+  await page.mouse.click(at.x + x, at.y + y);
+}
+
+async function newSource(page, name) {
+  page.once('dialog', (d) => d.accept(name));
+  await menu(page, 'File', 'New...');
+  await page.waitForFunction((n) => window.editorArea.currentName() === n, `${name}.vxs`);
+}
+
+const consoleText = (page) => page.evaluate(() => window.editorArea.consoleText());
+const labelMap = (page) => page.evaluate(() => window.editorArea.labelMap());
+
+test('a mnemonic and a space show its hint beside the cursor; labels fill the label map', async () => {
+  const { page, errors } = await openPage(browser.context, served.url);
+  await menu(page, 'Hints', 'On');
+  await clickSource(page);
+  await page.keyboard.type('add ');
+  const hint = page.locator('#hint');
+  await hint.waitFor({ state: 'visible' });
+  assert.equal(await hint.textContent(), 'rd rs rt\nr[d] <-r[s] + r[t]');
+  // 200 px right of the cursor that stood after "add" on the first line.
+  const at = await areaOrigin(page, 'editor');
+  const box = await hint.boundingBox();
+  const column = await page.evaluate(() => {
+    const ctx = document.createElement('canvas').getContext('2d');
+    ctx.font = getComputedStyle(document.getElementById('source')).font;
+    return ctx.measureText('M').width;
+  });
+  assert.ok(Math.abs(box.x - at.x - (4 + Math.round(3 * column) + 200)) <= 1, `hint at x ${box.x - at.x}`);
+  assert.ok(Math.abs(box.y - at.y - (24 + 4)) <= 1, `hint at y ${box.y - at.y}`);
+
+  await page.keyboard.type('r1, r1, r2\n.loop jmp loop\n#size 4\n');
+  await page.keyboard.press('Enter');
+  assert.equal(await hint.isVisible(), false, 'Return hides the hint');
+  assert.deepEqual(await labelMap(page), ['.loop', '#size']);
+  await page.keyboard.type('.loop hlt\n');
+  assert.equal(await consoleText(page), 'Name: .loop already in use\n');
+  assert.deepEqual(await labelMap(page), ['.loop', '#size']);
+  // Hints off: a mnemonic shows nothing new.
+  await menu(page, 'Hints', 'Off');
+  await clickSource(page);
+  await page.keyboard.type('jmp ');
+  assert.equal(await hint.isVisible(), false);
+  assert.deepEqual(errors, []);
+});
+
+const goodSource = [
+  '; counts down from five',
+  '        lda r1, 5',
+  '        lda r2, 1',
+  '.again  sub r1, r1, r2',
+  '        jp r1, again',
+  '        hlt',
+].join('\n');
+
+test('Save&Assemble writes the three files of the desktop assembler and enables Load...', async () => {
+  const { page, errors } = await openPage(browser.context, served.url);
+  await newSource(page, 'demo');
+  await clickSource(page);
+  await page.keyboard.type(goodSource);
+  await menu(page, 'Tape', 'PTR8');
+  assert.equal(await page.evaluate(() => window.editorArea.loadEnabled()), false);
+  await menu(page, 'File', 'Save&Assemble...');
+  await page.waitForFunction(() => window.editorArea.loadEnabled());
+
+  const desktop = desktopAssembly('demo.vxs', `${goodSource}\n`, '8');
+  assert.match(desktop.out, /Seems OK/);
+  assert.equal(await consoleText(page), `Assembling demo.vxs Using tavika\n${desktop.out}`);
+  for (const name of ['demo.vxs', 'demo.vxh', 'demo.vxm', 'demo.vx8']) {
+    assert.deepEqual(await storedFile(page, name), desktop.files[name], name);
+  }
+  assert.equal(await page.evaluate(() => document.querySelectorAll('#editor .line.search').length), 0);
+
+  // The folder outlives the page: after a reload Open... finds the source, and its names file
+  // fills the label map.
+  await page.reload();
+  await page.waitForSelector('body[data-ready="true"]');
+  assert.ok((await storedNames(page)).includes('demo.vxh'));
+  await menu(page, 'File', 'Open...');
+  await page.locator('.chooserItem', { hasText: 'demo.vxs' }).click();
+  await page.waitForFunction(() => window.editorArea.currentName() === 'demo.vxs');
+  assert.equal(await page.evaluate(() => window.editorArea.text()), `${goodSource}\n`);
+  assert.equal((await page.locator('[data-title-of="editor"]').textContent()), 'demo.vxs');
+  assert.deepEqual(await labelMap(page), ['.again']);
+  assert.deepEqual(errors, []);
+});
+
+test('an assembly that fails marks its line as the desktop does and leaves Load... off', async () => {
+  const { page } = await openPage(browser.context, served.url);
+  await newSource(page, 'broken');
+  await clickSource(page);
+  const source = '        lda r1, 5\n        bogus r1, r2\n        hlt';
+  await page.keyboard.type(source);
+  await menu(page, 'File', 'Save&Assemble...');
+  await page.waitForFunction(() => window.editorArea.consoleText().includes('Using tavika'));
+  await page.waitForFunction(() => window.editorArea.markedLines().length > 0);
+  const desktop = desktopAssembly('broken.vxs', `${source}\n`, '0');
+  assert.match(desktop.out, /Error in line 2/);
+  assert.equal(await consoleText(page), `Assembling broken.vxs Using tavika\n${desktop.out}`);
+  assert.deepEqual(await page.evaluate(() => window.editorArea.markedLines()), [2]);
+  const marked = page.locator('#editor .sourceLines .line').nth(1);
+  assert.equal(await marked.textContent(), '        bogus r1, r2');
+  const look = await marked.evaluate((e) => [getComputedStyle(e).color, getComputedStyle(e).backgroundColor]);
+  assert.deepEqual(look, ['rgb(255, 255, 0)', 'rgb(77, 77, 77)']);
+  assert.equal(await page.evaluate(() => window.editorArea.loadEnabled()), false);
+});
+
+test('the sample programs are in the programs folder on first use', async () => {
+  const { page } = await openPage(browser.context, served.url);
+  const names = await storedNames(page);
+  for (const sample of ['hello.vxs', 'counter.vxs', 'tapemsg.vxs']) assert.ok(names.includes(sample), sample);
+  // and a file deleted by the user stays deleted: the samples come only once.
+  await page.evaluate(() => window.programsFolder.remove('hello.vxs'));
+  await page.reload();
+  await page.waitForSelector('body[data-ready="true"]');
+  assert.equal((await storedNames(page)).includes('hello.vxs'), false);
+});
