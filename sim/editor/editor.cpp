@@ -31,7 +31,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -302,7 +304,13 @@ void Editor::opn()
 
 void Editor::fill_label_map()
 {
-    QFile names(programPath(QString::fromStdString(withExtension(currentfilename.toStdString(), ".vxm"))));
+    const QString path = programPath(QString::fromStdString(withExtension(currentfilename.toStdString(), ".vxm")));
+    // The type is asked before the file is opened, as the loader asks it: opening a named pipe
+    // waits for a writer that may never come, and a device may never end.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::path(path.toStdU16String()), error))
+        return;
+    QFile names(path);
     if (!names.open(QIODevice::ReadOnly))
         return;
     for (const std::string& entry : namesFileEntries(decodeSource(names.readAll()).text.toStdString()))

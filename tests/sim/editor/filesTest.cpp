@@ -8,10 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
+#include <thread>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -452,6 +458,52 @@ TEST(Files, OpenWithoutANamesFileLeavesTheLabelMapEmpty)
     rig.choose(file, QStringLiteral("Open..."));
     EXPECT_TRUE(rig.labelMap().isEmpty());
     EXPECT_EQ(rig.text(), QStringLiteral("hlt\n"));
+}
+
+// A names file that is not a regular file is passed over unread: opening a named pipe would wait
+// for a writer that may never come. Should the editor open it after all, a writer comes after a
+// while and hands it a label, so the test fails there instead of hanging.
+TEST(Files, OpenPassesOverANamesFileThatIsNotARegularFile)
+{
+    EditorRig rig;
+    rig.write(QStringLiteral("prog.vxs"), QStringLiteral("hlt\n"));
+    const QByteArray pipe = QFile::encodeName(rig.path(QStringLiteral("prog.vxm")));
+    ASSERT_EQ(mkfifo(pipe.constData(), 0600), 0);
+
+    std::mutex lock;
+    std::condition_variable changed;
+    bool opened = false;
+    bool rescued = false;
+    std::thread writer([&] {
+        std::unique_lock<std::mutex> held(lock);
+        if (changed.wait_for(held, std::chrono::seconds(5), [&] { return opened; }))
+            return;
+        // Opening both ends never waits, and wakes a reader that waits for a writer.
+        const int end = ::open(pipe.constData(), O_RDWR);
+        if (end < 0)
+            return;
+        const char names[] = ".piped   00\n";
+        rescued = ::write(end, names, sizeof names - 1) > 0;
+        ::close(end);
+    });
+
+    const auto started = std::chrono::steady_clock::now();
+    rig.dialogs.fileAnswer = rig.path(QStringLiteral("prog.vxs"));
+    rig.choose(file, QStringLiteral("Open..."));
+    const auto took = std::chrono::steady_clock::now() - started;
+    {
+        const std::lock_guard<std::mutex> held(lock);
+        opened = true;
+    }
+    changed.notify_one();
+    writer.join();
+
+    EXPECT_FALSE(rescued) << "the editor waited on the pipe";
+    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_TRUE(rig.labelMap().isEmpty());
+    EXPECT_EQ(rig.text(), QStringLiteral("hlt\n")) << "the source itself is opened";
+    EXPECT_EQ(rig.window.windowTitle(), QStringLiteral("prog.vxs"));
+    EXPECT_TRUE(isPipe(QString::fromLocal8Bit(pipe))) << "the pipe is left as it was";
 }
 
 TEST(Files, OpeningAndSavingAgainAddsOneNewline)
