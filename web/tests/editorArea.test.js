@@ -137,3 +137,24 @@ test('the sample programs are in the programs folder on first use', async () => 
   await page.waitForSelector('body[data-ready="true"]');
   assert.equal((await storedNames(page)).includes('hello.vxs'), false);
 });
+
+test('a save that finds the storage full says so in one line and keeps the saved version', async () => {
+  const { page } = await openPage(browser.context, served.url);
+  await newSource(page, 'big');
+  await clickSource(page);
+  await page.keyboard.type('        hlt');
+  await menu(page, 'File', 'Save...');
+  await page.waitForFunction(async () => (await window.programsFolder.read('big.vxs'))?.length === 12);
+  // The browser refuses every further write as it does when the page's quota is used up
+  // (Chromium's quota override does not reach IndexedDB writes, so the refusal is made here).
+  await page.evaluate(() => {
+    IDBObjectStore.prototype.put = () => {
+      throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+    };
+  });
+  await page.locator('#source').fill(`; ${'x'.repeat(200000)}\n        hlt`);
+  await menu(page, 'File', 'Save...');
+  await page.waitForFunction(() => window.editorArea.consoleText() !== '');
+  assert.equal(await consoleText(page), "Cannot write programs/big.vxs: the browser's storage for this page is full\n");
+  assert.equal((await storedFile(page, 'big.vxs')).toString(), '        hlt\n');
+});
