@@ -158,3 +158,56 @@ test('a save that finds the storage full says so in one line and keeps the saved
   assert.equal(await consoleText(page), "Cannot write programs/big.vxs: the browser's storage for this page is full\n");
   assert.equal((await storedFile(page, 'big.vxs')).toString(), '        hlt\n');
 });
+
+test('the Edit menu copies, pastes, undoes, redoes and clears as the desktop editor does', async () => {
+  const { page } = await openPage(browser.context, served.url);
+  const text = () => page.evaluate(() => window.editorArea.text());
+  await clickSource(page);
+  await page.keyboard.type('one two');
+  for (let i = 0; i < 3; i++) await page.keyboard.press('Shift+ArrowLeft');
+  await menu(page, 'Edit', 'Copy');
+  // The cursor stands at the selection's start, where the copy goes in; the selection stays.
+  await menu(page, 'Edit', 'Paste');
+  assert.equal(await text(), 'one twotwo');
+  await menu(page, 'Edit', 'UnDo');
+  assert.equal(await text(), 'one two');
+  await menu(page, 'Edit', 'ReDo');
+  assert.equal(await text(), 'one twotwo');
+  await page.keyboard.press('Home');
+  for (let i = 0; i < 4; i++) await page.keyboard.press('Shift+ArrowRight');
+  await menu(page, 'Edit', 'Clear Selection');
+  assert.equal(await text(), 'twotwo');
+  await page.keyboard.press('End');
+  await page.keyboard.type(' .here ');
+  assert.deepEqual(await labelMap(page), ['.here']);
+  await menu(page, 'Edit', 'Clear All');
+  assert.equal(await text(), '');
+  assert.deepEqual(await labelMap(page), []);
+  await menu(page, 'Edit', 'UnDo');
+  assert.equal(await text(), 'twotwo .here ');
+  // Clear Selection with nothing selected changes nothing.
+  await page.keyboard.press('End');
+  await menu(page, 'Edit', 'Clear Selection');
+  assert.equal(await text(), 'twotwo .here ');
+});
+
+test('New... with a name in use says so and keeps the source; Download... gives a file back', async () => {
+  const { page } = await openPage(browser.context, served.url);
+  await clickSource(page);
+  await page.keyboard.type('; mine');
+  page.once('dialog', (d) => d.accept('hello'));
+  await menu(page, 'File', 'New...');
+  await page.waitForFunction(() => window.editorArea.consoleText() !== '');
+  assert.equal(await consoleText(page), 'File hello.vxs already exists\n');
+  assert.equal(await page.evaluate(() => window.editorArea.currentName()), 'untitled.vxs');
+  assert.equal(await page.evaluate(() => window.editorArea.text()), '; mine');
+
+  const downloading = page.waitForEvent('download');
+  await menu(page, 'File', 'Download...');
+  await page.locator('.chooserItem', { hasText: 'hello.vxs' }).click();
+  const download = await downloading;
+  assert.equal(download.suggestedFilename(), 'hello.vxs');
+  const { readFileSync } = await import('node:fs');
+  const { site } = await import('./pageHarness.js');
+  assert.deepEqual(readFileSync(await download.path()), readFileSync(`${site}/programs/hello.vxs`));
+});

@@ -133,3 +133,17 @@ test('a file that is not a tape gets a clear line', async () => {
   assert.deepEqual([shown.status, shown.rows, shown.lamps], [expected.status, expected.rows, expected.lamps]);
   assert.match(await page.locator('#message').textContent(), /^letter\.vx8: some rows are not tape rows/);
 });
+
+test('a press between the buttons, on their rims or on the tape bed does nothing', async () => {
+  const { page } = await openPage(browser.context, served.url);
+  const at = await areaOrigin(page, 'reader');
+  const before = await snapshot(page);
+  // On the rims (x 23 and 61, y 2 px inside the image), between pty and load, on the tape bed.
+  for (const [x, y] of [[23, 330 + 58], [61, 330 + 58], [41, 330 + 42], [41, 330 + 76], [41, 330 + 84], [45, 100]]) {
+    await page.mouse.click(at.x + x, at.y + y);
+    assert.deepEqual(await snapshot(page), before, `press at ${x}, ${y}`);
+  }
+  // Just inside the rim the button answers.
+  await page.mouse.click(at.x + 24, at.y + 330 + 40 + 3);
+  assert.equal((await snapshot(page)).lamps[0], 1);
+});
