@@ -55,9 +55,14 @@ test('a mnemonic and a space show its hint beside the cursor; labels fill the la
   await page.keyboard.press('Enter');
   assert.equal(await hint.isVisible(), false, 'Return hides the hint');
   assert.deepEqual(await labelMap(page), ['.loop', '#size']);
-  await page.keyboard.type('.loop hlt\n');
+  // A tab ends a label too, and goes into the text.
+  await page.keyboard.type('.tab');
+  await page.keyboard.press('Tab');
+  assert.deepEqual(await labelMap(page), ['.loop', '#size', '.tab']);
+  assert.match(await page.evaluate(() => window.editorArea.text()), /\.tab\t$/);
+  await page.keyboard.type('hlt\n.loop hlt\n');
   assert.equal(await consoleText(page), 'Name: .loop already in use\n');
-  assert.deepEqual(await labelMap(page), ['.loop', '#size']);
+  assert.deepEqual(await labelMap(page), ['.loop', '#size', '.tab']);
   // Hints off: a mnemonic shows nothing new.
   await menu(page, 'Hints', 'Off');
   await clickSource(page);

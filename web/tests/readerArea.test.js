@@ -147,3 +147,18 @@ test('a press between the buttons, on their rims or on the tape bed does nothing
   await page.mouse.click(at.x + 24, at.y + 330 + 40 + 3);
   assert.equal((await snapshot(page)).lamps[0], 1);
 });
+
+test('LOAD on a reader the simulator has polled resets it first, and a cancelled dialog leaves it reset', async () => {
+  const file = tapeFile();
+  const { page } = await openPage(browser.context, served.url);
+  await loadFromComputer(page, file);
+  await page.evaluate(() => window.readerArea.request('status'));
+  assert.equal((await snapshot(page)).lamps[2], 1, 'alloc lit by the status request');
+  await pressButton(page, 'load');
+  await page.locator('.chooserCancel').click();
+  const expected = modelAnswers([['press', 'load', file], ['request', 'status'], ['press', 'load']])[2];
+  const shown = await snapshot(page);
+  assert.deepEqual([shown.rows, shown.status, shown.lamps], [expected.rows, expected.status, expected.lamps]);
+  assert.equal(shown.name, '');
+  assert.equal(shown.tapeRows, 0);
+});
