@@ -216,3 +216,26 @@ test('New... with a name in use says so and keeps the source; Download... gives 
   const { site } = await import('./pageHarness.js');
   assert.deepEqual(readFileSync(await download.path()), readFileSync(`${site}/programs/hello.vxs`));
 });
+
+test('Save at start writes untitled.vxs; SaveAs... takes the new name only with its text in it', async () => {
+  const { page } = await openPage(browser.context, served.url);
+  await clickSource(page);
+  await page.keyboard.type('        hlt');
+  await menu(page, 'File', 'Save...');
+  await page.waitForFunction(async () => (await window.programsFolder.read('untitled.vxs')) !== null);
+  assert.equal((await storedFile(page, 'untitled.vxs')).toString(), '        hlt\n');
+  page.once('dialog', (d) => d.accept('copy.txt'));
+  await menu(page, 'File', 'SaveAs...');
+  await page.waitForFunction(() => window.editorArea.currentName() === 'copy.vxs');
+  assert.equal((await storedFile(page, 'copy.vxs')).toString(), '        hlt\n');
+  assert.equal(await page.locator('[data-title-of="editor"]').textContent(), 'copy.vxs');
+  // A name that reaches outside the folder is refused with the editor's own line.
+  page.once('dialog', (d) => d.accept('../up'));
+  await menu(page, 'File', 'SaveAs...');
+  await page.waitForFunction(() => window.editorArea.consoleText() !== '');
+  const reason = await page.evaluate(() => window.tavikModule.call('editor.newName', { typed: '../up' }).reason);
+  assert.match(reason, /\S/);
+  assert.equal(await consoleText(page), `${reason}\n`);
+  assert.equal(await page.evaluate(() => window.editorArea.currentName()), 'copy.vxs');
+  assert.equal((await storedNames(page)).some((n) => n.includes('up')), false);
+});
