@@ -239,3 +239,19 @@ test('Save at start writes untitled.vxs; SaveAs... takes the new name only with 
   assert.equal(await page.evaluate(() => window.editorArea.currentName()), 'copy.vxs');
   assert.equal((await storedNames(page)).some((n) => n.includes('up')), false);
 });
+
+test('Paste puts the copy in where the cursor stands after a selection made forwards', async () => {
+  const { page } = await openPage(browser.context, served.url);
+  await clickSource(page);
+  await page.keyboard.type('abc');
+  await page.keyboard.press('Home');
+  await page.keyboard.press('Shift+ArrowRight');
+  await menu(page, 'Edit', 'Copy');
+  // "bc" selected forwards: the cursor, and so the copy of "a", is at its end.
+  await clickSource(page);
+  await page.keyboard.press('Home');
+  await page.keyboard.press('ArrowRight');
+  for (let i = 0; i < 2; i++) await page.keyboard.press('Shift+ArrowRight');
+  await menu(page, 'Edit', 'Paste');
+  assert.equal(await page.evaluate(() => window.editorArea.text()), 'abca');
+});
