@@ -386,8 +386,9 @@ window.editorArea = (() => {
       // The browser keeps its clipboard to itself: the page's own clipboard is used.
     }
     if (!clip) return;
-    // In at the insertion cursor; a selection stays as it is.
-    const at = el.source.selectionStart;
+    // In at the insertion cursor (the end of a selection the cursor moved to); a selection
+    // stays as it is.
+    const at = el.source.selectionDirection === 'backward' ? el.source.selectionStart : el.source.selectionEnd;
     el.source.focus();
     el.source.setSelectionRange(at, at);
     document.execCommand('insertText', false, clip.replace(/\r\n?|\u2028/g, '\n'));

@@ -55,9 +55,14 @@ test('a mnemonic and a space show its hint beside the cursor; labels fill the la
   await page.keyboard.press('Enter');
   assert.equal(await hint.isVisible(), false, 'Return hides the hint');
   assert.deepEqual(await labelMap(page), ['.loop', '#size']);
-  await page.keyboard.type('.loop hlt\n');
+  // A tab ends a label too, and goes into the text.
+  await page.keyboard.type('.tab');
+  await page.keyboard.press('Tab');
+  assert.deepEqual(await labelMap(page), ['.loop', '#size', '.tab']);
+  assert.match(await page.evaluate(() => window.editorArea.text()), /\.tab\t$/);
+  await page.keyboard.type('hlt\n.loop hlt\n');
   assert.equal(await consoleText(page), 'Name: .loop already in use\n');
-  assert.deepEqual(await labelMap(page), ['.loop', '#size']);
+  assert.deepEqual(await labelMap(page), ['.loop', '#size', '.tab']);
   // Hints off: a mnemonic shows nothing new.
   await menu(page, 'Hints', 'Off');
   await clickSource(page);
@@ -136,4 +141,117 @@ test('the sample programs are in the programs folder on first use', async () => 
   await page.reload();
   await page.waitForSelector('body[data-ready="true"]');
   assert.equal((await storedNames(page)).includes('hello.vxs'), false);
+});
+
+test('a save that finds the storage full says so in one line and keeps the saved version', async () => {
+  const { page } = await openPage(browser.context, served.url);
+  await newSource(page, 'big');
+  await clickSource(page);
+  await page.keyboard.type('        hlt');
+  await menu(page, 'File', 'Save...');
+  await page.waitForFunction(async () => (await window.programsFolder.read('big.vxs'))?.length === 12);
+  // The browser refuses every further write as it does when the page's quota is used up
+  // (Chromium's quota override does not reach IndexedDB writes, so the refusal is made here).
+  await page.evaluate(() => {
+    IDBObjectStore.prototype.put = () => {
+      throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+    };
+  });
+  await page.locator('#source').fill(`; ${'x'.repeat(200000)}\n        hlt`);
+  await menu(page, 'File', 'Save...');
+  await page.waitForFunction(() => window.editorArea.consoleText() !== '');
+  assert.equal(await consoleText(page), "Cannot write programs/big.vxs: the browser's storage for this page is full\n");
+  assert.equal((await storedFile(page, 'big.vxs')).toString(), '        hlt\n');
+});
+
+test('the Edit menu copies, pastes, undoes, redoes and clears as the desktop editor does', async () => {
+  const { page } = await openPage(browser.context, served.url);
+  const text = () => page.evaluate(() => window.editorArea.text());
+  await clickSource(page);
+  await page.keyboard.type('one two');
+  for (let i = 0; i < 3; i++) await page.keyboard.press('Shift+ArrowLeft');
+  await menu(page, 'Edit', 'Copy');
+  // The cursor stands at the selection's start, where the copy goes in; the selection stays.
+  await menu(page, 'Edit', 'Paste');
+  assert.equal(await text(), 'one twotwo');
+  await menu(page, 'Edit', 'UnDo');
+  assert.equal(await text(), 'one two');
+  await menu(page, 'Edit', 'ReDo');
+  assert.equal(await text(), 'one twotwo');
+  await page.keyboard.press('Home');
+  for (let i = 0; i < 4; i++) await page.keyboard.press('Shift+ArrowRight');
+  await menu(page, 'Edit', 'Clear Selection');
+  assert.equal(await text(), 'twotwo');
+  await page.keyboard.press('End');
+  await page.keyboard.type(' .here ');
+  assert.deepEqual(await labelMap(page), ['.here']);
+  await menu(page, 'Edit', 'Clear All');
+  assert.equal(await text(), '');
+  assert.deepEqual(await labelMap(page), []);
+  await menu(page, 'Edit', 'UnDo');
+  assert.equal(await text(), 'twotwo .here ');
+  // Clear Selection with nothing selected changes nothing.
+  await page.keyboard.press('End');
+  await menu(page, 'Edit', 'Clear Selection');
+  assert.equal(await text(), 'twotwo .here ');
+});
+
+test('New... with a name in use says so and keeps the source; Download... gives a file back', async () => {
+  const { page } = await openPage(browser.context, served.url);
+  await clickSource(page);
+  await page.keyboard.type('; mine');
+  page.once('dialog', (d) => d.accept('hello'));
+  await menu(page, 'File', 'New...');
+  await page.waitForFunction(() => window.editorArea.consoleText() !== '');
+  assert.equal(await consoleText(page), 'File hello.vxs already exists\n');
+  assert.equal(await page.evaluate(() => window.editorArea.currentName()), 'untitled.vxs');
+  assert.equal(await page.evaluate(() => window.editorArea.text()), '; mine');
+
+  const downloading = page.waitForEvent('download');
+  await menu(page, 'File', 'Download...');
+  await page.locator('.chooserItem', { hasText: 'hello.vxs' }).click();
+  const download = await downloading;
+  assert.equal(download.suggestedFilename(), 'hello.vxs');
+  const { readFileSync } = await import('node:fs');
+  const { site } = await import('./pageHarness.js');
+  assert.deepEqual(readFileSync(await download.path()), readFileSync(`${site}/programs/hello.vxs`));
+});
+
+test('Save at start writes untitled.vxs; SaveAs... takes the new name only with its text in it', async () => {
+  const { page } = await openPage(browser.context, served.url);
+  await clickSource(page);
+  await page.keyboard.type('        hlt');
+  await menu(page, 'File', 'Save...');
+  await page.waitForFunction(async () => (await window.programsFolder.read('untitled.vxs')) !== null);
+  assert.equal((await storedFile(page, 'untitled.vxs')).toString(), '        hlt\n');
+  page.once('dialog', (d) => d.accept('copy.txt'));
+  await menu(page, 'File', 'SaveAs...');
+  await page.waitForFunction(() => window.editorArea.currentName() === 'copy.vxs');
+  assert.equal((await storedFile(page, 'copy.vxs')).toString(), '        hlt\n');
+  assert.equal(await page.locator('[data-title-of="editor"]').textContent(), 'copy.vxs');
+  // A name that reaches outside the folder is refused with the editor's own line.
+  page.once('dialog', (d) => d.accept('../up'));
+  await menu(page, 'File', 'SaveAs...');
+  await page.waitForFunction(() => window.editorArea.consoleText() !== '');
+  const reason = await page.evaluate(() => window.tavikModule.call('editor.newName', { typed: '../up' }).reason);
+  assert.match(reason, /\S/);
+  assert.equal(await consoleText(page), `${reason}\n`);
+  assert.equal(await page.evaluate(() => window.editorArea.currentName()), 'copy.vxs');
+  assert.equal((await storedNames(page)).some((n) => n.includes('up')), false);
+});
+
+test('Paste puts the copy in where the cursor stands after a selection made forwards', async () => {
+  const { page } = await openPage(browser.context, served.url);
+  await clickSource(page);
+  await page.keyboard.type('abc');
+  await page.keyboard.press('Home');
+  await page.keyboard.press('Shift+ArrowRight');
+  await menu(page, 'Edit', 'Copy');
+  // "bc" selected forwards: the cursor, and so the copy of "a", is at its end.
+  await clickSource(page);
+  await page.keyboard.press('Home');
+  await page.keyboard.press('ArrowRight');
+  for (let i = 0; i < 2; i++) await page.keyboard.press('Shift+ArrowRight');
+  await menu(page, 'Edit', 'Paste');
+  assert.equal(await page.evaluate(() => window.editorArea.text()), 'abca');
 });

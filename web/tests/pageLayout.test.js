@@ -74,3 +74,11 @@ test('the page forbids everything from another origin and any code made at run t
   }));
   assert.equal(refused, true);
 });
+
+test('the page opened from the disk, with no server, goes live too', async () => {
+  const { site } = await import('./pageHarness.js');
+  const { page, errors } = await openPage(browser.context, `file://${site}/index.html`);
+  assert.equal(await page.evaluate(() => window.editorArea.currentName()), 'untitled.vxs');
+  assert.ok((await page.evaluate(() => window.programsFolder.names())).includes('hello.vxs'));
+  assert.deepEqual(errors, []);
+});
