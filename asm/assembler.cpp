@@ -1,5 +1,6 @@
 #include "assembler.h"
 #include "assembly_stop.h"
+#include "listing.h"
 #include "source_reader.h"
 
 #include <fstream>
@@ -40,10 +41,18 @@ Assembler::Assembler(std::ostream& out) : out_(out), reg_table_(build_reg_table(
 Outcome Assembler::assemble(const std::filesystem::path& filename, const std::filesystem::path& outputfilename,
                             const std::filesystem::path& names, const std::optional<std::filesystem::path>& ptr)
 {
+    return assemble(filename, outputfilename, names, ptr, std::nullopt);
+}
+
+Outcome Assembler::assemble(const std::filesystem::path& filename, const std::filesystem::path& outputfilename,
+                            const std::filesystem::path& names, const std::optional<std::filesystem::path>& ptr,
+                            const std::optional<std::filesystem::path>& listing)
+{
     source_ = filename;
     std::vector<char> names_buffer;
     std::vector<char> tape_buffer;
     std::vector<char> hex_buffer;
+    std::vector<char> listing_buffer;
     std::ofstream names_file;
     open_output(names_file, names_buffer, names);
     if (!names_file)
@@ -68,10 +77,25 @@ Outcome Assembler::assemble(const std::filesystem::path& filename, const std::fi
     open_output(hex_file, hex_buffer, outputfilename);
     if (!hex_file)
         throw AssemblyStop("Error: cannot create the hex program file \"" + outputfilename.string() + "\"");
-    const Outcome outcome = translate_asm(source, symbols, hex_file, ptr ? &tape_file : nullptr);
+    // The listing is made beside the hex program file, as it lists the same words.
+    std::ofstream listing_file;
+    std::optional<Listing> lister;
+    if (listing) {
+        open_output(listing_file, listing_buffer, *listing);
+        if (!listing_file)
+            throw AssemblyStop("Error: cannot create the listing \"" + listing->string() + "\"");
+        lister.emplace(listing_file);
+        source.list_into(&*lister);
+    }
+    const Outcome outcome =
+        translate_asm(source, symbols, hex_file, ptr ? &tape_file : nullptr, lister ? &*lister : nullptr);
+    if (lister)
+        lister->finish();
 
     // Only a run whose every output is safely written is OK.
     check_written(hex_file, outputfilename);
+    if (listing)
+        check_written(listing_file, *listing);
     check_written(names_file, names);
     if (ptr)
         check_written(tape_file, *ptr);

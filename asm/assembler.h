@@ -52,6 +52,7 @@ struct Outcome {
     bool complete = false;
 };
 
+class Listing;
 class SourceReader;
 
 // One run of the assembler: cleaning, first pass, placement, then statement by
@@ -67,6 +68,10 @@ public:
                                   const std::filesystem::path& outputfilename,
                                   const std::filesystem::path& names,
                                   const std::optional<std::filesystem::path>& ptr);
+    // The same, also writing the listing file `listing` when one is given.
+    Outcome assemble(const std::filesystem::path& filename, const std::filesystem::path& outputfilename,
+                     const std::filesystem::path& names, const std::optional<std::filesystem::path>& ptr,
+                     const std::optional<std::filesystem::path>& listing);
 
     SourceLines read_and_clean_asm(const std::filesystem::path& filename);
     // What a cleaned line is, into `result`; false for a line that only changes the
@@ -88,6 +93,9 @@ public:
     // Encodes the source statement by statement, writing each word as it goes.
     Outcome translate_asm(SourceReader& source, const SymbolTable& sym_table, std::ostream& hex,
                           std::ostream* tape);
+    // The same, also listing every source line beside its words when `listing` is given.
+    Outcome translate_asm(SourceReader& source, const SymbolTable& sym_table, std::ostream& hex,
+                          std::ostream* tape, Listing* listing);
     static std::string convert_to_bits(std::string_view byte);
     static RegTable build_reg_table();
     static OpTable build_op_table();
@@ -102,7 +110,14 @@ private:
     const OpEntry* find_op(std::string_view instr) const;
     // The register a token names, if it is one of the register names.
     std::optional<int> register_number(std::string_view token) const;
-    unsigned encode(const OpEntry* op, const TokenList& tokens) const;
+    // The values of the fields, in the order of the type's fields, as encoding read them.
+    using FieldValues = std::array<Value, 3>;
+    unsigned encode(const OpEntry* op, const TokenList& tokens, FieldValues& values) const;
+    // Prints a warning for each operand that the word does not hold as it was written: a value
+    // cut to its field, a register the field cannot name, a number or register in the other's
+    // place, a sys code written in decimal.
+    void warn_operands(const OpEntry& op, const TokenList& tokens, const FieldValues& values, unsigned word,
+                       const Statement& statement) const;
     // Splits, substitutes and encodes one statement in `tokens`, the room to work in; on a
     // failure prints the report and returns nothing.
     std::optional<unsigned> encode_statement(const Statement& statement, const SymbolTable& sym_table,
@@ -123,6 +138,9 @@ private:
     char section_ = 'c';
     long long pc_ = 0;
     std::filesystem::path source_;
+    // Which tokens of the statement being encoded were register names (bit i for token i):
+    // scratch of substitution, read by the warnings.
+    mutable std::uint32_t register_tokens_ = 0;
 };
 
 }  // namespace tavika

@@ -14,7 +14,7 @@ namespace tavika {
 
 namespace {
 
-constexpr const char* usage_line = "Usage: tavika [-h] -i <input_file> [-t <tape_type>] [-o <output_file>]";
+constexpr const char* usage_line = "Usage: tavika [-h] -i <input_file> [-t <tape_type>] [-o <output_file>] [-l]";
 
 // Shows the options the way they are written, with their value names.
 class UsageFormatter : public CLI::Formatter {
@@ -61,6 +61,8 @@ int run_tavika(int argc, const char* const* argv, std::ostream& out, std::ostrea
     app.add_option("-o", output, "The output file to be assembled")
         ->type_name("<output_file>")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    bool listing = false;
+    app.add_flag("-l", listing, "Also write a listing of the source beside its words");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -77,14 +79,15 @@ int run_tavika(int argc, const char* const* argv, std::ostream& out, std::ostrea
         return 1;
     }
     const OutputNames names = output_names(input, output);
-    if (const auto clash = output_clash(input, names, *tape)) {
+    if (const auto clash = output_clash(input, names, *tape, listing)) {
         err << *clash << std::endl;
         return 1;
     }
     try {
         Assembler assembler(out);
         assembler.assemble(input, names.hex, names.names,
-                           *tape ? std::optional<std::filesystem::path>(names.tape) : std::nullopt);
+                           *tape ? std::optional<std::filesystem::path>(names.tape) : std::nullopt,
+                           listing ? std::optional<std::filesystem::path>(names.listing) : std::nullopt);
     } catch (const AssemblyStop& stop) {
         out.flush();
         err << stop.what() << std::endl;

@@ -1,5 +1,6 @@
 #include "assembler.h"
 #include "hex_format.h"
+#include "listing.h"
 #include "source_reader.h"
 #include "text_statement.h"
 
@@ -101,7 +102,7 @@ std::string Assembler::convert_to_bits(std::string_view byte)
     return std::string(row.data(), row.size());
 }
 
-unsigned Assembler::encode(const OpEntry* op, const TokenList& tokens) const
+unsigned Assembler::encode(const OpEntry* op, const TokenList& tokens, FieldValues& values) const
 {
     if (!op || tokens.empty())
         throw EncodingFailure();
@@ -114,11 +115,13 @@ unsigned Assembler::encode(const OpEntry* op, const TokenList& tokens) const
     // Fields are not range-checked: a value too large for its field spills into the
     // fields above, only the whole word must fit in 16 bits.
     __int128 word = opcode_bits(op->opcode);
-    for (const FieldUse& field : rule.fields) {
+    for (std::size_t f = 0; f < rule.fields.size(); ++f) {
+        const FieldUse& field = rule.fields[f];
         const auto index = static_cast<std::size_t>(field.operand) + 1;
         if (index >= tokens.size())
             throw EncodingFailure();
         Value value = read_operand(tokens[index], field.reading);
+        values[f] = value;
         if (field.low_three_bits)
             value &= 7;
         word += static_cast<__int128>(value) * field.place;
@@ -141,7 +144,10 @@ std::optional<unsigned> Assembler::encode_statement(const Statement& statement, 
         split_ops(statement, tokens);
         const OpEntry* op = substitute_symbols(tokens, sym_table);
         try {
-            return encode(op, tokens);
+            FieldValues values{};
+            const unsigned word = encode(op, tokens, values);
+            warn_operands(*op, tokens, values, word, statement);
+            return word;
         } catch (const EncodingFailure&) {
             const TokenList written = split_ops(statement);
             report = list_form(tokens, &written);
@@ -160,6 +166,12 @@ std::optional<unsigned> Assembler::encode_statement(const Statement& statement, 
 Outcome Assembler::translate_asm(SourceReader& source, const SymbolTable& sym_table, std::ostream& hex,
                                  std::ostream* tape)
 {
+    return translate_asm(source, sym_table, hex, tape, nullptr);
+}
+
+Outcome Assembler::translate_asm(SourceReader& source, const SymbolTable& sym_table, std::ostream& hex,
+                                 std::ostream* tape, Listing* listing)
+{
     Outcome outcome;
     long long previous = -1;
     std::string hex_text;
@@ -175,6 +187,8 @@ Outcome Assembler::translate_asm(SourceReader& source, const SymbolTable& sym_ta
         if (address != previous + 1)
             hex_text += 'm' + lower_hex(address, 2) + '\n';
         add_word(hex_text, tape ? &tape_text : nullptr, word);
+        if (listing)
+            listing->word(address, word);
         previous = address;
         ++outcome.words;
         if (hex_text.size() + tape_text.size() > piece)

@@ -19,7 +19,7 @@ OutputNames output_names(const std::string& input, const std::string& output)
 {
     const std::string& base = output.empty() ? input : output;
     return {output.empty() ? replace_extension(input, ".vxh") : output, replace_extension(base, ".vxm"),
-            replace_extension(base, ".vx8")};
+            replace_extension(base, ".vx8"), replace_extension(base, ".vxl")};
 }
 
 }  // namespace tavika

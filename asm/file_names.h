@@ -12,9 +12,10 @@ struct OutputNames {
     std::string hex;    // the hex program file
     std::string names;  // the names file
     std::string tape;   // the tape image
+    std::string listing; // the listing file
 };
 
-// The hex program file is `output` unchanged when given; the other two take the
+// The hex program file is `output` unchanged when given; the others take the
 // base of `output`, or of `input` without one.
 OutputNames output_names(const std::string& input, const std::string& output);
 

@@ -106,9 +106,14 @@ const OpEntry* Assembler::substitute_symbols(TokenList& tokens, const SymbolTabl
         if (const auto value = sym_table.find(tokens[i].text))
             tokens[i].text = std::to_string(*value);
     // Register names are two characters beginning with "r"; only those are looked up.
-    for (Token& token : tokens)
-        if (const auto reg = register_number(token.text))
-            token.text = std::to_string(*reg);
+    register_tokens_ = 0;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (const auto reg = register_number(tokens[i].text)) {
+            tokens[i].text = std::to_string(*reg);
+            if (i < 32)
+                register_tokens_ |= std::uint32_t{1} << i;
+        }
+    }
 
     evaluate_operators(tokens);
 

@@ -56,11 +56,19 @@ struct RunFile {
 
 std::optional<std::string> output_clash(const std::string& input, const OutputNames& outputs, bool tape)
 {
+    return output_clash(input, outputs, tape, false);
+}
+
+std::optional<std::string> output_clash(const std::string& input, const OutputNames& outputs, bool tape,
+                                        bool listing)
+{
     std::vector<RunFile> files{{"the source file", input},
                                {"the hex program file", outputs.hex},
                                {"the names file", outputs.names}};
     if (tape)
         files.push_back({"the tape image", outputs.tape});
+    if (listing)
+        files.push_back({"the listing", outputs.listing});
     for (std::size_t i = 0; i < files.size(); ++i) {
         for (std::size_t k = i + 1; k < files.size(); ++k) {
             if (same_file(files[i].name, files[k].name))

@@ -1,6 +1,7 @@
 #include "source_reader.h"
 
 #include "assembly_stop.h"
+#include "listing.h"
 
 #include <algorithm>
 #include <cstring>
@@ -129,6 +130,8 @@ bool SourceReader::raw_line(std::string_view& raw, bool& has_break)
     if (has_break)
         position_ += (data_[end] == '\r' && end + 1 < data_.size() && data_[end + 1] == '\n') ? 2 : 1;
     ++number_;
+    if (listing_)
+        listing_->source_line(number_, raw);
     return true;
 }
 

@@ -9,6 +9,8 @@
 
 namespace tavika {
 
+class Listing;
+
 // Reads a source file line by line and hands on its cleaned lines: block comments gone,
 // blanks off both ends, tabs made spaces, ";" comments cut, empty lines dropped. Only a
 // piece of the file is held at a time, so a run can read the source once per pass without
@@ -24,6 +26,9 @@ public:
     // The next cleaned line into `line`; false at the end of the file. Throws AssemblyStop
     // when reading fails.
     bool next(SourceLine& line);
+
+    // Hands every line as the file holds it to `listing` as it is read, comment lines too.
+    void list_into(Listing* listing) { listing_ = listing; }
 
     // The size of the whole file.
     std::uintmax_t size_in_bytes() const { return size_; }
@@ -44,6 +49,7 @@ private:
     bool end_of_file_ = false;
     bool in_comment_ = false;
     int number_ = 0;
+    Listing* listing_ = nullptr;
     std::uintmax_t size_ = 0;
 };
 

@@ -5,13 +5,16 @@
 #include "editor/sourceArea.h"
 #include "core/machineAccess.h"
 #include "editor/sourceFile.h"
+#include "devices/systemCall.h"
 #include "editorRules/errorRule.h"
+#include "editorRules/instructionReference.h"
 #include "editorRules/hintPlace.h"
 #include "editorRules/labelMap.h"
 #include "editorRules/sourceNames.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QDialog>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -262,6 +265,38 @@ void Editor::build_menus()
                                         {QStringLiteral("On"), [this] { hinton(); }}});
     radioMenu(QStringLiteral("Assembler"), {{QStringLiteral("tavika"), [this] { assmprog = AssemblerChoice::Tavika; }},
                                             {QStringLiteral("morsk2"), [this] { assmprog = AssemblerChoice::Morsk2; }}});
+
+    QMenu* help = menuBar->addMenu(QStringLiteral("Help"));
+    help->addAction(QStringLiteral("Instruction Set..."), this, &Editor::show_reference);
+}
+
+void Editor::show_reference()
+{
+    if (!referenceBox)
+        referenceBox = makeReferenceBox(window, context.fo);
+    referenceBox->show();
+    referenceBox->raise();
+    referenceBox->activateWindow();
+}
+
+QDialog* makeReferenceBox(QWidget* parent, int fo)
+{
+    // The text comes from the tables the assembler encodes with and the machine describes
+    // with, so it cannot say other than they do.
+    const std::string reference =
+        instructionReference([](int d, int s, int t) { return SystemCall::description(d, s, t); });
+    auto* box = new QDialog(parent);
+    box->setWindowTitle(QStringLiteral("Instruction Set"));
+    auto* layout = new QVBoxLayout(box);
+    auto* view = new QPlainTextEdit(box);
+    view->setObjectName(QStringLiteral("reference"));
+    view->setReadOnly(true);
+    view->setLineWrapMode(QPlainTextEdit::NoWrap);
+    view->setFont(editorFont(12 + fo));
+    view->setPlainText(QString::fromStdString(reference));
+    layout->addWidget(view);
+    box->resize(780, 560);
+    return box;
 }
 
 QString Editor::programPath(const QString& fileName) const

@@ -18,6 +18,7 @@ class MachineAccess;
 class ProcessRunner;
 class QAction;
 class QActionGroup;
+class QDialog;
 class QFont;
 class QFrame;
 class QLabel;
@@ -42,6 +43,10 @@ struct EditorContext {
 // The face of the editor's texts: a fixed-pitch face whose braces, which open and close block
 // comments, stand clearly apart from parentheses at the editor's small size.
 QFont editorFont(int points);
+
+// The Help menu's reference box: the instruction set and the sys functions, read-only, in the
+// editor's face at its font step `fo`. Hidden until shown; owned by `parent`.
+QDialog* makeReferenceBox(QWidget* parent, int fo);
 
 // The program editor inside its window: the source text, the console, the menus, the hint
 // label and the label map, and every menu command. Sources live in the programs folder of
@@ -68,6 +73,10 @@ public:
     void clearall();
     void undo();
     void redo();
+
+    // Help menu: the instruction set and the sys functions in a read-only box of their own.
+    void show_reference();
+    QDialog* reference() const { return referenceBox; }
 
     void iconise();
     void hinton() { hints.hinton(); }
@@ -125,6 +134,7 @@ private:
     QLabel* hintLabel = nullptr;
     QListWidget* labelMap = nullptr;
     QAction* loadAction = nullptr;
+    QDialog* referenceBox = nullptr; // made when first asked for
 
     const QString progdir = QStringLiteral("programs");
     QString currentfilename = QStringLiteral("untitled.vxs");

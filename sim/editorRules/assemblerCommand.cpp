@@ -13,7 +13,7 @@ ChildCommand assemblerCommand(AssemblerChoice choice, std::string_view fileName,
     const std::string here = windowsHost ? "" : "./";
     const std::string program = here + assemblerName(choice);
     if (choice == AssemblerChoice::Tavika)
-        return {program, {"-i", "./programs/" + std::string(fileName), "-t", std::string(tapetype)}};
+        return {program, {"-i", "./programs/" + std::string(fileName), "-t", std::string(tapetype), "-l"}};
     // morsk2 takes the tape digit glued to its options and the source without extension.
     const std::string tapeDigit = tapetype == "0" ? "" : std::string(tapetype);
     return {program, {"-hm" + tapeDigit, here + "programs/" + withoutExtension(fileName)}};

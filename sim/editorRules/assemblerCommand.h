@@ -16,7 +16,8 @@ struct ChildCommand {
 };
 
 // The command that assembles `fileName` (a source in the programs folder) with the tape
-// choice "0" (none) or "8". Both programs are taken from the working directory; Windows
-// finds them there without "./".
+// choice "0" (none) or "8"; tavika is also asked for its listing, morsk2 is started as it
+// always was. Both programs are taken from the working directory; Windows finds them there
+// without "./".
 ChildCommand assemblerCommand(AssemblerChoice choice, std::string_view fileName, std::string_view tapetype,
                               bool windowsHost);

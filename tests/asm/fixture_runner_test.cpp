@@ -192,6 +192,96 @@ TEST_P(SampleProgram, AssemblesCleanly)
     remove_scratch(folder);
 }
 
+// The words of a hex program file by address: word lines one after another, an "m" line
+// moving the address.
+std::map<long, std::string> hex_file_words(const std::string& text)
+{
+    std::map<long, std::string> words;
+    std::istringstream lines(text);
+    long address = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line[0] == 'm')
+            address = std::stol(line.substr(1), nullptr, 16);
+        else
+            words[address++] = line;
+    }
+    return words;
+}
+
+// The words of a listing by address (the lines that begin with an address), and the source
+// line numbers it lists, in order.
+struct ListedWords {
+    std::map<long, std::string> words;
+    std::vector<int> lines;
+};
+
+ListedWords listing_words(const std::string& text)
+{
+    ListedWords listed;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        if (!line.empty() && line[0] != ' ') {
+            std::string address;
+            std::string word;
+            fields >> address >> word;
+            EXPECT_TRUE(listed.words.emplace(std::stol(address, nullptr, 16), word).second) << "address listed twice: " << line;
+        }
+        // The line number stands in the columns after the address and the word.
+        if (line.size() >= 15 && line.substr(10, 5).find_first_not_of(' ') != std::string::npos)
+            listed.lines.push_back(std::stoi(line.substr(10, 5)));
+    }
+    return listed;
+}
+
+void expect_listing_agrees(const std::string& listing, const std::string& hex, std::size_t source_lines)
+{
+    const ListedWords listed = listing_words(listing);
+    EXPECT_EQ(listed.words, hex_file_words(hex)) << "the listing's words are the hex program file's";
+    std::vector<int> every(source_lines);
+    for (std::size_t i = 0; i < every.size(); ++i)
+        every[i] = static_cast<int>(i) + 1;
+    EXPECT_EQ(listed.lines, every) << "every source line is listed once, in order";
+}
+
+// Every sample program's listing holds the words of its hex program file at their addresses,
+// beside every line of the source.
+TEST_P(SampleProgram, ListingAgreesWithTheHexFile)
+{
+    const fs::path folder = scratch_folder("listing-" + GetParam());
+    fs::copy_file(fs::path(PROGRAMS_DIR) / (GetParam() + ".vxs"), folder / (GetParam() + ".vxs"));
+
+    const RunResult result = run_tavika(folder, {"-i", GetParam() + ".vxs", "-t", "8", "-l"});
+
+    EXPECT_EQ(result.out, "tavika V2.1\nSeems OK\n");
+    const std::string source = read_file(folder / (GetParam() + ".vxs"));
+    const auto lines = static_cast<std::size_t>(std::count(source.begin(), source.end(), '\n')) +
+                       (!source.empty() && source.back() != '\n' ? 1 : 0);
+    expect_listing_agrees(read_file(folder / (GetParam() + ".vxl")), read_file(folder / (GetParam() + ".vxh")), lines);
+    remove_scratch(folder);
+}
+
+// A case that expects a listing expects it to hold its hex program file's words, word for word.
+TEST(AssemblerCases, ExpectedListingsAgreeWithTheirHexFiles)
+{
+    int listings = 0;
+    for (const std::string& name : case_names()) {
+        const fs::path expected = fs::path(CASES_DIR) / name / "expected";
+        for (const auto& [file, content] : files_below(expected)) {
+            if (fs::path(file).extension() != ".vxl")
+                continue;
+            SCOPED_TRACE(name + "/" + file);
+            ++listings;
+            fs::path hex = fs::path(file).replace_extension(".vxh");
+            if (!fs::exists(expected / hex))
+                hex = fs::path(file).replace_extension(".hex");
+            const ListedWords listed = listing_words(content);
+            EXPECT_EQ(listed.words, hex_file_words(read_file(expected / hex)));
+        }
+    }
+    EXPECT_GE(listings, 5) << "the listing cases are found";
+}
+
 INSTANTIATE_TEST_SUITE_P(Samples, SampleProgram, testing::ValuesIn(sample_names()),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 

@@ -33,7 +33,7 @@ TEST(Assembling, SavesThenRunsTavikaOnTheFileWithTheTapeChoice)
     ASSERT_EQ(rig.runner.commands.size(), 1u);
     EXPECT_EQ(rig.runner.commands[0].program, "./tavika");
     EXPECT_EQ(rig.runner.commands[0].arguments,
-              (std::vector<std::string>{"-i", "./programs/untitled.vxs", "-t", "8"}));
+              (std::vector<std::string>{"-i", "./programs/untitled.vxs", "-t", "8", "-l"}));
     EXPECT_EQ(rig.console(), QStringLiteral("Assembling untitled.vxs Using tavika\nSeems OK\n"));
 }
 
@@ -267,6 +267,30 @@ TEST(RealTavika, AFailingLineIsMarkedAndLoadDisabled)
     EXPECT_TRUE(rig.console().contains(QStringLiteral("Can't understand opcode: bogus"))) << rig.console().toStdString();
     EXPECT_EQ(rig.editor->searchMarkedLines(), std::vector<int>{4});
     EXPECT_FALSE(rig.loadEnabled()) << "a partial hex file is not offered for loading";
+}
+
+// The four slips assemble as before, each with a warning: no "Error" in it, so Load...
+// is offered and no line is marked; the listing lies beside the program.
+TEST(RealTavika, WarningsLeaveLoadEnabledAndTheListingIsWritten)
+{
+    RealAssemblerRig rig;
+    rig.dialogs.textAnswers.push_back(QStringLiteral("slips"));
+    rig.choose(file, QStringLiteral("New..."));
+    rig.type(QStringLiteral("st r2,$40\rsys 101\rld r9,5\rjmp 300"));
+    rig.choose(file, assembleEntry);
+
+    const QStringList warnings = rig.console().split(QLatin1Char('\n')).filter(QStringLiteral("Warning"));
+    ASSERT_EQ(warnings.size(), 5) << rig.console().toStdString();
+    for (int line = 1; line <= 4; ++line)
+        EXPECT_EQ(warnings.filter(QStringLiteral("Warning in line %1:").arg(line)).isEmpty(), false) << line;
+    EXPECT_FALSE(rig.console().contains(QStringLiteral("Error"))) << rig.console().toStdString();
+    EXPECT_TRUE(rig.console().endsWith(QStringLiteral("Seems OK\n")));
+    EXPECT_TRUE(rig.loadEnabled());
+    EXPECT_TRUE(rig.editor->searchMarkedLines().empty());
+    EXPECT_EQ(rig.read(QStringLiteral("slips.vxh")), QStringLiteral("E002\n4065\n9105\n512C\n"));
+    EXPECT_EQ(rig.read(QStringLiteral("slips.vxl")),
+              QStringLiteral("00  E002      1  st r2,$40\n01  4065      2  sys 101\n02  9105      3  ld r9,5\n"
+                             "03  512C      4  jmp 300\n"));
 }
 
 TEST(StandInMorsk2, GetsItsArgumentListFromTheWorkingDirectory)

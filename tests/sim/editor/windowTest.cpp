@@ -21,6 +21,7 @@ TEST(EditorWindow, MenusHoldTheirEntriesInOrder)
         {QStringLiteral("Tape"), {"None", "PTR8"}},
         {QStringLiteral("Hints"), {"Off", "On"}},
         {QStringLiteral("Assembler"), {"tavika", "morsk2"}},
+        {QStringLiteral("Help"), {"Instruction Set..."}},
     };
     const QList<QAction*> menus = rig.editor->menus()->actions();
     ASSERT_EQ(menus.size(), static_cast<qsizetype>(expected.size()));

@@ -57,9 +57,9 @@ struct CommandCase {
 };
 
 const CommandCase commandCases[] = {
-    {"TavikaNoTape", AssemblerChoice::Tavika, "0", false, "./tavika", {"-i", "./programs/demo.vxs", "-t", "0"}},
-    {"TavikaPtr8", AssemblerChoice::Tavika, "8", false, "./tavika", {"-i", "./programs/demo.vxs", "-t", "8"}},
-    {"TavikaOnWindows", AssemblerChoice::Tavika, "0", true, "tavika", {"-i", "./programs/demo.vxs", "-t", "0"}},
+    {"TavikaNoTape", AssemblerChoice::Tavika, "0", false, "./tavika", {"-i", "./programs/demo.vxs", "-t", "0", "-l"}},
+    {"TavikaPtr8", AssemblerChoice::Tavika, "8", false, "./tavika", {"-i", "./programs/demo.vxs", "-t", "8", "-l"}},
+    {"TavikaOnWindows", AssemblerChoice::Tavika, "0", true, "tavika", {"-i", "./programs/demo.vxs", "-t", "0", "-l"}},
     {"Morsk2NoTape", AssemblerChoice::Morsk2, "0", false, "./morsk2", {"-hm", "./programs/demo"}},
     {"Morsk2Ptr8", AssemblerChoice::Morsk2, "8", false, "./morsk2", {"-hm8", "./programs/demo"}},
     {"Morsk2OnWindows", AssemblerChoice::Morsk2, "8", true, "morsk2", {"-hm8", "programs/demo"}},
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Assemblers, Commands, ::testing::ValuesIn(commandCases)
 TEST(Commands, AFileNameWithShellSyntaxStaysOneArgument)
 {
     const ChildCommand command = assemblerCommand(AssemblerChoice::Tavika, "a b;rm x.vxs", "0", false);
-    ASSERT_EQ(command.arguments.size(), 4u);
+    ASSERT_EQ(command.arguments.size(), 5u);
     EXPECT_EQ(command.arguments[1], "./programs/a b;rm x.vxs");
 }
 

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+namespace tavika {
+
+// The listing file: every source line as written, beside the address and the word of each
+// word it gave. The source reader hands on each line as it reads it, and encoding hands on
+// the words of the line read last, so the listing follows the source without holding it.
+class Listing {
+public:
+    explicit Listing(std::ostream& file) : file_(file) {}
+
+    // A line as the file holds it, without its line break; `number` counts from 1.
+    void source_line(int number, std::string_view raw);
+    // A word of the line read last; the second and later words of a line (a text string's)
+    // get lines of their own under it.
+    void word(long long address, unsigned word);
+    // Writes out the line read last, if it is still held, and whatever is gathered.
+    void finish();
+
+private:
+    void write_held(std::string_view columns);
+    void flush_if_large();
+
+    std::ostream& file_;
+    std::string text_;
+    std::string held_;
+    int held_number_ = 0;
+    bool holding_ = false;
+};
+
+}  // namespace tavika
