@@ -94,6 +94,7 @@ TEST(Package, HoldsTheProgramsTheirMenuEntriesAndPages)
         {"panel images", QStringLiteral(TAVIK_RUN_DIR "/images"), QStringLiteral("*.gif"), QStringLiteral("usr/share/tavik-b/images/")},
         {"note sounds", QStringLiteral(TAVIK_RUN_DIR "/sounds"), QStringLiteral("*.wav"), QStringLiteral("usr/share/tavik-b/sounds/")},
         {"sample programs", QStringLiteral(TAVIK_SAMPLES_DIR), QStringLiteral("*.vxs"), QStringLiteral("usr/share/tavik-b/programs/")},
+        {"browser page", QStringLiteral(TAVIK_WEB_DIR), QStringLiteral("*"), QStringLiteral("usr/share/tavik-b/web/")},
     };
     for (const auto& folder : folders) {
         const QStringList names = QDir(folder.from).entryList({folder.filter}, QDir::Files);
