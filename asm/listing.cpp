@@ -7,9 +7,17 @@ namespace tavika {
 
 namespace {
 
-// The columns are as wide as a two-digit address and a word: "00  B105  ". Addresses past FF
-// take the digits they need and push the rest of their line along.
-constexpr std::string_view no_word = "          ";
+// The columns are as wide as the address and a word: "00  B105  ", "105  5105  ". The address
+// has at least two digits; a line that gives no word gets blanks as wide as the next word's.
+constexpr std::size_t word_columns = 8; // two blanks, the word, two blanks
+
+std::size_t hex_digits(unsigned long long value)
+{
+    std::size_t count = 1;
+    while (value >>= 4)
+        ++count;
+    return count < 2 ? 2 : count;
+}
 
 // The listing's text is handed to the file in pieces of about this size.
 constexpr std::size_t piece = 1 << 16;
@@ -51,15 +59,16 @@ void Listing::source_line(int number, std::string_view raw)
     for (unsigned value = static_cast<unsigned>(number); value != 0 || digit_count == 0; value /= 10)
         number_text[digit_count++] = static_cast<char>('0' + value % 10);
     const std::size_t number_width = digit_count < 5 ? 5 : digit_count;
-    const std::size_t length = no_word.size() + number_width + (raw.empty() ? 0 : 2 + raw.size()) + 1;
+    columns_ = hex_digits(next_address_) + word_columns;
+    const std::size_t length = columns_ + number_width + (raw.empty() ? 0 : 2 + raw.size()) + 1;
     // The line goes in at once, in one piece, with blanks for its columns, which its first word fills.
     held_at_ = text_.size();
     holding_ = true;
     text_.resize(held_at_ + length, ' ');
-    char* out = text_.data() + held_at_ + no_word.size() + number_width;
+    char* out = text_.data() + held_at_ + columns_ + number_width;
     for (std::size_t i = 0; i < digit_count; ++i)
         *--out = number_text[i];
-    out = text_.data() + held_at_ + no_word.size() + number_width;
+    out = text_.data() + held_at_ + columns_ + number_width;
     if (!raw.empty()) {
         out += 2;
         std::memcpy(out, raw.data(), raw.size());
@@ -72,13 +81,15 @@ void Listing::word(long long address, unsigned word)
 {
     char columns[32];
     const std::size_t length = address_and_word(columns, static_cast<unsigned long long>(address), word & 0xFFFF);
+    next_address_ = static_cast<unsigned long long>(address) + 1;
     if (holding_) {
         holding_ = false;
-        // "00  B105" and its two blanks fill the blanks; a longer address widens the line.
-        if (length + 2 <= no_word.size())
+        // "00  B105" and its two blanks fill the blanks; an address that is not the next one
+        // (never, as words are placed one after another) may need more room.
+        if (length + 2 == columns_)
             std::memcpy(text_.data() + held_at_, columns, length);
         else
-            text_.replace(held_at_, no_word.size() - 2, columns, length);
+            text_.replace(held_at_, columns_ - 2, columns, length);
         return;
     }
     // A later word of the same line: its address and word alone.

@@ -26,7 +26,10 @@ private:
     std::string text_;
     // Where the line read last stands in `text_` while its columns wait for its first word.
     std::size_t held_at_ = 0;
+    std::size_t columns_ = 0; // how wide its columns are
     bool holding_ = false;
+    // The address the next word is expected at, which sets the columns' width.
+    unsigned long long next_address_ = 0;
 };
 
 }  // namespace tavika
