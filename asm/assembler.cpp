@@ -52,7 +52,6 @@ Outcome Assembler::assemble(const std::filesystem::path& filename, const std::fi
     std::vector<char> names_buffer;
     std::vector<char> tape_buffer;
     std::vector<char> hex_buffer;
-    std::vector<char> listing_buffer;
     std::ofstream names_file;
     open_output(names_file, names_buffer, names);
     if (!names_file)
@@ -81,7 +80,9 @@ Outcome Assembler::assemble(const std::filesystem::path& filename, const std::fi
     std::ofstream listing_file;
     std::optional<Listing> lister;
     if (listing) {
-        open_output(listing_file, listing_buffer, *listing);
+        // The listing gathers its own pieces of text: they go to the file as they are, uncopied.
+        listing_file.rdbuf()->pubsetbuf(nullptr, 0);
+        listing_file.open(*listing, std::ios::binary | std::ios::trunc);
         if (!listing_file)
             throw AssemblyStop("Error: cannot create the listing \"" + listing->string() + "\"");
         lister.emplace(listing_file);

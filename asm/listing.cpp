@@ -1,94 +1,105 @@
 #include "listing.h"
 
+#include <cstring>
 #include <ostream>
 
 namespace tavika {
 
 namespace {
 
-// The columns are as wide as a two-digit address and a word: "00  B105  ". Addresses past FF
-// take the digits they need and push the rest of their line along.
-constexpr std::string_view no_word = "          ";
+// The columns are as wide as the address and a word: "00  B105  ", "105  5105  ". The address
+// has at least two digits; a line that gives no word gets blanks as wide as the next word's.
+constexpr std::size_t word_columns = 8; // two blanks, the word, two blanks
 
-// The words' text is handed to the file in pieces of about this size.
-constexpr std::size_t piece = 1 << 16;
-
-void append_hex(std::string& text, unsigned long long value, int width)
+std::size_t hex_digits(unsigned long long value)
 {
-    static constexpr char digits[] = "0123456789ABCDEF";
-    char buffer[16];
-    int length = 0;
-    do {
-        buffer[length++] = digits[value & 0xF];
-        value >>= 4;
-    } while (value != 0 && length < 16);
-    for (int pad = length; pad < width; ++pad)
-        text += '0';
-    while (length > 0)
-        text += buffer[--length];
+    std::size_t count = 1;
+    while (value >>= 4)
+        ++count;
+    return count < 2 ? 2 : count;
 }
 
-void append_number(std::string& text, int number, std::size_t width)
+// The listing's text is handed to the file in pieces of about this size.
+constexpr std::size_t piece = 1 << 16;
+
+constexpr char digits[] = "0123456789ABCDEF";
+
+// An address (at least two digits), two blanks and a word: "0A  B105".
+std::size_t address_and_word(char* out, unsigned long long address, unsigned word)
 {
-    const std::string digits = std::to_string(number);
-    if (digits.size() < width)
-        text.append(width - digits.size(), ' ');
-    text += digits;
+    char reversed[16];
+    int length = 0;
+    do {
+        reversed[length++] = digits[address & 0xF];
+        address >>= 4;
+    } while (address != 0 && length < 16);
+    if (length < 2)
+        reversed[length++] = '0';
+    std::size_t at = 0;
+    while (length > 0)
+        out[at++] = reversed[--length];
+    out[at++] = ' ';
+    out[at++] = ' ';
+    for (int shift = 12; shift >= 0; shift -= 4)
+        out[at++] = digits[(word >> shift) & 0xF];
+    return at;
 }
 
 }  // namespace
 
 void Listing::source_line(int number, std::string_view raw)
 {
-    if (holding_)
-        write_held(no_word);
-    held_.assign(raw);
-    held_number_ = number;
-    holding_ = true;
-}
-
-void Listing::word(long long address, unsigned word)
-{
-    std::string columns;
-    append_hex(columns, static_cast<unsigned long long>(address), 2);
-    columns += "  ";
-    append_hex(columns, word & 0xFFFF, 4);
-    if (holding_) {
-        columns += "  ";
-        write_held(columns);
-        return;
-    }
-    // A later word of the same line: its address and word alone.
-    text_ += columns;
-    text_ += '\n';
-    flush_if_large();
-}
-
-void Listing::write_held(std::string_view columns)
-{
-    text_ += columns;
-    append_number(text_, held_number_, 5);
-    if (!held_.empty()) {
-        text_ += "  ";
-        text_ += held_;
-    }
-    text_ += '\n';
-    holding_ = false;
-    flush_if_large();
-}
-
-void Listing::flush_if_large()
-{
+    // Handed on only between lines, so that a line waiting for its word is still here.
     if (text_.size() > piece) {
         file_ << text_;
         text_.clear();
     }
+    char number_text[12];
+    std::size_t digit_count = 0;
+    for (unsigned value = static_cast<unsigned>(number); value != 0 || digit_count == 0; value /= 10)
+        number_text[digit_count++] = static_cast<char>('0' + value % 10);
+    const std::size_t number_width = digit_count < 5 ? 5 : digit_count;
+    columns_ = hex_digits(next_address_) + word_columns;
+    const std::size_t length = columns_ + number_width + (raw.empty() ? 0 : 2 + raw.size()) + 1;
+    // The line goes in at once, in one piece, with blanks for its columns, which its first word fills.
+    held_at_ = text_.size();
+    holding_ = true;
+    text_.resize(held_at_ + length, ' ');
+    char* out = text_.data() + held_at_ + columns_ + number_width;
+    for (std::size_t i = 0; i < digit_count; ++i)
+        *--out = number_text[i];
+    out = text_.data() + held_at_ + columns_ + number_width;
+    if (!raw.empty()) {
+        out += 2;
+        std::memcpy(out, raw.data(), raw.size());
+        out += raw.size();
+    }
+    *out = '\n';
+}
+
+void Listing::word(long long address, unsigned word)
+{
+    char columns[32];
+    const std::size_t length = address_and_word(columns, static_cast<unsigned long long>(address), word & 0xFFFF);
+    next_address_ = static_cast<unsigned long long>(address) + 1;
+    if (holding_) {
+        holding_ = false;
+        // "00  B105" and its two blanks fill the blanks; an address that is not the next one
+        // (never, as words are placed one after another) may need more room.
+        if (length + 2 == columns_)
+            std::memcpy(text_.data() + held_at_, columns, length);
+        else
+            text_.replace(held_at_, columns_ - 2, columns, length);
+        return;
+    }
+    // A later word of the same line: its address and word alone.
+    columns[length] = '\n';
+    text_.append(columns, length + 1);
 }
 
 void Listing::finish()
 {
-    if (holding_)
-        write_held(no_word);
+    holding_ = false;
     file_ << text_;
     text_.clear();
 }

@@ -18,18 +18,18 @@ public:
     // A word of the line read last; the second and later words of a line (a text string's)
     // get lines of their own under it.
     void word(long long address, unsigned word);
-    // Writes out the line read last, if it is still held, and whatever is gathered.
+    // Writes out whatever is gathered.
     void finish();
 
 private:
-    void write_held(std::string_view columns);
-    void flush_if_large();
-
     std::ostream& file_;
     std::string text_;
-    std::string held_;
-    int held_number_ = 0;
+    // Where the line read last stands in `text_` while its columns wait for its first word.
+    std::size_t held_at_ = 0;
+    std::size_t columns_ = 0; // how wide its columns are
     bool holding_ = false;
+    // The address the next word is expected at, which sets the columns' width.
+    unsigned long long next_address_ = 0;
 };
 
 }  // namespace tavika
