@@ -5,12 +5,15 @@
 #include "application.h"
 #include "desktopDevices/devices.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 namespace {
 
@@ -70,10 +73,15 @@ protected:
     {
         flickDown(panel().runStepKey());
         const auto halted = [this] { return panel().runStepKey().state == key::middle && !machine().running(); };
-        for (int tick = 0; tick < maxTicks && machine().running(); ++tick) {
+        // Only a tick that ran counts against the bound: on a loaded machine many passes of
+        // the loop may find the next tick not yet due, the reader's answer still on its way.
+        const QDeadlineTimer deadline(std::chrono::seconds(60));
+        for (int ticks = 0; ticks < maxTicks && machine().running() && !deadline.hasExpired();) {
             QCoreApplication::processEvents();
-            if (sim().tickPending())
+            if (sim().tickPending()) {
                 machine().run();
+                ++ticks;
+            }
         }
         return halted();
     }
