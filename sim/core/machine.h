@@ -49,6 +49,8 @@ public:
     void setObserver(MachineObserver* observer);
     void setSystem(SystemPort* system);
     StepHistory& history() { return steps; }
+    // Nothing before now can be stepped back into.
+    void startNewHistory() { resetHistory(); }
 
     // --- reading the state -----------------------------------------------------------------
     Word reg(int n) const { return registers[static_cast<std::size_t>(n)]; }
