@@ -217,6 +217,8 @@ void Machine::stopOnBreak()
 {
     setRunning(false);
     stopRunStepKey();
+    if (StepHistory::Step* open = steps.openStep())
+        open->brkReturned = brkSlowState() == SwitchPort::up;
     stopBrkSlowKey();
     inc_pc();
     fetch();
@@ -387,6 +389,10 @@ bool Machine::stepBack()
             breakValues[static_cast<std::size_t>(*breakRegister)] = last->breakValue;
         dataBreakRow = last->databreaklamps;
         regBreakRow = last->regbreaklamps;
+        // The lamps show the break armed again: the key that keeps it armed at the next start
+        // goes back up with it, or that start would clear what the lamps show.
+        if (last->brkReturned && switches && brkSlowState() == SwitchPort::middle)
+            switches->restoreBrk();
     }
     const std::uint16_t lampsChanged = breakLamps ^ last->breakLamps;
     breakLamps = last->breakLamps;

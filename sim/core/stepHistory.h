@@ -29,6 +29,8 @@ public:
         Word pc, ir;
         std::uint8_t currentpc, memoryLocation;
         bool jumped, stoponbreak, underlined, countersTitled;
+        // The step stopped a run on a register break and took the BRK/SLOW key down from BRK.
+        bool brkReturned = false;
         std::int8_t breakreg; // -1: none
         Word databreaklamps;
         std::uint8_t regbreaklamps;
