@@ -5,22 +5,24 @@
 const std::vector<PanelKeys::Binding>& PanelKeys::bindings()
 {
     static const std::vector<Binding> table = {
-        {Qt::Key_F1, "F1", "this list of keys", &PanelKeys::showKeys},
-        {Qt::Key_F5, "F5", "RUN; during a run, stop it (RUN/STEP key to the middle)", &PanelKeys::runOrStop},
-        {Qt::Key_F6, "F6", "SLOW on or off (BRK/SLOW key down or to the middle)", &PanelKeys::slowOnOff},
-        {Qt::Key_F7, "F7", "STEP: one instruction", &PanelKeys::step},
-        {Qt::Key_F8, "F8", "step back: undo the last instruction", &PanelKeys::stepBack},
+        {Qt::Key_F1, "F1", "this list of keys", &PanelKeys::showKeys, false},
+        {Qt::Key_F5, "F5", "RUN; during a run, stop it (RUN/STEP key to the middle)", &PanelKeys::runOrStop, false},
+        {Qt::Key_F6, "F6", "SLOW on or off (BRK/SLOW key down or to the middle)", &PanelKeys::slowOnOff, false},
+        {Qt::Key_F7, "F7", "STEP: one instruction; held down, it steps on", &PanelKeys::step, true},
+        {Qt::Key_F8, "F8", "step back: undo the last instruction; held down, it steps back on",
+         &PanelKeys::stepBack, true},
     };
     return table;
 }
 
 PanelKeys::PanelKeys(Simulator& simulator) : sim(simulator) {}
 
-bool PanelKeys::press(int code)
+bool PanelKeys::press(int code, bool repeated)
 {
     for (const Binding& binding : bindings())
         if (binding.key == code) {
-            (this->*binding.action)();
+            if (!repeated || binding.repeats)
+                (this->*binding.action)();
             return true;
         }
     return false;

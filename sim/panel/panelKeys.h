@@ -16,6 +16,7 @@ public:
         const char* name;
         const char* does;
         void (PanelKeys::*action)();
+        bool repeats; // held down, it acts again at the key repeat rate
     };
 
     static const std::vector<Binding>& bindings();
@@ -23,8 +24,9 @@ public:
 
     explicit PanelKeys(Simulator& simulator);
 
-    // True when the key is one of the panel's and was acted on.
-    bool press(int key);
+    // True when the key is one of the panel's. A repeat of a key held down acts only for the keys
+    // that step, so holding F5 or F6 does not flip the key to and fro.
+    bool press(int key, bool repeated = false);
 
     // The text of the F1 box: one line a key.
     static QString listing();

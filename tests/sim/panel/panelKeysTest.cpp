@@ -30,6 +30,21 @@ protected:
         QCoreApplication::sendEvent(target, &release);
     }
 
+    // A key held down: its press, `repeats` auto-repeated presses as the keyboard sends them at
+    // its repeat rate, and the release.
+    void hold(int code, int repeats)
+    {
+        QWidget* target = rig.sim->keyView->viewport();
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &press);
+        for (int i = 0; i < repeats; ++i) {
+            QKeyEvent again(QEvent::KeyPress, code, Qt::NoModifier, QString(), true);
+            QCoreApplication::sendEvent(target, &again);
+        }
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &release);
+    }
+
     SimulatorRig rig;
     Machine& core = rig.machine();
     MachineView& view = rig.view();
@@ -99,6 +114,25 @@ TEST_F(PanelKeysTest, TheMemoryMapTakesTheKeysAndF6TurnsSlowOnAndOff)
     EXPECT_EQ(rig.panel().brkSlowKey().state, key::down);
     type(Qt::Key_F6);
     EXPECT_EQ(rig.panel().brkSlowKey().state, key::middle);
+}
+
+TEST_F(PanelKeysTest, HoldingF7OrF8StepsOnAtTheKeyRepeatRate)
+{
+    hold(Qt::Key_F7, 5); // three words to jmp 1, then round the loop
+    EXPECT_EQ(core.runcount(), 6);
+    EXPECT_EQ(rig.sim->operWindow->windowTitle(), QStringLiteral("Instructions:6 Jumps:1"));
+    hold(Qt::Key_F8, 3);
+    EXPECT_EQ(core.runcount(), 2);
+    EXPECT_EQ(view.pc->get_bits(), 2);
+}
+
+TEST_F(PanelKeysTest, HoldingF5OrF6ActsOnceAPress)
+{
+    hold(Qt::Key_F6, 4);
+    EXPECT_EQ(rig.panel().brkSlowKey().state, key::down);
+    hold(Qt::Key_F5, 3);
+    EXPECT_EQ(rig.panel().runStepKey().state, key::down);
+    EXPECT_TRUE(core.running());
 }
 
 TEST_F(PanelKeysTest, F1ListsEveryKey)
