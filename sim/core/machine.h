@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The machine itself, in plain values: sixteen registers, the program counter, the instruction
 // register, 256 memory cells, the message line, the labels, and the bookkeeping of running,
@@ -161,6 +162,15 @@ public:
     // Undoes the last executed instruction; false when there is none to undo. An instruction
     // that waits for the operator's word is taken back instead, and a run waiting on it stops.
     bool stepBack();
+    // Step over: on a `jlk` or `jlki` word, a run until the PC comes back to the word after it,
+    // as many calls deep as the call makes; on any other word a STEP.
+    void stepOver();
+    // Step out: a run until the call the PC stands in returns, the word after its `jlk`. False,
+    // with nothing run, when no call in the history is still open.
+    bool stepOut();
+    // The address the open call returns to, found in the history: the word after the newest
+    // `jlk` that no jump has come back to.
+    std::optional<int> openCallReturn() const;
 
     // --- input that waits ------------------------------------------------------------------
     // The word the waiting instruction asked for: it finishes exactly where it would have gone
@@ -289,6 +299,10 @@ private:
         }
     }
     bool quietTicks(SwitchPort::Position brkSlow) const;
+    // A run of step over or step out: the call the word just executed made, or the return it
+    // reached; true when the outermost call has returned and the run stops.
+    bool returnedFromCall();
+    void runUntilReturn(std::vector<int> calls);
     // How a tick ends a run: on a register break, or before a word that stops it.
     void stopOnBreak();
     void stopBeforeNext();
@@ -317,6 +331,11 @@ private:
     StepHistory steps;
     std::optional<InputWait> waiting;
     bool inputAsked = false; // set by a device call that needs input, until its caller looks
+    // While step over or step out runs: the return addresses of the calls it is inside, the
+    // outermost first; nothing while no such run goes on. Any stop ends it.
+    std::optional<std::vector<int>> returns;
+    Word executedWord = 0; // the word a run's tick executes, and its address
+    int executedAt = 0;
 
     std::array<Word, registerCount> registers{};
     std::array<std::optional<Word>, registerCount> breakValues{};

@@ -35,6 +35,8 @@ void Machine::setRunning(bool on)
     if (isRunning == on)
         return;
     isRunning = on;
+    if (!on)
+        returns.reset();
     if (observer)
         observer->runStateChanged();
 }
@@ -172,6 +174,8 @@ bool Machine::tick()
     const bool titled = countersTitled;
     ++runs;
     countersChanged();
+    executedWord = instruction;
+    executedAt = current;
 
     const Result result = decode_ir();
     if (result == Result::Waits) {
@@ -210,7 +214,77 @@ bool Machine::finishTick(Result result)
         stopBeforeNext();
         return false;
     }
+    if (returns && returnedFromCall()) {
+        stopBeforeNext();
+        return false;
+    }
     return true;
+}
+
+bool Machine::returnedFromCall()
+{
+    if (executedWord >> 12 == 8) {
+        // The link a call writes: 256 after the top cell, which the PC never reaches.
+        returns->push_back(executedAt + 1);
+        return false;
+    }
+    if (!returns->empty() && current == returns->back())
+        returns->pop_back();
+    return returns->empty();
+}
+
+void Machine::runUntilReturn(std::vector<int> calls)
+{
+    returns = std::move(calls);
+    if (switches && runStepState() != SwitchPort::down)
+        switches->pressRun(); // the RUN key goes down as for RUN, and its action starts the run
+    else
+        stub(runLabel);
+    if (!isRunning)
+        returns.reset();
+}
+
+void Machine::stepOver()
+{
+    if (isRunning || waiting)
+        return;
+    if (instruction >> 12 != 8) {
+        stepOnce();
+        return;
+    }
+    runUntilReturn({}); // the call it runs pushes its own return
+}
+
+bool Machine::stepOut()
+{
+    if (isRunning || waiting)
+        return false;
+    const std::optional<int> address = openCallReturn();
+    if (!address)
+        return false;
+    runUntilReturn({*address});
+    return true;
+}
+
+std::optional<int> Machine::openCallReturn() const
+{
+    // Newest first: a jump that lands on the word after an older call is that call's return.
+    std::vector<int> landings;
+    int landing = current;
+    for (std::size_t back = 0; back < steps.size(); ++back) {
+        const StepHistory::Step& step = steps.recent(back);
+        const int at = step.currentpc;
+        if (step.ir >> 12 == 8) {
+            const auto returned = std::find(landings.begin(), landings.end(), at + 1);
+            if (returned == landings.end())
+                return at + 1;
+            landings.erase(returned);
+        } else if (landing != at + 1) {
+            landings.push_back(landing);
+        }
+        landing = at;
+    }
+    return std::nullopt;
 }
 
 void Machine::stopOnBreak()

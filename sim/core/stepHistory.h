@@ -106,6 +106,8 @@ public:
     Step* openStep() { return open && !steps.empty() ? &steps.back() : nullptr; }
 
     std::size_t size() const { return steps.size(); }
+    // The steps kept, the newest at 0.
+    const Step& recent(std::size_t back) const { return steps[steps.size() - 1 - back]; }
     std::size_t capacity() const { return limit; }
     static constexpr std::size_t bytesPerStep() { return sizeof(Step); }
 

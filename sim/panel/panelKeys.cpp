@@ -11,6 +11,10 @@ const std::vector<PanelKeys::Binding>& PanelKeys::bindings()
         {Qt::Key_F7, "F7", "STEP: one instruction; held down, it steps on", &PanelKeys::step, true},
         {Qt::Key_F8, "F8", "step back: undo the last instruction; held down, it steps back on",
          &PanelKeys::stepBack, true},
+        {Qt::Key_F10, "F10", "step over: a jlk or jlki call run whole, up to the word after it; STEP on any other word",
+         &PanelKeys::stepOver, false},
+        {QKeyCombination(Qt::ShiftModifier, Qt::Key_F11).toCombined(), "Shift+F11",
+         "step out: run until the call the PC is in returns", &PanelKeys::stepOut, false},
     };
     return table;
 }
@@ -78,6 +82,20 @@ void PanelKeys::stepBack()
         return;
     if (!machine.stepBack())
         machine.prompt(nothingToUndo.toStdString());
+}
+
+void PanelKeys::stepOver()
+{
+    sim.machine->stepOver();
+}
+
+void PanelKeys::stepOut()
+{
+    Machine& machine = *sim.machine;
+    if (machine.running() || machine.waitsForInput())
+        return;
+    if (!machine.stepOut())
+        machine.prompt(noCallToLeave.toStdString());
 }
 
 void PanelKeys::showKeys()

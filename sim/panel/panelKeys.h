@@ -12,7 +12,7 @@ class Simulator;
 class PanelKeys {
 public:
     struct Binding {
-        int key; // a Qt key code
+        int key; // a Qt key code, combined with its modifiers
         const char* name;
         const char* does;
         void (PanelKeys::*action)();
@@ -21,6 +21,7 @@ public:
 
     static const std::vector<Binding>& bindings();
     static inline const QString nothingToUndo = QStringLiteral("Nothing to step back to");
+    static inline const QString noCallToLeave = QStringLiteral("No call to step out of");
 
     explicit PanelKeys(Simulator& simulator);
 
@@ -35,6 +36,8 @@ public:
     void slowOnOff();
     void step();
     void stepBack();
+    void stepOver();
+    void stepOut();
     void showKeys();
 
 private:

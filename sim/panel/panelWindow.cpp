@@ -25,7 +25,7 @@ void PanelWindow::closeEvent(QCloseEvent* event)
 void PanelWindow::keyPressEvent(QKeyEvent* event)
 {
     // A key held down repeats; the panel's keys decide which of them act on each repeat.
-    if (onKey && onKey(event->key(), event->isAutoRepeat()))
+    if (onKey && onKey(event->keyCombination().toCombined(), event->isAutoRepeat()))
         event->accept();
     else
         QWidget::keyPressEvent(event);
