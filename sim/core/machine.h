@@ -277,7 +277,7 @@ private:
     {
         const auto index = static_cast<std::size_t>(n);
         if (!quiet && steps.enabled())
-            steps.record({StepHistory::Change::Kind::reg, static_cast<std::uint8_t>(n), registers[index], false});
+            steps.record({StepHistory::Change::Kind::reg, static_cast<std::uint8_t>(n), registers[index], word, false, false});
         registers[index] = word;
         const bool broke = breakValues[index] == word;
         if (broke)
@@ -317,6 +317,13 @@ private:
     void countersChanged();
     void resetHistory();
     void beginStep();
+    // The machine's small state as it stands, as a step records it.
+    StepHistory::Step smallState() const;
+    // Puts the small state back; the break with it unless `withBreak` is false. Tells the views.
+    void restoreSmallState(const StepHistory::Step& state, bool withBreak);
+    // F7 over a step undone: its writes and the state it left, played back. False when no step
+    // was undone.
+    bool replayStep();
     void endStep();
     StepHistory::Step::Break breakNow() const;
     int indexedAddress(Word word) const;

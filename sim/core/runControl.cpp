@@ -75,6 +75,11 @@ void Machine::start_clearing()
 // The machine as it stands before an instruction, for stepping back over it.
 void Machine::beginStep()
 {
+    steps.begin(smallState());
+}
+
+StepHistory::Step Machine::smallState() const
+{
     StepHistory::Step before{};
     before.pc = programCounter;
     before.ir = instruction;
@@ -92,7 +97,7 @@ void Machine::beginStep()
         before.breakValue = breakValues[static_cast<std::size_t>(*breakRegister)];
     before.runcount = runs;
     before.jumpcount = jumps;
-    steps.begin(before);
+    return before;
 }
 
 StepHistory::Step::Break Machine::breakNow() const
@@ -114,6 +119,8 @@ void Machine::stepOnce()
 {
     // A STEP while an instruction waits for its word would run that instruction a second time.
     if (isRunning || waiting)
+        return;
+    if (replayStep())
         return;
     if (steps.enabled())
         beginStep();
@@ -319,6 +326,7 @@ void Machine::putOutBreakLamp()
 
 void Machine::set_break()
 {
+    steps.dropUndone(); // a step replayed now would pass over the new break
     putOutBreakLamp();
     const int n = selectedRegister() & 15;
     const Word value = static_cast<Word>(dataSwitches());
@@ -432,7 +440,7 @@ bool Machine::stepBack()
     }
     if (isRunning)
         return false;
-    const std::optional<StepHistory::Step> last = steps.takeLast();
+    const std::optional<StepHistory::Step> last = steps.undo(smallState());
     if (!last)
         return false;
     for (int i = last->changeCount - 1; i >= 0; --i) {
@@ -448,31 +456,70 @@ bool Machine::stepBack()
                 observer->cellChanged(change.index);
         }
     }
-    programCounter = last->pc;
-    instruction = last->ir;
-    current = last->currentpc;
-    pcCell = last->memoryLocation;
-    jumpTaken = last->jumped;
-    underlined = last->underlined;
     // The break goes back only when it stands as the step left it; one armed since is the
     // operator's and stays.
-    if (breakNow() == last->breakAfter) {
-        breakShown = last->stoponbreak;
-        breakRegister = last->breakreg >= 0 ? std::optional<int>(last->breakreg) : std::nullopt;
-        if (breakRegister)
-            breakValues[static_cast<std::size_t>(*breakRegister)] = last->breakValue;
-        dataBreakRow = last->databreaklamps;
-        regBreakRow = last->regbreaklamps;
-        // The lamps show the break armed again: the key that keeps it armed at the next start
-        // goes back up with it, or that start would clear what the lamps show.
-        if (last->brkReturned && switches && brkSlowState() == SwitchPort::middle)
-            switches->restoreBrk();
+    const bool breakAsLeft = breakNow() == last->breakAfter;
+    restoreSmallState(*last, breakAsLeft);
+    // The lamps show the break armed again: the key that keeps it armed at the next start goes
+    // back up with it, or that start would clear what the lamps show.
+    if (breakAsLeft && last->brkReturned && switches && brkSlowState() == SwitchPort::middle)
+        switches->restoreBrk();
+    restoreMessageColour();
+    decode_ram(current);
+    return true;
+}
+
+bool Machine::replayStep()
+{
+    const std::optional<StepHistory::Replay> replay = steps.redo();
+    if (!replay)
+        return false;
+    const StepHistory::Step& step = replay->step;
+    for (int i = 0; i < step.changeCount; ++i) {
+        const StepHistory::Change& change = step.changes[static_cast<std::size_t>(i)];
+        if (change.kind == StepHistory::Change::Kind::reg) {
+            registers[change.index] = change.after;
+            if (observer)
+                observer->registerChanged(change.index);
+        } else {
+            memory[change.index].word = change.after;
+            memory[change.index].shown = change.afterShown;
+            if (observer)
+                observer->cellChanged(change.index);
+        }
     }
-    const std::uint16_t lampsChanged = breakLamps ^ last->breakLamps;
-    breakLamps = last->breakLamps;
-    runs = last->runcount;
-    jumps = last->jumpcount;
-    countersTitled = last->countersTitled;
+    restoreSmallState(replay->after, true);
+    restoreMessageColour();
+    decode_ram(current);
+    // A run's stop on a register break, as the run stopped: the key down from BRK again.
+    if (step.brkReturned) {
+        stopBrkSlowKey();
+        prompt("Stopped on Break");
+    }
+    return true;
+}
+
+void Machine::restoreSmallState(const StepHistory::Step& state, bool withBreak)
+{
+    programCounter = state.pc;
+    instruction = state.ir;
+    current = state.currentpc;
+    pcCell = state.memoryLocation;
+    jumpTaken = state.jumped;
+    underlined = state.underlined;
+    if (withBreak) {
+        breakShown = state.stoponbreak;
+        breakRegister = state.breakreg >= 0 ? std::optional<int>(state.breakreg) : std::nullopt;
+        if (breakRegister)
+            breakValues[static_cast<std::size_t>(*breakRegister)] = state.breakValue;
+        dataBreakRow = state.databreaklamps;
+        regBreakRow = state.regbreaklamps;
+    }
+    const std::uint16_t lampsChanged = breakLamps ^ state.breakLamps;
+    breakLamps = state.breakLamps;
+    runs = state.runcount;
+    jumps = state.jumpcount;
+    countersTitled = state.countersTitled;
     if (observer) {
         for (int n = 0; n < registerCount; ++n)
             if ((lampsChanged >> n) & 1)
@@ -482,9 +529,6 @@ bool Machine::stepBack()
         observer->breakRowsChanged();
         observer->countersChanged();
     }
-    restoreMessageColour();
-    decode_ram(current);
-    return true;
 }
 
 // --- input that waits ----------------------------------------------------------------------

@@ -409,8 +409,17 @@ TEST(StepBack, OverABreaksStopLeavesTheBreakTheLampsShow)
     EXPECT_EQ(rig.switches.brk, SwitchPort::up);
     EXPECT_FALSE(m.breakLampLit(1));
 
-    rig.step();
+    rig.step(); // replayed: the stop as the run made it
     EXPECT_EQ(m.reg(1), 5);
+    EXPECT_TRUE(m.breakLampLit(1));
+    EXPECT_EQ(m.breakValue(1), Word{5});
+    EXPECT_EQ(m.message(), "Stopped on Break");
+    EXPECT_EQ(rig.switches.brk, SwitchPort::middle);
+
+    // Run anew after a change (the history starts again), the step honours the break too.
+    ASSERT_TRUE(m.stepBack());
+    m.history().dropUndone();
+    rig.step();
     EXPECT_TRUE(m.breakLampLit(1));
     EXPECT_EQ(m.breakValue(1), Word{5});
 }
