@@ -7,7 +7,7 @@
 class Simulator;
 
 // The front panel from the keyboard: a few function keys that do what the pointer does on the
-// RUN/STEP and BRK/SLOW keys, step back, and list themselves. They work while the main window
+// RUN/STEP and BRK/SLOW keys, step back, step over and out of a call, and list themselves. They work while the main window
 // or the memory map has the focus, and never change what the pointer does.
 class PanelKeys {
 public:
