@@ -12,6 +12,7 @@ public:
     bool setRegister(int n, int value) override { return machine.setRegister(n, value & 0xFFFF); }
     int memoryWord(int address) const override { return machine.cell(address).word; }
     void storeWord(int address, int value) override { machine.storeWord(address, static_cast<Word>(value)); }
+    void startNewHistory() override { machine.startNewHistory(); }
     void movePc(int address) override { machine.movePc(address); }
     void prompt(const std::string& text) override { machine.prompt(text); }
     bool isRunning() const override { return machine.running(); }

@@ -221,7 +221,7 @@ template <bool quiet>
 // "Running" in its usual colour.
 bool Machine::quietTicks(SwitchPort::Position brkSlow) const
 {
-    return !observer && !steps.enabled() && runStepState() == SwitchPort::down
+    return !observer && !steps.enabled() && !returns && runStepState() == SwitchPort::down
         && !(brkSlow != SwitchPort::up && break_armed()) && line.kind == Message::Kind::running && !colourPassing;
 }
 

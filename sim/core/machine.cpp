@@ -47,7 +47,8 @@ void Machine::store(int address, Word word, bool shown)
 {
     Cell& target = memory[static_cast<std::size_t>(address)];
     if (steps.enabled())
-        steps.record({StepHistory::Change::Kind::cell, static_cast<std::uint8_t>(address), target.word, target.shown});
+        steps.record({StepHistory::Change::Kind::cell, static_cast<std::uint8_t>(address), target.word, word,
+                      target.shown, shown});
     target.word = word;
     target.shown = shown;
     if (observer)

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The machine itself, in plain values: sixteen registers, the program counter, the instruction
 // register, 256 memory cells, the message line, the labels, and the bookkeeping of running,
@@ -49,6 +50,8 @@ public:
     void setObserver(MachineObserver* observer);
     void setSystem(SystemPort* system);
     StepHistory& history() { return steps; }
+    // Nothing before now can be stepped back into.
+    void startNewHistory() { resetHistory(); }
 
     // --- reading the state -----------------------------------------------------------------
     Word reg(int n) const { return registers[static_cast<std::size_t>(n)]; }
@@ -159,6 +162,15 @@ public:
     // Undoes the last executed instruction; false when there is none to undo. An instruction
     // that waits for the operator's word is taken back instead, and a run waiting on it stops.
     bool stepBack();
+    // Step over: on a `jlk` or `jlki` word, a run until the PC comes back to the word after it,
+    // as many calls deep as the call makes; on any other word a STEP.
+    void stepOver();
+    // Step out: a run until the call the PC stands in returns, the word after its `jlk`. False,
+    // with nothing run, when no call in the history is still open.
+    bool stepOut();
+    // The address the open call returns to, found in the history: the word after the newest
+    // `jlk` that no jump has come back to.
+    std::optional<int> openCallReturn() const;
 
     // --- input that waits ------------------------------------------------------------------
     // The word the waiting instruction asked for: it finishes exactly where it would have gone
@@ -265,7 +277,7 @@ private:
     {
         const auto index = static_cast<std::size_t>(n);
         if (!quiet && steps.enabled())
-            steps.record({StepHistory::Change::Kind::reg, static_cast<std::uint8_t>(n), registers[index], false});
+            steps.record({StepHistory::Change::Kind::reg, static_cast<std::uint8_t>(n), registers[index], word, false, false});
         registers[index] = word;
         const bool broke = breakValues[index] == word;
         if (broke)
@@ -287,6 +299,10 @@ private:
         }
     }
     bool quietTicks(SwitchPort::Position brkSlow) const;
+    // A run of step over or step out: the call the word just executed made, or the return it
+    // reached; true when the outermost call has returned and the run stops.
+    bool returnedFromCall();
+    void runUntilReturn(std::vector<int> calls);
     // How a tick ends a run: on a register break, or before a word that stops it.
     void stopOnBreak();
     void stopBeforeNext();
@@ -301,6 +317,13 @@ private:
     void countersChanged();
     void resetHistory();
     void beginStep();
+    // The machine's small state as it stands, as a step records it.
+    StepHistory::Step smallState() const;
+    // Puts the small state back; the break with it unless `withBreak` is false. Tells the views.
+    void restoreSmallState(const StepHistory::Step& state, bool withBreak);
+    // F7 over a step undone: its writes and the state it left, played back. False when no step
+    // was undone.
+    bool replayStep();
     void endStep();
     StepHistory::Step::Break breakNow() const;
     int indexedAddress(Word word) const;
@@ -315,6 +338,11 @@ private:
     StepHistory steps;
     std::optional<InputWait> waiting;
     bool inputAsked = false; // set by a device call that needs input, until its caller looks
+    // While step over or step out runs: the return addresses of the calls it is inside, the
+    // outermost first; nothing while no such run goes on. Any stop ends it.
+    std::optional<std::vector<int>> returns;
+    Word executedWord = 0; // the word a run's tick executes, and its address
+    int executedAt = 0;
 
     std::array<Word, registerCount> registers{};
     std::array<std::optional<Word>, registerCount> breakValues{};

@@ -19,6 +19,9 @@ public:
     // leaves the cell's break mark alone.
     virtual int memoryWord(int address) const = 0;
     virtual void storeWord(int address, int value) = 0;
+    // Words put in from outside a program (a tape load): what ran before them cannot be
+    // stepped back into, as a step back would restore the cells under them.
+    virtual void startNewHistory() {}
 
     // The program counter moved to an address with its underline; the instruction register
     // fetches the word there and the message line describes it.

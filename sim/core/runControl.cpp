@@ -35,6 +35,8 @@ void Machine::setRunning(bool on)
     if (isRunning == on)
         return;
     isRunning = on;
+    if (!on)
+        returns.reset();
     if (observer)
         observer->runStateChanged();
 }
@@ -73,6 +75,11 @@ void Machine::start_clearing()
 // The machine as it stands before an instruction, for stepping back over it.
 void Machine::beginStep()
 {
+    steps.begin(smallState());
+}
+
+StepHistory::Step Machine::smallState() const
+{
     StepHistory::Step before{};
     before.pc = programCounter;
     before.ir = instruction;
@@ -90,7 +97,7 @@ void Machine::beginStep()
         before.breakValue = breakValues[static_cast<std::size_t>(*breakRegister)];
     before.runcount = runs;
     before.jumpcount = jumps;
-    steps.begin(before);
+    return before;
 }
 
 StepHistory::Step::Break Machine::breakNow() const
@@ -112,6 +119,8 @@ void Machine::stepOnce()
 {
     // A STEP while an instruction waits for its word would run that instruction a second time.
     if (isRunning || waiting)
+        return;
+    if (replayStep())
         return;
     if (steps.enabled())
         beginStep();
@@ -172,6 +181,8 @@ bool Machine::tick()
     const bool titled = countersTitled;
     ++runs;
     countersChanged();
+    executedWord = instruction;
+    executedAt = current;
 
     const Result result = decode_ir();
     if (result == Result::Waits) {
@@ -210,13 +221,85 @@ bool Machine::finishTick(Result result)
         stopBeforeNext();
         return false;
     }
+    if (returns && returnedFromCall()) {
+        stopBeforeNext();
+        return false;
+    }
     return true;
+}
+
+bool Machine::returnedFromCall()
+{
+    if (executedWord >> 12 == 8) {
+        // The link a call writes: 256 after the top cell, which the PC never reaches.
+        returns->push_back(executedAt + 1);
+        return false;
+    }
+    if (!returns->empty() && current == returns->back())
+        returns->pop_back();
+    return returns->empty();
+}
+
+void Machine::runUntilReturn(std::vector<int> calls)
+{
+    returns = std::move(calls);
+    if (switches && runStepState() != SwitchPort::down)
+        switches->pressRun(); // the RUN key goes down as for RUN, and its action starts the run
+    else
+        stub(runLabel);
+    if (!isRunning)
+        returns.reset();
+}
+
+void Machine::stepOver()
+{
+    if (isRunning || waiting)
+        return;
+    if (instruction >> 12 != 8) {
+        stepOnce();
+        return;
+    }
+    runUntilReturn({}); // the call it runs pushes its own return
+}
+
+bool Machine::stepOut()
+{
+    if (isRunning || waiting)
+        return false;
+    const std::optional<int> address = openCallReturn();
+    if (!address)
+        return false;
+    runUntilReturn({*address});
+    return true;
+}
+
+std::optional<int> Machine::openCallReturn() const
+{
+    // Newest first: a jump that lands on the word after an older call is that call's return.
+    std::vector<int> landings;
+    int landing = current;
+    for (std::size_t back = 0; back < steps.size(); ++back) {
+        const StepHistory::Step& step = steps.recent(back);
+        const int at = step.currentpc;
+        if (step.ir >> 12 == 8) {
+            const auto returned = std::find(landings.begin(), landings.end(), at + 1);
+            if (returned == landings.end())
+                return at + 1;
+            landings.erase(returned);
+        } else if (landing != at + 1) {
+            landings.push_back(landing);
+        }
+        landing = at;
+    }
+    return std::nullopt;
 }
 
 void Machine::stopOnBreak()
 {
     setRunning(false);
     stopRunStepKey();
+    if (StepHistory::Step* open = steps.openStep())
+        open->brkReturned = brkSlowState() == SwitchPort::up;
     stopBrkSlowKey();
     inc_pc();
     fetch();
@@ -243,6 +326,7 @@ void Machine::putOutBreakLamp()
 
 void Machine::set_break()
 {
+    steps.dropUndone(); // a step replayed now would pass over the new break
     putOutBreakLamp();
     const int n = selectedRegister() & 15;
     const Word value = static_cast<Word>(dataSwitches());
@@ -356,7 +440,7 @@ bool Machine::stepBack()
     }
     if (isRunning)
         return false;
-    const std::optional<StepHistory::Step> last = steps.takeLast();
+    const std::optional<StepHistory::Step> last = steps.undo(smallState());
     if (!last)
         return false;
     for (int i = last->changeCount - 1; i >= 0; --i) {
@@ -372,27 +456,70 @@ bool Machine::stepBack()
                 observer->cellChanged(change.index);
         }
     }
-    programCounter = last->pc;
-    instruction = last->ir;
-    current = last->currentpc;
-    pcCell = last->memoryLocation;
-    jumpTaken = last->jumped;
-    underlined = last->underlined;
     // The break goes back only when it stands as the step left it; one armed since is the
     // operator's and stays.
-    if (breakNow() == last->breakAfter) {
-        breakShown = last->stoponbreak;
-        breakRegister = last->breakreg >= 0 ? std::optional<int>(last->breakreg) : std::nullopt;
-        if (breakRegister)
-            breakValues[static_cast<std::size_t>(*breakRegister)] = last->breakValue;
-        dataBreakRow = last->databreaklamps;
-        regBreakRow = last->regbreaklamps;
+    const bool breakAsLeft = breakNow() == last->breakAfter;
+    restoreSmallState(*last, breakAsLeft);
+    // The lamps show the break armed again: the key that keeps it armed at the next start goes
+    // back up with it, or that start would clear what the lamps show.
+    if (breakAsLeft && last->brkReturned && switches && brkSlowState() == SwitchPort::middle)
+        switches->restoreBrk();
+    restoreMessageColour();
+    decode_ram(current);
+    return true;
+}
+
+bool Machine::replayStep()
+{
+    const std::optional<StepHistory::Replay> replay = steps.redo();
+    if (!replay)
+        return false;
+    const StepHistory::Step& step = replay->step;
+    for (int i = 0; i < step.changeCount; ++i) {
+        const StepHistory::Change& change = step.changes[static_cast<std::size_t>(i)];
+        if (change.kind == StepHistory::Change::Kind::reg) {
+            registers[change.index] = change.after;
+            if (observer)
+                observer->registerChanged(change.index);
+        } else {
+            memory[change.index].word = change.after;
+            memory[change.index].shown = change.afterShown;
+            if (observer)
+                observer->cellChanged(change.index);
+        }
     }
-    const std::uint16_t lampsChanged = breakLamps ^ last->breakLamps;
-    breakLamps = last->breakLamps;
-    runs = last->runcount;
-    jumps = last->jumpcount;
-    countersTitled = last->countersTitled;
+    restoreSmallState(replay->after, true);
+    restoreMessageColour();
+    decode_ram(current);
+    // A run's stop on a register break, as the run stopped: the key down from BRK again.
+    if (step.brkReturned) {
+        stopBrkSlowKey();
+        prompt("Stopped on Break");
+    }
+    return true;
+}
+
+void Machine::restoreSmallState(const StepHistory::Step& state, bool withBreak)
+{
+    programCounter = state.pc;
+    instruction = state.ir;
+    current = state.currentpc;
+    pcCell = state.memoryLocation;
+    jumpTaken = state.jumped;
+    underlined = state.underlined;
+    if (withBreak) {
+        breakShown = state.stoponbreak;
+        breakRegister = state.breakreg >= 0 ? std::optional<int>(state.breakreg) : std::nullopt;
+        if (breakRegister)
+            breakValues[static_cast<std::size_t>(*breakRegister)] = state.breakValue;
+        dataBreakRow = state.databreaklamps;
+        regBreakRow = state.regbreaklamps;
+    }
+    const std::uint16_t lampsChanged = breakLamps ^ state.breakLamps;
+    breakLamps = state.breakLamps;
+    runs = state.runcount;
+    jumps = state.jumpcount;
+    countersTitled = state.countersTitled;
     if (observer) {
         for (int n = 0; n < registerCount; ++n)
             if ((lampsChanged >> n) & 1)
@@ -402,9 +529,6 @@ bool Machine::stepBack()
         observer->breakRowsChanged();
         observer->countersChanged();
     }
-    restoreMessageColour();
-    decode_ram(current);
-    return true;
 }
 
 // --- input that waits ----------------------------------------------------------------------

@@ -19,6 +19,9 @@ public:
     // Back to the middle without firing an action: how a halt, a break and a reset return them.
     virtual void returnBrkSlow() = 0;
     virtual void returnRunStep() = 0;
+    // The BRK/SLOW key back up at BRK, again without firing: a break's stop stepped back over
+    // leaves the break armed as the run had it. Switches with no key to move leave it be.
+    virtual void restoreBrk() {}
     // The RUN key put down as an operator would, firing its action (the boot program's start).
     virtual void pressRun() = 0;
 };

@@ -120,6 +120,8 @@ void TapeReader::store_burst(const std::string& burst)
     }
     if (start == 0)
         machine.clearMemory();
+    else
+        machine.startNewHistory();
     const auto byte = [&](int i) { return static_cast<unsigned char>(burst[static_cast<std::size_t>(i)]); };
     for (int k = 0; k < words; ++k)
         machine.storeWord(start + k, (byte(2 * k) << 8) | byte(2 * k + 1));

@@ -5,22 +5,28 @@
 const std::vector<PanelKeys::Binding>& PanelKeys::bindings()
 {
     static const std::vector<Binding> table = {
-        {Qt::Key_F1, "F1", "this list of keys", &PanelKeys::showKeys},
-        {Qt::Key_F5, "F5", "RUN; during a run, stop it (RUN/STEP key to the middle)", &PanelKeys::runOrStop},
-        {Qt::Key_F6, "F6", "SLOW on or off (BRK/SLOW key down or to the middle)", &PanelKeys::slowOnOff},
-        {Qt::Key_F7, "F7", "STEP: one instruction", &PanelKeys::step},
-        {Qt::Key_F8, "F8", "step back: undo the last instruction", &PanelKeys::stepBack},
+        {Qt::Key_F1, "F1", "this list of keys", &PanelKeys::showKeys, false},
+        {Qt::Key_F5, "F5", "RUN; during a run, stop it (RUN/STEP key to the middle)", &PanelKeys::runOrStop, false},
+        {Qt::Key_F6, "F6", "SLOW on or off (BRK/SLOW key down or to the middle)", &PanelKeys::slowOnOff, false},
+        {Qt::Key_F7, "F7", "STEP: one instruction; held down, it steps on", &PanelKeys::step, true},
+        {Qt::Key_F8, "F8", "step back: undo the last instruction; held down, it steps back on",
+         &PanelKeys::stepBack, true},
+        {Qt::Key_F10, "F10", "step over: a jlk or jlki call run whole, up to the word after it; STEP on any other word",
+         &PanelKeys::stepOver, false},
+        {QKeyCombination(Qt::ShiftModifier, Qt::Key_F11).toCombined(), "Shift+F11",
+         "step out: run until the call the PC is in returns", &PanelKeys::stepOut, false},
     };
     return table;
 }
 
 PanelKeys::PanelKeys(Simulator& simulator) : sim(simulator) {}
 
-bool PanelKeys::press(int code)
+bool PanelKeys::press(int code, bool repeated)
 {
     for (const Binding& binding : bindings())
         if (binding.key == code) {
-            (this->*binding.action)();
+            if (!repeated || binding.repeats)
+                (this->*binding.action)();
             return true;
         }
     return false;
@@ -76,6 +82,20 @@ void PanelKeys::stepBack()
         return;
     if (!machine.stepBack())
         machine.prompt(nothingToUndo.toStdString());
+}
+
+void PanelKeys::stepOver()
+{
+    sim.machine->stepOver();
+}
+
+void PanelKeys::stepOut()
+{
+    Machine& machine = *sim.machine;
+    if (machine.running() || machine.waitsForInput())
+        return;
+    if (!machine.stepOut())
+        machine.prompt(noCallToLeave.toStdString());
 }
 
 void PanelKeys::showKeys()

@@ -7,24 +7,27 @@
 class Simulator;
 
 // The front panel from the keyboard: a few function keys that do what the pointer does on the
-// RUN/STEP and BRK/SLOW keys, step back, and list themselves. They work while the main window
+// RUN/STEP and BRK/SLOW keys, step back, step over and out of a call, and list themselves. They work while the main window
 // or the memory map has the focus, and never change what the pointer does.
 class PanelKeys {
 public:
     struct Binding {
-        int key; // a Qt key code
+        int key; // a Qt key code, combined with its modifiers
         const char* name;
         const char* does;
         void (PanelKeys::*action)();
+        bool repeats; // held down, it acts again at the key repeat rate
     };
 
     static const std::vector<Binding>& bindings();
     static inline const QString nothingToUndo = QStringLiteral("Nothing to step back to");
+    static inline const QString noCallToLeave = QStringLiteral("No call to step out of");
 
     explicit PanelKeys(Simulator& simulator);
 
-    // True when the key is one of the panel's and was acted on.
-    bool press(int key);
+    // True when the key is one of the panel's. A repeat of a key held down acts only for the keys
+    // that step, so holding F5 or F6 does not flip the key to and fro.
+    bool press(int key, bool repeated = false);
 
     // The text of the F1 box: one line a key.
     static QString listing();
@@ -33,6 +36,8 @@ public:
     void slowOnOff();
     void step();
     void stepBack();
+    void stepOver();
+    void stepOut();
     void showKeys();
 
 private:

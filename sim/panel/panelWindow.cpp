@@ -24,8 +24,8 @@ void PanelWindow::closeEvent(QCloseEvent* event)
 
 void PanelWindow::keyPressEvent(QKeyEvent* event)
 {
-    // A key held down repeats; the panel's keys act once a press.
-    if (onKey && !event->isAutoRepeat() && onKey(event->key()))
+    // A key held down repeats; the panel's keys decide which of them act on each repeat.
+    if (onKey && onKey(event->keyCombination().toCombined(), event->isAutoRepeat()))
         event->accept();
     else
         QWidget::keyPressEvent(event);

@@ -13,9 +13,10 @@ public:
 
     // Called when the user asks to close the window; return true to let it close.
     std::function<bool()> onCloseRequest;
-    // A key pressed while the window (or a canvas in it that has no use for the key) has the
-    // focus; return true when the key was taken.
-    std::function<bool(int key)> onKey;
+    // A key pressed (its code with the modifiers held, as Qt combines them) while the window (or a canvas in it that has no use for the key) has the
+    // focus, `repeated` when it is the repeat of a key held down; return true when the key was
+    // taken.
+    std::function<bool(int key, bool repeated)> onKey;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

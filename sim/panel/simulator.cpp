@@ -138,8 +138,8 @@ void Simulator::build_canvases()
     machine->history().enable(true);
     panelKeys = std::make_unique<PanelKeys>(*this);
     for (PanelWindow* window : {mainWindow.get(), memoryMapWindow})
-        window->onKey = [this](int code) {
-            const bool taken = panelKeys->press(code);
+        window->onKey = [this](int code, bool repeated) {
+            const bool taken = panelKeys->press(code, repeated);
             if (taken) {
                 machine->switchesMoved();
                 view->flush();

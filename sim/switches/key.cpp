@@ -59,11 +59,13 @@ void key::switch_off()
     state = middle;
 }
 
-void key::return_to_middle()
+void key::return_to_middle() { return_to(middle); }
+
+void key::return_to(int position)
 {
-    if (state != middle)
-        stand(middle);
-    state = middle;
+    if (state != position)
+        stand(position);
+    state = position;
 }
 
 void key::stand(int position)

@@ -56,6 +56,9 @@ public:
     // Puts the key in the middle from code without firing any action: how run control and a
     // halt return the RUN/STEP and BRK/SLOW keys.
     void return_to_middle();
+    // Puts the key back where it stood from code, again without firing: stepping back over a
+    // break's stop returns the BRK/SLOW key to BRK.
+    void return_to(int position);
 
     // Whether the key stands in a position that springs back on release.
     bool isMomentary() const;

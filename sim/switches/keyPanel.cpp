@@ -116,6 +116,8 @@ SwitchPort::Position KeyPanel::runStep() const { return static_cast<Position>(ru
 
 void KeyPanel::returnBrkSlow() { brkSlowKey().return_to_middle(); }
 
+void KeyPanel::restoreBrk() { brkSlowKey().return_to(up); }
+
 void KeyPanel::returnRunStep() { runStepKey().return_to_middle(); }
 
 void KeyPanel::pressRun() { runStepKey().switch_down(); }

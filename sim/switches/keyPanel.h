@@ -28,6 +28,7 @@ public:
     Position brkSlow() const override;
     Position runStep() const override;
     void returnBrkSlow() override;
+    void restoreBrk() override;
     void returnRunStep() override;
     void pressRun() override;
 

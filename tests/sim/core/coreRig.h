@@ -79,6 +79,7 @@ public:
     Position runStep() const override { return run; }
     void returnBrkSlow() override { brk = middle; }
     void returnRunStep() override { run = middle; }
+    void restoreBrk() override { brk = up; }
     void pressRun() override
     {
         if (run == down)

@@ -105,7 +105,9 @@ Outcome runReference(const Start& start, std::bitset<32>& executed)
             ending(machine.stop)};
 }
 
-Outcome runCore(const Start& start, Pace pace)
+// `backAndForth`: the run is then stepped back over instruction by instruction to its start
+// and stepped forward again as far, and the outcome is the machine's after that.
+Outcome runCore(const Start& start, Pace pace, bool backAndForth = false)
 {
     FakeHost host;
     FakeSwitches switches;
@@ -117,6 +119,7 @@ Outcome runCore(const Start& start, Pace pace)
     for (int a = 0; a < Machine::memorySize; ++a)
         machine.storeWord(a, start.memory[static_cast<std::size_t>(a)]);
     machine.movePc(start.pc);
+    machine.history().enable(backAndForth);
 
     switches.pressRun(); // runs the first tick
     const RunOn on = runOn(machine, tickLimit, pace);
@@ -125,6 +128,21 @@ Outcome runCore(const Start& start, Pace pace)
     EXPECT_LE(on.ticks, tickLimit);
 
     Outcome out;
+    if (machine.running())
+        out.end = Ending::running;
+    else if (machine.message() == "Halt")
+        out.end = Ending::halted;
+    else if (machine.message() == "Illegal Instruction")
+        out.end = Ending::illegal;
+    if (backAndForth) {
+        machine.stopRun();
+        const std::size_t steps = machine.history().size();
+        for (std::size_t i = 0; i < steps; ++i)
+            EXPECT_TRUE(machine.stepBack());
+        EXPECT_FALSE(machine.stepBack());
+        for (std::size_t i = 0; i < steps; ++i)
+            machine.stub("STEP");
+    }
     for (int n = 0; n < Machine::registerCount; ++n)
         out.registers[static_cast<std::size_t>(n)] = machine.reg(n);
     for (int a = 0; a < Machine::memorySize; ++a)
@@ -133,12 +151,6 @@ Outcome runCore(const Start& start, Pace pace)
     out.ir = machine.ir();
     out.instructions = machine.runcount();
     out.jumps = machine.jumpcount();
-    if (machine.running())
-        out.end = Ending::running;
-    else if (machine.message() == "Halt")
-        out.end = Ending::halted;
-    else if (machine.message() == "Illegal Instruction")
-        out.end = Ending::illegal;
     return out;
 }
 
@@ -209,6 +221,20 @@ TEST(ReferenceMachine, GeneratedProgramsRunAlike)
         if (takesAddress) {
             EXPECT_TRUE(executed[static_cast<std::size_t>(op + 16)]) << "opcode " << op << "'s indexed form never ran";
         }
+    }
+}
+
+// Every run stepped back to its start and stepped forward again gives back the reference's
+// outcome: the steps replayed are the steps of the first pass.
+TEST(ReferenceMachine, StepsBackAndForwardAgainToTheSameOutcome)
+{
+    std::bitset<32> executed;
+    for (int i = 0; i < programCount / 10; ++i) {
+        const Start start = generate(firstSeed + static_cast<std::uint32_t>(i));
+        const Outcome expected = runReference(start, executed);
+        ASSERT_EQ(differences(runCore(start, Pace::tickByTick, true), expected), "")
+            << "program " << i << " (seed " << firstSeed + i << ")\n"
+            << listing(start);
     }
 }
 

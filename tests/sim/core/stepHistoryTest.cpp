@@ -386,3 +386,42 @@ TEST(StepBack, LeavesABreakArmedAfterTheStepWhole)
 }
 
 } // namespace
+
+namespace {
+
+// A run stopped on a register break, stepped back over: the lamps show the break armed, and
+// the next step honours it, lighting REG-1's lamp on the same write.
+TEST(StepBack, OverABreaksStopLeavesTheBreakTheLampsShow)
+{
+    CoreRig rig;
+    Machine& m = rig.machine;
+    m.history().enable(true);
+    rig.place({0xB103, 0xB105, 0x5000}); // lda REG-1,3 ; lda REG-1,5 ; jmp 0
+    rig.standAt(0);
+    rig.armBreak(1, 5);
+    rig.runToStop();
+    ASSERT_EQ(m.message(), "Stopped on Break");
+    ASSERT_EQ(rig.switches.brk, SwitchPort::middle);
+
+    ASSERT_TRUE(m.stepBack());
+    EXPECT_TRUE(m.stoponbreak());
+    EXPECT_EQ(m.databreaklamps(), 5);
+    EXPECT_EQ(rig.switches.brk, SwitchPort::up);
+    EXPECT_FALSE(m.breakLampLit(1));
+
+    rig.step(); // replayed: the stop as the run made it
+    EXPECT_EQ(m.reg(1), 5);
+    EXPECT_TRUE(m.breakLampLit(1));
+    EXPECT_EQ(m.breakValue(1), Word{5});
+    EXPECT_EQ(m.message(), "Stopped on Break");
+    EXPECT_EQ(rig.switches.brk, SwitchPort::middle);
+
+    // Run anew after a change (the history starts again), the step honours the break too.
+    ASSERT_TRUE(m.stepBack());
+    m.history().dropUndone();
+    rig.step();
+    EXPECT_TRUE(m.breakLampLit(1));
+    EXPECT_EQ(m.breakValue(1), Word{5});
+}
+
+} // namespace

@@ -20,6 +20,7 @@ public:
     }
     int memoryWord(int address) const override { return cells[address].value_or(0); }
     void storeWord(int address, int value) override { cells[address] = value & 0xFFFF; }
+    void startNewHistory() override { ++historyStarts; }
     void movePc(int address) override { pc = address; }
     void prompt(const std::string& text) override { prompts.push_back(text); }
     bool isRunning() const override { return running; }
@@ -54,4 +55,5 @@ public:
     SwitchPort::Position brkSlow = SwitchPort::middle;
     int memoryClears = 0;
     int registerClears = 0;
+    int historyStarts = 0;
 };

@@ -150,6 +150,36 @@ TEST_F(KeypadWaitTest, StepBackDuringAStepsReadTakesBackTheReadItself)
     EXPECT_FALSE(oper().waitingShown());
 }
 
+// F8 back over a keypad read, a random number and a console write, then F7 forward again: the
+// same word, the same number, the console as it was, and no second read or echo.
+TEST_F(KeypadWaitTest, F7AfterF8ReplaysTheReadTheNumberAndTheLine)
+{
+    program({0x4101, 0x4263, 0x4102, 0x0000}); // read REG-1 ; REG-2 := random ; REG-1 to the console
+    std::vector<Word> first;
+    std::vector<std::string> consoleFirst;
+    const auto look = [&](std::vector<Word>& regs, std::vector<std::string>& lines) {
+        return note([&] {
+            regs = {machine().reg(1), machine().reg(2), machine().pc()};
+            lines.clear();
+            for (int i = 0; i < OperConsole::lineCount; ++i)
+                lines.push_back(console().line(i));
+        });
+    };
+    std::vector<Word> again;
+    std::vector<std::string> consoleAgain;
+    bool waitedOnReplay = false;
+    const Action f7 = functionKey(Qt::Key_F7), f8 = functionKey(Qt::Key_F8);
+    ASSERT_TRUE(play({f7, type(0x1A2F), f7, f7, look(first, consoleFirst), f8, f8, f8,
+                      note([&] { EXPECT_EQ(machine().pc(), 0); }), f7,
+                      note([&] { waitedOnReplay = machine().waitsForInput() || oper().waitingShown(); }), f7, f7,
+                      look(again, consoleAgain)}));
+    EXPECT_EQ(first[0], 0x1A2F);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(consoleAgain, consoleFirst);
+    EXPECT_FALSE(waitedOnReplay);
+    EXPECT_EQ(echoes(), 1);
+}
+
 // STEP while a read that STEP started waits does not run the sys word a second time: one
 // read, one word, and RUN then goes on from the word after it.
 TEST_F(KeypadWaitTest, StepDuringAStepsReadDoesNotReadAgain)

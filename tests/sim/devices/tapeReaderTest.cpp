@@ -4,6 +4,8 @@
 #include "fakeMachine.h"
 #include "recordingViews.h"
 
+#include "coreRig.h"
+#include "core/coreAccess.h"
 #include "devices/tapeReader.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +39,32 @@ TEST(TapeReaderRules, ABurstStoresEveryWordFromTheAddressRowAndNothingElse)
     EXPECT_EQ(rig.machine.cells[0x11], 0x5678);
     EXPECT_EQ(rig.machine.cells[0x80], 0x0042);
     EXPECT_EQ(rig.machine.memoryClears + rig.machine.registerClears, 0);
+    EXPECT_EQ(rig.machine.historyStarts, 1);
     EXPECT_TRUE(rig.machine.prompts.empty());
+}
+
+// A program stores into cell 40, then a tape puts 1111 there: stepping back must not take the
+// tape's word away again.
+TEST(TapeReaderRules, ABurstAnywhereStartsANewHistory)
+{
+    CoreRig core;
+    core.machine.history().enable(true);
+    core.place({0xB105, 0xA140}); // lda REG-1,5 ; st REG-1 -> 40
+    core.zero();
+    core.step();
+    core.step();
+    ASSERT_EQ(core.machine.cell(0x40).word, 5);
+    ASSERT_EQ(core.machine.history().size(), 2u);
+
+    CoreAccess access(core.machine);
+    ScriptedLink link({{"status", "\x01"}, {"burst", std::string("\x11\x11", 2)}});
+    core.switches.address = 0x40;
+    TapeReader(link, access, [](int) {}).ptr_load("PTR");
+    ASSERT_EQ(core.machine.cell(0x40).word, 0x1111);
+
+    EXPECT_FALSE(core.machine.stepBack());
+    EXPECT_EQ(core.machine.cell(0x40).word, 0x1111);
+    EXPECT_EQ(core.machine.reg(1), 5);
 }
 
 TEST(TapeReaderRules, ABurstFromZeroClearsMemoryFirstAndTheRegistersAfter)

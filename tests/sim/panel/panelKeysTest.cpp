@@ -21,11 +21,26 @@ protected:
 
     // A key as the keyboard delivers it: to the widget with the focus, whose window takes what
     // the canvas does not use.
-    void type(int code, QWidget* where = nullptr)
+    void type(int code, QWidget* where = nullptr, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QWidget* target = where ? where : rig.sim->keyView->viewport();
+        QKeyEvent press(QEvent::KeyPress, code, modifiers);
+        QCoreApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, code, modifiers);
+        QCoreApplication::sendEvent(target, &release);
+    }
+
+    // A key held down: its press, `repeats` auto-repeated presses as the keyboard sends them at
+    // its repeat rate, and the release.
+    void hold(int code, int repeats)
+    {
+        QWidget* target = rig.sim->keyView->viewport();
         QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &press);
+        for (int i = 0; i < repeats; ++i) {
+            QKeyEvent again(QEvent::KeyPress, code, Qt::NoModifier, QString(), true);
+            QCoreApplication::sendEvent(target, &again);
+        }
         QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &release);
     }
@@ -99,6 +114,67 @@ TEST_F(PanelKeysTest, TheMemoryMapTakesTheKeysAndF6TurnsSlowOnAndOff)
     EXPECT_EQ(rig.panel().brkSlowKey().state, key::down);
     type(Qt::Key_F6);
     EXPECT_EQ(rig.panel().brkSlowKey().state, key::middle);
+}
+
+TEST_F(PanelKeysTest, HoldingF7OrF8StepsOnAtTheKeyRepeatRate)
+{
+    hold(Qt::Key_F7, 5); // three words to jmp 1, then round the loop
+    EXPECT_EQ(core.runcount(), 6);
+    EXPECT_EQ(rig.sim->operWindow->windowTitle(), QStringLiteral("Instructions:6 Jumps:1"));
+    hold(Qt::Key_F8, 3);
+    EXPECT_EQ(core.runcount(), 2);
+    EXPECT_EQ(view.pc->get_bits(), 2);
+}
+
+TEST_F(PanelKeysTest, HoldingF5OrF6ActsOnceAPress)
+{
+    hold(Qt::Key_F6, 4);
+    EXPECT_EQ(rig.panel().brkSlowKey().state, key::down);
+    hold(Qt::Key_F5, 3);
+    EXPECT_EQ(rig.panel().runStepKey().state, key::down);
+    EXPECT_TRUE(core.running());
+}
+
+// The run's ticks fired by the test, as the timer would fire them, until the run stops.
+void finishRun(Machine& core, Simulator& sim)
+{
+    for (int i = 0; i < 1000 && core.running(); ++i)
+        core.tick();
+    sim.cancelTick();
+}
+
+TEST_F(PanelKeysTest, F10StepsOverACallAndShiftF11StepsOutOfOne)
+{
+    // 3: jlk REG-0,10 ; 10: lda REG-3,3 ; 11: st REG-3 -> 41 ; 12: jmpi REG-0 (REG-F is 0)
+    for (const auto& [address, word] : {std::pair{3, 0x8010}, {0x10, 0xB303}, {0x11, 0xA341}, {0x12, 0x580F}})
+        core.storeWord(address, static_cast<Word>(word));
+    core.clr_registers();
+    type(Qt::Key_F10); // not a call: a step
+    EXPECT_FALSE(core.running());
+    EXPECT_EQ(view.pc->get_bits(), 1);
+    type(Qt::Key_F7);
+    type(Qt::Key_F7);
+    ASSERT_EQ(view.ir->get_bits(), 0x8010);
+    type(Qt::Key_F10);
+    EXPECT_TRUE(core.running());
+    finishRun(core, *rig.sim);
+    EXPECT_EQ(view.pc->get_bits(), 4);
+    EXPECT_EQ(core.cell(0x41).word, 3);
+    EXPECT_EQ(rig.panel().runStepKey().state, key::middle);
+
+    // Back into the call with F8, then out of it again.
+    type(Qt::Key_F8);
+    type(Qt::Key_F8);
+    ASSERT_EQ(view.pc->get_bits(), 0x11);
+    EXPECT_EQ(core.cell(0x41).word, 0);
+    type(Qt::Key_F11, nullptr, Qt::ShiftModifier);
+    finishRun(core, *rig.sim);
+    EXPECT_EQ(view.pc->get_bits(), 4);
+    EXPECT_EQ(core.cell(0x41).word, 3);
+
+    type(Qt::Key_F11, nullptr, Qt::ShiftModifier); // outside any call
+    EXPECT_FALSE(core.running());
+    EXPECT_EQ(view.message.text(), PanelKeys::noCallToLeave);
 }
 
 TEST_F(PanelKeysTest, F1ListsEveryKey)
