@@ -66,6 +66,9 @@ int main(int argc, char* argv[])
     sim->start();
     Machine& m = *sim->machine;
     MachineView& view = *sim->view;
+    view.flush();
+    bool ok = save(sim->mainWindow.get(), out.filePath(QStringLiteral("frontpanel-booted.png")));
+    ok &= save(sim->memoryMapWindow, out.filePath(QStringLiteral("frontpanel-booted-map.png")));
 
     // Sum 3 five times into REG-2, store it at 20 and halt: lda, lda, add, djnz, st, hlt.
     for (int word : {0xB105, 0xB303, 0x1223, 0x7102, 0xA220, 0x0000})
@@ -74,6 +77,12 @@ int main(int argc, char* argv[])
     sim->keyPanel->datakeys->set_keys(0);
     sim->actions.call(QStringLiteral("store_data"), QStringLiteral("PC"));
     sim->keyPanel->runStepKey().switch_down();
+    // Half way through the loop, as a frame of the run shows it.
+    for (int tick = 0; tick < 6 && m.running(); ++tick)
+        m.tick();
+    view.flush();
+    ok &= save(sim->mainWindow.get(), out.filePath(QStringLiteral("frontpanel-midrun.png")));
+    ok &= save(sim->memoryMapWindow, out.filePath(QStringLiteral("frontpanel-midrun-map.png")));
     while (m.running())
         m.tick();
     sim->cancelTick();
@@ -87,7 +96,7 @@ int main(int argc, char* argv[])
     sim->panelKeys->stepBack();
     sim->panelKeys->stepBack();
     view.flush();
-    bool ok = save(sim->memoryMapWindow, out.filePath(QStringLiteral("frontpanel-stepback.png")));
+    ok &= save(sim->memoryMapWindow, out.filePath(QStringLiteral("frontpanel-stepback.png")));
     sim->keyPanel->runStepKey().switch_up(); // STEP twice: the halt again
     sim->keyPanel->runStepKey().switch_off();
     sim->keyPanel->runStepKey().switch_up();
@@ -108,5 +117,25 @@ int main(int argc, char* argv[])
     sim->memoryMap->move_tape(4, 0x000A);
     sim->memoryMap->move_tape(9, 0x0005);
     ok &= save(sim->memoryMapWindow, out.filePath(QStringLiteral("frontpanel-tapedeck.png")));
+
+    // From the start again, run until the PC reaches the marked add.
+    sim->keyPanel->datakeys->set_keys(0);
+    sim->actions.call(QStringLiteral("store_data"), QStringLiteral("PC"));
+    sim->keyPanel->runStepKey().switch_down();
+    while (m.running())
+        m.tick();
+    sim->cancelTick();
+    view.flush();
+    ok &= save(sim->mainWindow.get(), out.filePath(QStringLiteral("frontpanel-break.png")));
+    ok &= save(sim->memoryMapWindow, out.filePath(QStringLiteral("frontpanel-break-map.png")));
+
+    sim->actions.call(QStringLiteral("switch_bin"), QStringLiteral("BIN"));
+    view.flush();
+    ok &= save(sim->mainWindow.get(), out.filePath(QStringLiteral("frontpanel-bin.png")));
+
+    sim->actions.call(QStringLiteral("clr_memory"), QStringLiteral("CLR MEM"));
+    view.flush();
+    ok &= save(sim->mainWindow.get(), out.filePath(QStringLiteral("frontpanel-clrmem.png")));
+    ok &= save(sim->memoryMapWindow, out.filePath(QStringLiteral("frontpanel-clrmem-map.png")));
     return ok ? 0 : 1;
 }
