@@ -161,6 +161,35 @@ TEST_F(MemoryMapCanvasTest, ALongMessageIsCutAtTheLinesEnd)
     EXPECT_EQ(text.reach().x + text.reach().w, 25 + 8 * 76);
 }
 
+TEST(RamLocation, ClearedCellShowsNothingWhileStoredZeroShows)
+{
+    DisplayList list(670, 420, "Black");
+    const FixedMeasure measure;
+    ramLocation cell(list, 35, 39, 10);
+    EXPECT_FALSE(cell.textShown());
+    EXPECT_FALSE(cell.underlineShown());
+    cell.set_data("0000", measure);
+    EXPECT_TRUE(cell.textShown());
+    EXPECT_EQ(list[cell.text].text, "0000");
+    cell.set_data("12AB", measure);
+    EXPECT_EQ(list[cell.text].text, "12AB");
+    cell.clr_data(measure);
+    EXPECT_FALSE(cell.textShown());
+    EXPECT_EQ(cell.data, "0000");
+
+    EXPECT_EQ(cell.textColour(), "limegreen");
+    cell.setTextColour("pink");
+    EXPECT_EQ(list[cell.text].colour, "pink");
+
+    cell.set_underline();
+    EXPECT_TRUE(cell.underlineShown());
+    const CanvasItem& underline = list[cell.underline];
+    EXPECT_EQ(CanvasBox(underline.x, underline.y, underline.w, underline.h), CanvasBox(33, 38, 34, 14));
+    EXPECT_EQ(underline.reach(), CanvasBox(32, 37, 36, 16)) << "(x-2, y-1) to (x+32, y+13) and a pixel round it";
+    cell.clear_underline();
+    EXPECT_FALSE(cell.underlineShown());
+}
+
 // ---- the tape deck ----------------------------------------------------------------------
 
 TEST_F(MemoryMapCanvasTest, FramesFollowTheLowestSetBitAboveBitZero)

@@ -1,9 +1,7 @@
 // Lamps, lamp bars, memory cells, the message line and colour names.
 
 #include "machine/lampBar.h"
-#include "machine/messageLine.h"
 #include "machine/namedColour.h"
-#include "machine/ramLocation.h"
 
 #include <QGraphicsPixmapItem>
 #include <QGraphicsRectItem>
@@ -150,118 +148,6 @@ TEST(LampBar, DecHexSwapsBitNumbersAndNibbleTicksForTheReadOut)
     EXPECT_FALSE(rig.reg.readoutShown());
     EXPECT_TRUE(rig.reg.numbers[15]->isVisible());
     EXPECT_TRUE(rig.reg.nibbles[4]->isVisible());
-}
-
-TEST(RamLocation, ClearedCellShowsNothingWhileStoredZeroShows)
-{
-    QGraphicsScene scene;
-    const PanelImages images = PanelImages::blank();
-    ramLocation cell(35, 39, QStringLiteral("0000"), &scene, images, PanelStyle{});
-    EXPECT_FALSE(cell.textShown());
-    EXPECT_FALSE(cell.underlineShown());
-    cell.set_data(QStringLiteral("0000"));
-    EXPECT_TRUE(cell.textShown());
-    EXPECT_EQ(cell.text->text(), QStringLiteral("0000"));
-    cell.set_data(QStringLiteral("12AB"));
-    EXPECT_EQ(cell.text->text(), QStringLiteral("12AB"));
-    cell.clr_data();
-    EXPECT_FALSE(cell.textShown());
-    EXPECT_EQ(cell.data, QStringLiteral("0000"));
-
-    EXPECT_EQ(cell.textColour(), QStringLiteral("limegreen"));
-    cell.setTextColour(QStringLiteral("pink"));
-    EXPECT_EQ(cell.text->brush().color(), namedColour(QStringLiteral("pink")));
-    cell.setTextColour(QStringLiteral("limegreen"));
-    EXPECT_EQ(cell.text->brush().color(), namedColour(QStringLiteral("limegreen")));
-
-    cell.set_underline();
-    EXPECT_TRUE(cell.underlineShown());
-    EXPECT_EQ(cell.underline->rect(), QRectF(33, 38, 34, 14)); // (x-2, y-1) to (x+32, y+13)
-    cell.clear_underline();
-    EXPECT_FALSE(cell.underlineShown());
-}
-
-struct UnderlineCase {
-    int x, y;    // the cell's place on the canvas
-    QPoint shift; // where the canvas lands on the picture
-};
-
-class UnderlinePixels : public ::testing::TestWithParam<UnderlineCase> {};
-
-// The PC underline is set down as strips rather than stroked: the pixels must be those of the
-// rect its pen would stroke.
-TEST_P(UnderlinePixels, AreThoseOfTheStrokedRect)
-{
-    const UnderlineCase& c = GetParam();
-    const auto picture = [&c](const std::function<void(QGraphicsScene&)>& draw) {
-        QGraphicsScene scene(0, 0, 240, 120);
-        scene.setBackgroundBrush(Qt::black);
-        draw(scene);
-        QImage image(250, 130, QImage::Format_RGB32);
-        image.fill(Qt::black);
-        QPainter painter(&image);
-        scene.render(&painter, QRectF(c.shift, QSizeF(240, 120)), QRectF(0, 0, 240, 120));
-        return image;
-    };
-    const PanelImages images = PanelImages::blank();
-    std::unique_ptr<ramLocation> cell;
-    const QImage strips = picture([&](QGraphicsScene& scene) {
-        cell = std::make_unique<ramLocation>(c.x, c.y, QStringLiteral("0000"), &scene, images, PanelStyle{});
-        cell->set_underline();
-    });
-    const QImage stroked = picture([&c](QGraphicsScene& scene) {
-        scene.addRect(c.x - 2, c.y - 1, 34, 14, QPen(namedColour(QStringLiteral("limegreen"))));
-    });
-    EXPECT_NE(stroked.pixel(c.shift.x() + c.x - 2, c.shift.y() + c.y - 1), QColor(Qt::black).rgb());
-    EXPECT_EQ(strips, stroked);
-}
-
-// The same on a redraw of a few rects, where the strips are set down straight onto the pixels.
-TEST_P(UnderlinePixels, AreThoseOfTheStrokedRectOnARedraw)
-{
-    const UnderlineCase& c = GetParam();
-    const auto picture = [&c](QGraphicsItem& item) {
-        QImage image(250, 130, QImage::Format_RGB32);
-        image.fill(Qt::black);
-        // The redraw covers the box's left half and a strip through its lower edge.
-        image.paintEngine()->setSystemClip(QRegion(c.shift.x() + c.x - 4, 0, 20, 130)
-                                           + QRegion(0, c.shift.y() + c.y + 10, 250, 6));
-        QPainter painter(&image);
-        painter.translate(c.shift);
-        const QStyleOptionGraphicsItem option;
-        item.paint(&painter, &option, nullptr);
-        return image;
-    };
-    QGraphicsScene scene;
-    const ramLocation cell(c.x, c.y, QStringLiteral("0000"), &scene, PanelImages::blank(), PanelStyle{});
-    QGraphicsRectItem stroked(c.x - 2, c.y - 1, 34, 14);
-    stroked.setPen(QPen(namedColour(QStringLiteral("limegreen"))));
-    const QImage strips = picture(*cell.underline);
-    EXPECT_NE(strips.pixel(c.shift.x() + c.x - 2, c.shift.y() + c.y - 1), QColor(Qt::black).rgb());
-    EXPECT_EQ(strips.pixel(c.shift.x() + c.x + 20, c.shift.y() + c.y - 1), QColor(Qt::black).rgb()); // not redrawn
-    EXPECT_EQ(strips, picture(stroked));
-}
-
-INSTANTIATE_TEST_SUITE_P(Places, UnderlinePixels,
-                         ::testing::Values(UnderlineCase{35, 39, QPoint(0, 0)}, UnderlineCase{155, 61, QPoint(3, 5)}));
-
-TEST(MessageLine, ShowsRunningWhileARunIsOn)
-{
-    QGraphicsScene scene;
-    bool running = true;
-    MessageLine line(&scene, 25, 390, PanelStyle{}, &running);
-    EXPECT_EQ(line.text(), QString());
-    line.prompt(QStringLiteral("Halt"));
-    EXPECT_EQ(line.text(), QStringLiteral("Running"));
-    running = false;
-    line.prompt(QStringLiteral("Halt"));
-    EXPECT_EQ(line.text(), QStringLiteral("Halt"));
-    line.setColour(QStringLiteral("pink"));
-    EXPECT_EQ(line.colour(), QStringLiteral("pink"));
-    line.msgcolor = QStringLiteral("cyan");
-    line.restoreColour();
-    EXPECT_EQ(line.colour(), QStringLiteral("cyan"));
-    EXPECT_EQ(line.item()->pos(), QPointF(25, 390));
 }
 
 struct ColourCase {

@@ -1,5 +1,6 @@
 #include "simulatorRig.h"
 
+#include "machine/namedColour.h"
 #include "panel/firstPaint.h"
 #include "pumpUntil.h"
 
@@ -88,7 +89,7 @@ TEST(Windows, CanvasesFillTheirWindowsAtCanvasSize)
     EXPECT_EQ(sim.memoryView->geometry(), QRect(0, 0, 670, 420));
     EXPECT_EQ(sim.lampPanelScene.backgroundBrush().color(), QColor(Qt::black));
     EXPECT_EQ(sim.keyPanelScene.backgroundBrush().color(), QColor(212, 212, 212)); // grey83
-    EXPECT_EQ(sim.memoryViewScene.backgroundBrush().color(), QColor(Qt::black));
+    EXPECT_EQ(namedColour(QString::fromStdString(sim.view->memoryMap.list.background())), QColor(Qt::black));
 }
 
 TEST(StartUp, TheMainWindowComesFirstAndTheOthersOnceItHasPainted)
@@ -178,7 +179,7 @@ TEST(StartUp, WithoutABootProgramEverythingStandsStill)
         EXPECT_FALSE(cell->textShown());
         EXPECT_FALSE(cell->underlineShown());
     }
-    EXPECT_EQ(m.message.text(), QString());
+    EXPECT_EQ(m.message.text(), "");
     EXPECT_FALSE(rig.sim->memoryMap->tapedeck.isShown());
     for (const auto& label : rig.panel().clockdata)
         EXPECT_EQ(label->text(), QString());
@@ -198,8 +199,8 @@ TEST(StartUp, TheBootProgramIsLoadedAndRunsWithTheEditorIconified)
     EXPECT_EQ(rig.panel().runStepKey().state, key::down);
     EXPECT_TRUE(rig.machine().running());
     EXPECT_EQ(rig.sim->memoryMapWindow->windowTitle(), QStringLiteral("programb.vxh"));
-    EXPECT_EQ(m.memory[0]->data, QStringLiteral("1201"));
-    EXPECT_EQ(m.memory[2]->data, QStringLiteral("0000"));
+    EXPECT_EQ(m.memory[0]->data, "1201");
+    EXPECT_EQ(m.memory[2]->data, "0000");
     rig.sim->cancelTick();
     rig.machine().stopRun();
 }
