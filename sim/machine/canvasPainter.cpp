@@ -195,9 +195,9 @@ void CanvasWidget::refresh()
 
 void CanvasWidget::paintEvent(QPaintEvent* event)
 {
-    // A window moved to a screen of another ratio is painted afresh at that ratio.
-    if (painter.image().isNull() || painter.image().devicePixelRatio() != devicePixelRatioF())
-        painter.paintChanges(list, devicePixelRatioF());
+    // Whatever changed since the last refresh shows too (a grab of the window paints it); a
+    // window moved to a screen of another ratio is painted afresh at that ratio.
+    painter.paintChanges(list, devicePixelRatioF());
     QPainter out(this);
     out.setClipRegion(event->region());
     out.drawImage(QPointF(0, 0), painter.image());

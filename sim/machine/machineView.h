@@ -1,5 +1,6 @@
 #pragma once
 
+#include "canvas/lampPanelCanvas.h"
 #include "canvas/memoryMapCanvas.h"
 #include "core/machine.h"
 #include "core/machineObserver.h"
@@ -32,8 +33,8 @@ public:
 
     static constexpr int frameMs = 16;
 
-    MachineView(Machine& machine, QGraphicsScene* lampPanel, QGraphicsScene* keyPanel, const CanvasMeasure& measure,
-                const PanelImages& images, const PanelStyle& style, TitleSetter setOperTitle);
+    MachineView(Machine& machine, QGraphicsScene* keyPanel, const CanvasMeasure& measure, const PanelImages& images,
+                const PanelStyle& style, TitleSetter setOperTitle);
     ~MachineView() override;
     MachineView(const MachineView&) = delete;
     MachineView& operator=(const MachineView&) = delete;
@@ -46,19 +47,21 @@ public:
     // Something the machine does not tell of changed on a canvas (the tape deck): drawn at
     // once, or at the next frame during a full-speed run.
     void changed();
-    // The widget that paints the memory map; it is painted at every flush that changed it.
+    // The widgets that paint the lamp panel and the memory map; each is painted at every flush
+    // that changed its canvas.
+    void paintLampsOn(CanvasWidget* widget) { lampPainter = widget; }
     void paintMapOn(CanvasWidget* widget) { mapPainter = widget; }
 
-    lampBar& reg(int n) { return *r[static_cast<std::size_t>(n)]; }
+    RegisterBar& reg(int n) { return lampPanel.reg(n); }
 
+    LampPanelCanvas lampPanel;
     MemoryMapCanvas memoryMap;
-    std::array<std::unique_ptr<lampBar>, Machine::registerCount> r;
-    std::unique_ptr<lampBar> pc;
-    std::unique_ptr<lampBar> ir;
+    std::unique_ptr<RegisterBar>& pc = lampPanel.pc;
+    std::unique_ptr<RegisterBar>& ir = lampPanel.ir;
     std::unique_ptr<lampBar> databreaklamps;
     std::unique_ptr<lampBar> regbreaklamps;
     std::array<std::unique_ptr<ramLocation>, Machine::memorySize>& memory = memoryMap.memory;
-    std::vector<lampBar*> lampBars; // r0..r15, pc, ir: what DEC/BIN acts on
+    std::vector<RegisterBar*>& lampBars = lampPanel.lampBars; // r0..r15, pc, ir: what DEC/BIN acts on
     MessageLine& message = memoryMap.message;
 
     // MachineObserver
@@ -77,7 +80,7 @@ private:
     TitleSetter setOperTitle;
     QTimer frame;
 
-    std::bitset<Machine::registerCount> dirtyRegisters;
-    bool dirtyPc = false, dirtyIr = false, dirtyBreakRows = false, dirtyCounters = false;
+    bool dirtyBreakRows = false, dirtyCounters = false;
+    CanvasWidget* lampPainter = nullptr;
     CanvasWidget* mapPainter = nullptr;
 };

@@ -88,17 +88,17 @@ void Simulator::install_close_handling()
 
 void Simulator::build_canvases()
 {
-    lampPanelScene.setBackgroundBrush(namedColour(QStringLiteral("Black")));
-    lampView = new CanvasView(&lampPanelScene, KeyPanel::width, 330, mainWindow.get());
     keyPanelScene.setBackgroundBrush(namedColour(QStringLiteral("grey83")));
     keyView = new CanvasView(&keyPanelScene, KeyPanel::width, KeyPanel::height, mainWindow.get());
     keyView->move(0, 330);
 
     machine = std::make_unique<Machine>(*this, workingDir.toStdString());
-    view = std::make_unique<MachineView>(*machine, &lampPanelScene, &keyPanelScene, measure, images, style,
+    view = std::make_unique<MachineView>(*machine, &keyPanelScene, measure, images, style,
                                          [this](const QString& title) { operWindow->setWindowTitle(title); });
     access = std::make_unique<CoreAccess>(*machine);
-    // The memory map: painted from the machine view's plain picture of it.
+    // The lamp panel and the memory map: painted from the machine view's plain pictures of them.
+    lampView = new CanvasWidget(view->lampPanel.list, measure, mainWindow.get());
+    view->paintLampsOn(lampView);
     memoryView = new CanvasWidget(view->memoryMap.list, measure, memoryMapWindow);
     view->paintMapOn(memoryView);
     memoryMap = std::make_unique<MemoryMap>(*machine, *view, *this);

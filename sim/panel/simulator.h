@@ -98,7 +98,6 @@ public:
     PanelImages images; // complete once create() has returned
 
     ActionTable actions;
-    QGraphicsScene lampPanelScene; // LampPanel0
     QGraphicsScene keyPanelScene;  // KeyPanel
     PanelMeasure measure; // the fonts and pictures the plain canvases are laid out in
 
@@ -107,7 +106,7 @@ public:
     PanelWindow* editorWindow;
     PanelWindow* memoryMapWindow;
     PanelWindow* operWindow;
-    CanvasView* lampView;
+    CanvasWidget* lampView;
     CanvasView* keyView;
     CanvasWidget* memoryView;
 

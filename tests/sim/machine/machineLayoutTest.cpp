@@ -18,15 +18,15 @@ TEST(MachineLayout, BarsCellsAndMessageLineStandWhereThePanelsPutThem)
         EXPECT_EQ(m.lampBars[n], &m.reg(n));
         EXPECT_EQ(m.reg(n).x, n % 2 ? 278 : 11) << n;
         EXPECT_EQ(m.reg(n).y, 15 + 35 * (n / 2)) << n;
-        EXPECT_EQ(m.reg(n).label, QStringLiteral("REG-") + QString::number(n, 16).toUpper());
-        EXPECT_EQ(m.reg(n).canvas, &rig.lampPanel);
+        EXPECT_EQ(QString::fromStdString(m.reg(n).label), QStringLiteral("REG-") + QString::number(n, 16).toUpper());
+        EXPECT_EQ(&m.reg(n).list, &m.lampPanel.list);
     }
     EXPECT_EQ(m.lampBars[16], m.pc.get());
     EXPECT_EQ(m.lampBars[17], m.ir.get());
     EXPECT_EQ(QPoint(m.pc->x, m.pc->y), QPoint(11, 295));
     EXPECT_EQ(QPoint(m.ir->x, m.ir->y), QPoint(278, 295));
-    EXPECT_EQ(m.pc->label, QStringLiteral("PROGRAM COUNTER"));
-    EXPECT_EQ(m.ir->label, QStringLiteral("INSTRUCTION"));
+    EXPECT_EQ(m.pc->label, "PROGRAM COUNTER");
+    EXPECT_EQ(m.ir->label, "INSTRUCTION");
 
     // The break lamp rows lie on the tops of the DATA/BREAK and SEL REG keys, in front of them.
     ASSERT_EQ(m.databreaklamps->bank.size(), 16u);

@@ -47,7 +47,7 @@ struct MachineRig {
     MachineRig() { machine.setSwitches(&switches); }
 
     QTemporaryDir dir;
-    QGraphicsScene lampPanel, keyPanel;
+    QGraphicsScene keyPanel;
     PanelImages images = PanelImages::blank();
     PanelMeasure measure{images};
     PanelStyle style;
@@ -55,6 +55,6 @@ struct MachineRig {
     StillSwitches switches;
     Machine machine{host, dir.path().toStdString()};
     QString operTitle = QStringLiteral("OPER");
-    MachineView view{machine, &lampPanel, &keyPanel, measure, images, style,
+    MachineView view{machine, &keyPanel, measure, images, style,
                      [this](const QString& title) { operTitle = title; }};
 };

@@ -374,12 +374,12 @@ TEST_F(KeyPanelTest, DecAndBinSwitchEveryRegisterReadOutButNotTheBreakRows)
 {
     key& decBin = *panel.dechexkey->bank[0];
     rig.flickDown(decBin);
-    for (const lampBar* bar : m.lampBars)
+    for (const RegisterBar* bar : m.lampBars)
         EXPECT_TRUE(bar->readoutShown());
     EXPECT_FALSE(m.databreaklamps->readoutShown());
     EXPECT_FALSE(m.regbreaklamps->readoutShown());
     rig.flickUp(decBin);
-    for (const lampBar* bar : m.lampBars)
+    for (const RegisterBar* bar : m.lampBars)
         EXPECT_FALSE(bar->readoutShown());
     EXPECT_EQ(m.lampBars.size(), 18u);
 }

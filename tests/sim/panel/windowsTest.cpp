@@ -87,7 +87,7 @@ TEST(Windows, CanvasesFillTheirWindowsAtCanvasSize)
     EXPECT_EQ(sim.lampView->geometry(), QRect(0, 0, 545, 330));
     EXPECT_EQ(sim.keyView->geometry(), QRect(0, 330, 545, 290));
     EXPECT_EQ(sim.memoryView->geometry(), QRect(0, 0, 670, 420));
-    EXPECT_EQ(sim.lampPanelScene.backgroundBrush().color(), QColor(Qt::black));
+    EXPECT_EQ(namedColour(QString::fromStdString(sim.view->lampPanel.list.background())), QColor(Qt::black));
     EXPECT_EQ(sim.keyPanelScene.backgroundBrush().color(), QColor(212, 212, 212)); // grey83
     EXPECT_EQ(namedColour(QString::fromStdString(sim.view->memoryMap.list.background())), QColor(Qt::black));
 }
@@ -173,7 +173,7 @@ TEST(StartUp, WithoutABootProgramEverythingStandsStill)
     for (const keyBar* row : rig.panel().keygroups)
         for (const auto& k : row->bank)
             EXPECT_EQ(k->state, key::middle);
-    for (const lampBar* bar : m.lampBars)
+    for (const RegisterBar* bar : m.lampBars)
         EXPECT_EQ(bar->get_bits(), 0);
     for (const auto& cell : m.memory) {
         EXPECT_FALSE(cell->textShown());
