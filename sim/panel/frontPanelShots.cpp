@@ -3,6 +3,8 @@
 // It builds the real simulator on the run directory's images, toggles a small program in
 // through the panel's own key actions, runs it to its halt and photographs the windows.
 
+#include "devices/operConsole.h"
+#include "devices/operWindow.h"
 #include "panel/simulator.h"
 
 #include <QApplication>
@@ -10,6 +12,7 @@
 #include <QPixmap>
 
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -137,5 +140,20 @@ int main(int argc, char* argv[])
     view.flush();
     ok &= save(sim->mainWindow.get(), out.filePath(QStringLiteral("frontpanel-clrmem.png")));
     ok &= save(sim->memoryMapWindow, out.filePath(QStringLiteral("frontpanel-clrmem-map.png")));
+
+    // The OPER window's console as a program leaves it: words, characters with a tab, and a
+    // line longer than the console is wide.
+    OperWindow oper(sim->operWindow, sim->images, sim->style, sim->actions);
+    OperConsole console(oper);
+    for (int word : {0x0041, 0x7FFF, 0xFFFF})
+        console.oper_write(word, false);
+    console.oper_write_ascii(0);
+    for (const char c : std::string_view("Sum:\t15"))
+        console.oper_write_ascii(c);
+    console.oper_write(0x1A2F, true);
+    console.oper_write_ascii(0);
+    for (int i = 0; i < 70; ++i)
+        console.oper_write_ascii('W');
+    ok &= save(sim->operWindow, out.filePath(QStringLiteral("frontpanel-oper.png")));
     return ok ? 0 : 1;
 }
