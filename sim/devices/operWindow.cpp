@@ -19,25 +19,19 @@ const char* const downLabels[2][4] = {{"4", "5", "6", "7"}, {"C", "D", "E", "F"}
 
 } // namespace
 
+static_assert(OperConsoleCanvas::lineCount == OperConsole::lineCount);
+static_assert(OperConsoleCanvas::width == OperWindow::viewWidth && OperConsoleCanvas::height == OperWindow::height);
+
 OperWindow::OperWindow(QWidget* window, const PanelImages& images, const PanelStyle& style,
                        const ActionTable& actions)
+    : measure(images), consoleCanvas(measure, style.fo)
 {
-    operViewScene.setBackgroundBrush(namedColour(QStringLiteral("midnightblue")));
-    operView = new CanvasView(&operViewScene, viewWidth, height, window);
+    operView = new CanvasWidget(consoleCanvas.list, measure, window);
     operView->move(0, 0);
     operPanelScene.setBackgroundBrush(namedColour(QStringLiteral("grey83")));
     operPanel = new CanvasView(&operPanelScene, panelWidth, height, window);
     operPanel->move(panelLeft, 0); // over the last ten pixels of the view
     operPanel->raise();
-
-    const QFont lineFont = courier(12 + style.fo);
-    for (int i = 0; i < OperConsole::lineCount; ++i) {
-        operlines[i] = std::make_unique<CanvasLabel>(&operViewScene, 5, 18 * i + 6, lineWidth, lineFont,
-                                                     QStringLiteral("white"), QStringLiteral("midnightblue"),
-                                                     CanvasLabel::Anchor::TopLeft);
-        // A long line is cut at the label's right edge; the console keeps the whole text.
-        operlines[i]->box()->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
-    }
 
     operKeys0 = std::make_unique<keyBar>(30, 20, 23, 4, grey, QStringLiteral("KEYPAD"), &operPanelScene, images,
                                          style, actions);
@@ -108,7 +102,8 @@ QString OperWindow::displayText(const QString& text)
 
 void OperWindow::showLine(int line, const QString& text)
 {
-    operlines[line]->setText(displayText(text));
+    consoleCanvas.showLine(line, displayText(text).toStdString());
+    operView->refresh();
 }
 
 void OperWindow::showDigit(int position, const QString& digit)
