@@ -1,7 +1,6 @@
 #include "machine/machineView.h"
 
 #include "machine/canvasPainter.h"
-#include "machine/clipFrame.h"
 
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
@@ -26,8 +25,8 @@ MachineView::MachineView(Machine& machine_, QGraphicsScene* keyPanel, const Canv
         keyPanel->setItemIndexMethod(QGraphicsScene::NoIndex);
 
     const int lampBlue = 2;
-    databreaklamps = std::make_unique<lampBar>(89, 35, 23, 16, QString(), false, lampBlue, keyPanel, images, style);
-    regbreaklamps = std::make_unique<lampBar>(185, 175, 23, 4, QString(), false, lampBlue, keyPanel, images, style);
+    databreaklamps = std::make_unique<lampBar>(89, 35, 23, 16, lampBlue, keyPanel, images);
+    regbreaklamps = std::make_unique<lampBar>(185, 175, 23, 4, lampBlue, keyPanel, images);
     databreaklamps->setZValue(breakLampLayer);
     regbreaklamps->setZValue(breakLampLayer);
 
