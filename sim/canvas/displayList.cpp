@@ -106,8 +106,10 @@ DisplayList::DisplayList(int width, int height, std::string background)
 
 DisplayList::Index DisplayList::add(CanvasItem item)
 {
+    reaches.push_back(item.reach());
     entries.push_back(std::move(item));
     marked.push_back(false);
+    ++places;
     const Index i = entries.size() - 1;
     mark(i, CanvasItem().hidden());
     return i;
@@ -118,6 +120,11 @@ void DisplayList::set(Index i, const CanvasItem& item)
     if (entries[i] == item)
         return;
     CanvasItem before = std::exchange(entries[i], item);
+    const CanvasBox reach = entries[i].reach();
+    if (!(reach == reaches[i])) {
+        reaches[i] = reach;
+        ++places;
+    }
     mark(i, before);
 }
 
@@ -144,7 +151,7 @@ void DisplayList::mark(Index i, const CanvasItem& before)
     if (before.visible)
         markArea(before.reach());
     if (entries[i].visible)
-        markArea(entries[i].reach());
+        markArea(reaches[i]);
     if (!marked[i]) {
         marked[i] = true;
         pending.items.push_back(i);

@@ -88,6 +88,10 @@ public:
     Index add(CanvasItem item);
     const CanvasItem& operator[](Index i) const { return entries[i]; }
     const std::vector<CanvasItem>& items() const { return entries; }
+    // Each item's reach(), kept as the items change, and a count that goes up whenever one of
+    // them moves or changes its size: a painter's index of places stays good until it does.
+    const CanvasBox& reach(Index i) const { return reaches[i]; }
+    std::uint64_t placesVersion() const { return places; }
 
     // Replaces an item; marks it and both its old and new places when it differs.
     void set(Index i, const CanvasItem& item);
@@ -111,6 +115,8 @@ private:
     int canvasWidth, canvasHeight;
     std::string backgroundColour;
     std::vector<CanvasItem> entries;
+    std::vector<CanvasBox> reaches;
+    std::uint64_t places = 0;
     std::vector<bool> marked;
     Changes pending;
 };

@@ -4,7 +4,9 @@
 
 LampRow::LampRow(DisplayList& list_, const CanvasMeasure& measure_, double x_, double y_, int gap_, int bits_,
                  int colour_)
-    : x(x_), y(y_), gap(gap_), bits(bits_), list(list_), measure(measure_), colour(colour_)
+    : x(x_), y(y_), gap(gap_), bits(bits_), list(list_), measure(measure_), colour(colour_),
+      names{"lampOff" + std::to_string(colour_), "lampOn" + std::to_string(colour_)},
+      sizes{measure_.picture(names[0]), measure_.picture(names[1])}
 {
     for (int i = 0; i < bits; ++i)
         lamps.push_back(list.add(lampPicture(i, false)));
@@ -12,9 +14,8 @@ LampRow::LampRow(DisplayList& list_, const CanvasMeasure& measure_, double x_, d
 
 CanvasItem LampRow::lampPicture(int i, bool on) const
 {
-    const std::string name = (on ? "lampOn" : "lampOff") + std::to_string(colour);
-    const CanvasMeasure::Size size = measure.picture(name);
-    return CanvasItem::picture(name, x + i * gap + gap / 2 - 4, y + 5, size.width, size.height);
+    const CanvasMeasure::Size& size = sizes[on];
+    return CanvasItem::picture(names[on], x + i * gap + gap / 2 - 4, y + 5, size.width, size.height);
 }
 
 void LampRow::set_bits(int v)
@@ -23,9 +24,12 @@ void LampRow::set_bits(int v)
     const int length = std::bit_width(static_cast<unsigned>(v));
     value = length > bits ? v >> (length - bits) : v;
     for (int i = 0; i < bits; ++i) {
+        const DisplayList::Index at = lamps[static_cast<std::size_t>(i)];
+        if (list[at].image == names[lit(i)])
+            continue;
         CanvasItem lamp = lampPicture(i, lit(i));
-        lamp.visible = list[lamps[static_cast<std::size_t>(i)]].visible;
-        list.set(lamps[static_cast<std::size_t>(i)], lamp);
+        lamp.visible = list[at].visible;
+        list.set(at, lamp);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "canvas/displayList.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ private:
     DisplayList& list;
     const CanvasMeasure& measure;
     const int colour;
+    // The lamp's two pictures, by name and size, found once.
+    std::array<std::string, 2> names;
+    std::array<CanvasMeasure::Size, 2> sizes;
     std::vector<DisplayList::Index> lamps;
     int value = 0;
 };

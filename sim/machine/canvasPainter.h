@@ -5,10 +5,12 @@
 
 #include <QFont>
 #include <QImage>
+#include <QTextLayout>
 #include <QWidget>
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -24,6 +26,9 @@ public:
     Size picture(const std::string& name) const override;
 
     const QFont& font(int points) const;
+    // The text laid out once, as it is painted, and the colour of a name, looked up once.
+    const QTextLayout& layout(int points, const std::string& text) const;
+    const QColor& colour(const std::string& name) const;
     // The picture of that name; a blank one for a name the panels do not have.
     const QPixmap& pixmap(const std::string& name) const;
 
@@ -31,6 +36,8 @@ private:
     const PanelImages& images;
     mutable std::map<int, QFont> fonts;
     mutable std::unordered_map<std::string, Size> measured; // texts by size and content
+    mutable std::unordered_map<std::string, std::unique_ptr<QTextLayout>> layouts;
+    mutable std::unordered_map<std::string, QColor> colours;
 };
 
 // One canvas painted from its display list into one image at the screen's pixel ratio: at
@@ -45,12 +52,31 @@ public:
     const QImage& image() const { return picture; }
 
 private:
-    void paint(const CanvasBox& area);
-    void paintItem(QPainter& painter, const CanvasItem& item) const;
+    void paint(QPainter& painter, const CanvasBox& area);
+    void paintItem(QPainter& painter, const CanvasItem& item);
+    // The items that may reach into an area, in painting order.
+    const std::vector<DisplayList::Index>& itemsNear(const CanvasBox& area);
+
+    // A text drawn once into a picture of its own, for its place within a device pixel, and then
+    // copied: most texts a tick paints again (the bit numbers under a changed lamp) are the
+    // same as before.
+    struct TextPicture {
+        QImage image;
+        QPoint offset; // from the text's device pixel to the picture's corner
+    };
+    const TextPicture& textPicture(const CanvasItem& item, QPointF device);
 
     const DisplayList& list;
     const PanelMeasure& measure;
     QImage picture;
+    qreal ratio = 1;
+    std::unordered_map<std::string, TextPicture> texts;
+    const bool textPictures;
+    // Which items reach into each band of rows of the canvas, for the places they had then.
+    static constexpr int bandHeight = 16;
+    std::vector<std::vector<DisplayList::Index>> bands;
+    std::uint64_t bandsVersion = ~std::uint64_t(0);
+    std::vector<DisplayList::Index> near, merged;
 };
 
 // A plain widget that shows a canvas's picture. Pointer presses and releases go to the
