@@ -30,6 +30,23 @@ CanvasBox CanvasBox::intersected(const CanvasBox& o) const
 
 CanvasBox CanvasBox::grown(double margin) const { return {x - margin, y - margin, w + 2 * margin, h + 2 * margin}; }
 
+CanvasBox CanvasMeasure::ink(int points, const std::string& text) const
+{
+    const Size size = this->text(points, text);
+    return {0, 0, size.width, size.height};
+}
+
+void CanvasMeasure::fit(CanvasItem& item) const
+{
+    const Size size = text(item.points, item.text);
+    item.w = size.width;
+    item.h = size.height;
+    if (item.text.empty())
+        item.ink.reset();
+    else
+        item.ink = ink(item.points, item.text);
+}
+
 CanvasItem CanvasItem::picture(std::string image, double x, double y, double w, double h)
 {
     CanvasItem item;
@@ -93,7 +110,7 @@ CanvasBox CanvasItem::reach() const
         box = CanvasBox{std::min(x, x + w), std::min(y, y + h), std::abs(w), std::abs(h)}.grown(1);
         break;
     case Kind::Text:
-        box = CanvasBox{x, y, w, h}.grown(2);
+        box = ink ? CanvasBox{x + ink->x, y + ink->y, ink->w, ink->h}.grown(1) : CanvasBox{x, y, w, h}.grown(2);
         break;
     }
     return clip ? box.intersected(*clip) : box;
@@ -109,7 +126,6 @@ DisplayList::Index DisplayList::add(CanvasItem item)
     reaches.push_back(item.reach());
     entries.push_back(std::move(item));
     marked.push_back(false);
-    ++places;
     const Index i = entries.size() - 1;
     mark(i, CanvasItem().hidden());
     return i;
@@ -122,8 +138,8 @@ void DisplayList::set(Index i, const CanvasItem& item)
     CanvasItem before = std::exchange(entries[i], item);
     const CanvasBox reach = entries[i].reach();
     if (!(reach == reaches[i])) {
+        pending.moved.push_back({i, reaches[i]});
         reaches[i] = reach;
-        ++places;
     }
     mark(i, before);
 }

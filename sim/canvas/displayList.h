@@ -40,6 +40,8 @@ struct CanvasItem {
     int points = 0;
     // A text longer than its box is cut at the box's edges.
     std::optional<CanvasBox> clip;
+    // Where a text's glyphs lie, from (x, y): a painter touches no pixel further than one beyond.
+    std::optional<CanvasBox> ink;
 
     static CanvasItem picture(std::string image, double x, double y, double w, double h);
     static CanvasItem fill(std::string colour, double x, double y, double w, double h);
@@ -70,6 +72,12 @@ public:
     virtual int digitWidth(int points) const = 0;
     virtual int lineHeight(int points) const = 0;
     virtual Size picture(const std::string& name) const = 0;
+    // Where the glyphs of a one-line text lie within its laid-out box; the whole box when the
+    // front end cannot tell.
+    virtual CanvasBox ink(int points, const std::string& text) const;
+
+    // Sets a text item's laid-out size and ink from its text and font.
+    void fit(CanvasItem& text) const;
 };
 
 // The items of one canvas in painting order, with what changed since a painter last looked:
@@ -88,19 +96,22 @@ public:
     Index add(CanvasItem item);
     const CanvasItem& operator[](Index i) const { return entries[i]; }
     const std::vector<CanvasItem>& items() const { return entries; }
-    // Each item's reach(), kept as the items change, and a count that goes up whenever one of
-    // them moves or changes its size: a painter's index of places stays good until it does.
+    // Each item's reach(), kept as the items change.
     const CanvasBox& reach(Index i) const { return reaches[i]; }
-    std::uint64_t placesVersion() const { return places; }
 
     // Replaces an item; marks it and both its old and new places when it differs.
     void set(Index i, const CanvasItem& item);
     void setVisible(Index i, bool visible);
     void setColour(Index i, const std::string& colour);
 
+    struct Moved {
+        Index item;
+        CanvasBox from; // its reach before; reach(item) is where it is now
+    };
     struct Changes {
         std::vector<Index> items; // in painting order, each once
         std::vector<CanvasBox> areas;
+        std::vector<Moved> moved; // items whose reach changed, in the order they did
         bool empty() const { return areas.empty(); }
     };
     const Changes& changes() const { return pending; }
@@ -116,7 +127,6 @@ private:
     std::string backgroundColour;
     std::vector<CanvasItem> entries;
     std::vector<CanvasBox> reaches;
-    std::uint64_t places = 0;
     std::vector<bool> marked;
     Changes pending;
 };

@@ -21,10 +21,8 @@ void ramLocation::setText(const std::string& shown, bool visible, const CanvasMe
 {
     CanvasItem next = list[text];
     if (next.text != shown || next.w == 0) {
-        const CanvasMeasure::Size size = measure.text(next.points, shown);
         next.text = shown;
-        next.w = size.width;
-        next.h = size.height;
+        measure.fit(next);
     }
     next.visible = visible;
     list.set(text, next);
@@ -58,10 +56,8 @@ void MessageLine::show(const std::string& text, const std::string& colour)
 {
     CanvasItem next = list[label];
     if (next.text != text) {
-        const CanvasMeasure::Size size = measure.text(next.points, text);
         next.text = text;
-        next.w = size.width;
-        next.h = size.height;
+        measure.fit(next);
     }
     next.colour = colour;
     list.set(label, next);
@@ -89,8 +85,9 @@ MemoryMapCanvas::Header header(DisplayList& list, const CanvasMeasure& measure, 
     const CanvasMeasure::Size size = measure.text(points, text);
     MemoryMapCanvas::Header made{text, 0, 0};
     made.box = list.add(CanvasItem::fill("darkgreen", x, y, w, h));
-    made.label = list.add(CanvasItem::label(text, points, "Black", x + (w - size.width) / 2, y + (h - size.height) / 2,
-                                            size.width, size.height));
+    CanvasItem label = CanvasItem::label(text, points, "Black", x + (w - size.width) / 2, y + (h - size.height) / 2, 0, 0);
+    measure.fit(label);
+    made.label = list.add(label);
     return made;
 }
 

@@ -26,9 +26,7 @@ void OperConsoleCanvas::showLine(int line, const std::string& text)
     if (list[i].text == text)
         return;
     CanvasItem next = list[i];
-    const CanvasMeasure::Size size = measure.text(points, text);
     next.text = text;
-    next.w = size.width;
-    next.h = size.height;
+    measure.fit(next);
     list.set(i, next);
 }

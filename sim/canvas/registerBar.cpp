@@ -11,9 +11,11 @@ const std::string caption = "grey70";
 CanvasItem centredText(const CanvasMeasure& measure, std::string text, int points, std::string colour, double cx,
                        double cy)
 {
-    const CanvasMeasure::Size size = measure.text(points, text);
-    return CanvasItem::label(std::move(text), points, std::move(colour), cx - size.width / 2, cy - size.height / 2,
-                             size.width, size.height);
+    CanvasItem item = CanvasItem::label(std::move(text), points, std::move(colour), cx, cy, 0, 0);
+    measure.fit(item);
+    item.x -= item.w / 2;
+    item.y -= item.h / 2;
+    return item;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <iterator>
 #include <cmath>
@@ -75,6 +76,20 @@ CanvasMeasure::Size PanelMeasure::text(int points, const std::string& text) cons
     return measured[key] = Size{width, height};
 }
 
+// The glyphs' outlines from the text's baseline, which the layout puts at its line's ascent.
+CanvasBox PanelMeasure::ink(int points, const std::string& text) const
+{
+    const std::string key = std::to_string(points) + ':' + text;
+    if (const auto found = inks.find(key); found != inks.end())
+        return found->second;
+    if (inks.size() > 4096)
+        inks.clear();
+    const QTextLayout& laidOut = layout(points, text);
+    const qreal ascent = laidOut.lineCount() > 0 ? laidOut.lineAt(0).ascent() : 0;
+    const QRectF glyphs = QFontMetricsF(font(points)).tightBoundingRect(QString::fromStdString(text));
+    return inks[key] = CanvasBox{glyphs.x(), ascent + glyphs.y(), glyphs.width(), glyphs.height()};
+}
+
 int PanelMeasure::digitWidth(int points) const { return QFontMetrics(font(points)).horizontalAdvance(QLatin1Char('0')); }
 
 int PanelMeasure::lineHeight(int points) const { return QFontMetrics(font(points)).height(); }
@@ -139,15 +154,22 @@ QRegion CanvasPainter::paintChanges(DisplayList& changing, qreal newRatio)
     const DisplayList::Changes changes = changing.takeChanges();
     const QSize size(list.width(), list.height());
     const bool afresh = picture.isNull() || ratio != newRatio;
-    if (!afresh && changes.areas.empty())
-        return {};
+    // The grid follows the items' moves; a list that has grown since is indexed afresh.
+    if (afresh || stamps.size() != list.items().size())
+        buildGrid();
+    else
+        for (const DisplayList::Moved& move : changes.moved)
+            moveInGrid(move.item, move.from);
     if (afresh) {
         ratio = newRatio;
-        picture = QImage((QSizeF(size) * ratio).toSize(), QImage::Format_RGB32);
+        // The backing stores' own format: the window copies the picture without converting it.
+        picture = QImage((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
         texts.clear();
     }
-    picture.setDevicePixelRatio(1);
     QRegion painted;
+    if (!afresh && changes.areas.empty())
+        return painted;
+    picture.setDevicePixelRatio(1);
     {
         QPainter painter(&picture);
         if (afresh) {
@@ -179,34 +201,75 @@ void CanvasPainter::paint(QPainter& painter, const CanvasBox& area)
             paintItem(painter, list[i]);
 }
 
+// The canvas is cut into cells of a grid, each knowing the items that reach into it, in
+// painting order; an area gathers the items of the cells it touches, each once.
+std::array<int, 4> CanvasPainter::cellRange(const CanvasBox& box) const
+{
+    const int columns = list.width() / cellWidth + 1, rows = list.height() / cellHeight + 1;
+    const auto clamp = [](int v, int most) { return std::clamp(v, 0, most - 1); };
+    return {clamp(static_cast<int>(std::floor(box.x / cellWidth)), columns),
+            clamp(static_cast<int>(std::floor((box.x + box.w) / cellWidth)), columns),
+            clamp(static_cast<int>(std::floor(box.y / cellHeight)), rows),
+            clamp(static_cast<int>(std::floor((box.y + box.h) / cellHeight)), rows)};
+}
+
+void CanvasPainter::buildGrid()
+{
+    const int columns = list.width() / cellWidth + 1, rows = list.height() / cellHeight + 1;
+    grid.assign(static_cast<std::size_t>(columns * rows), {});
+    stamps.assign(list.items().size(), 0);
+    for (DisplayList::Index i = 0; i < list.items().size(); ++i) {
+        const CanvasBox& reach = list.reach(i);
+        if (reach.empty())
+            continue;
+        const auto [x0, x1, y0, y1] = cellRange(reach);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                grid[static_cast<std::size_t>(y * columns + x)].push_back(i);
+    }
+}
+
+// A moved item leaves the cells it reached and joins those it reaches now, in its place.
+void CanvasPainter::moveInGrid(DisplayList::Index item, const CanvasBox& from)
+{
+    const int columns = list.width() / cellWidth + 1;
+    if (!from.empty()) {
+        const auto [x0, x1, y0, y1] = cellRange(from);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                auto& cell = grid[static_cast<std::size_t>(y * columns + x)];
+                const auto at = std::lower_bound(cell.begin(), cell.end(), item);
+                if (at != cell.end() && *at == item)
+                    cell.erase(at);
+            }
+    }
+    const CanvasBox& reach = list.reach(item);
+    if (reach.empty())
+        return;
+    const auto [x0, x1, y0, y1] = cellRange(reach);
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            auto& cell = grid[static_cast<std::size_t>(y * columns + x)];
+            const auto at = std::lower_bound(cell.begin(), cell.end(), item);
+            if (at == cell.end() || *at != item)
+                cell.insert(at, item);
+        }
+}
+
 const std::vector<DisplayList::Index>& CanvasPainter::itemsNear(const CanvasBox& area)
 {
-    if (bandsVersion != list.placesVersion()) {
-        bandsVersion = list.placesVersion();
-        bands.assign(static_cast<std::size_t>(list.height() / bandHeight + 1), {});
-        for (DisplayList::Index i = 0; i < list.items().size(); ++i) {
-            const CanvasBox& reach = list.reach(i);
-            if (reach.empty())
-                continue;
-            const int first = std::max(0, static_cast<int>(std::floor(reach.y / bandHeight)));
-            const int last = std::min(static_cast<int>(bands.size()) - 1,
-                                      static_cast<int>(std::floor((reach.y + reach.h) / bandHeight)));
-            for (int b = first; b <= last; ++b)
-                bands[static_cast<std::size_t>(b)].push_back(i);
-        }
-    }
-    const int first = std::max(0, static_cast<int>(std::floor(area.y / bandHeight)));
-    const int last = std::min(static_cast<int>(bands.size()) - 1, static_cast<int>(std::floor((area.y + area.h) / bandHeight)));
-    if (first == last)
-        return bands[static_cast<std::size_t>(first)];
-    // Each band is in painting order already: their union is too.
-    near = bands[static_cast<std::size_t>(first)];
-    for (int b = first + 1; b <= last; ++b) {
-        const std::vector<DisplayList::Index>& band = bands[static_cast<std::size_t>(b)];
-        merged.clear();
-        std::set_union(near.begin(), near.end(), band.begin(), band.end(), std::back_inserter(merged));
-        near.swap(merged);
-    }
+    const int columns = list.width() / cellWidth + 1;
+    ++stamp;
+    near.clear();
+    const auto [x0, x1, y0, y1] = cellRange(area);
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            for (DisplayList::Index i : grid[static_cast<std::size_t>(y * columns + x)])
+                if (stamps[i] != stamp) {
+                    stamps[i] = stamp;
+                    near.push_back(i);
+                }
+    std::sort(near.begin(), near.end());
     return near;
 }
 
@@ -329,8 +392,7 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
         const QRect source = QRectF(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio, rect.height() * ratio)
                                  .toAlignedRect()
                                  .intersected(picture.rect());
-        out.drawImage(QRectF(source.x() / ratio, source.y() / ratio, source.width() / ratio, source.height() / ratio),
-                      picture, source);
+        out.drawImage(QPointF(source.x() / ratio, source.y() / ratio), picture, source);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@ public:
     int digitWidth(int points) const override;
     int lineHeight(int points) const override;
     Size picture(const std::string& name) const override;
+    CanvasBox ink(int points, const std::string& text) const override;
 
     const QFont& font(int points) const;
     // The text laid out once, as it is painted, and the colour of a name, looked up once.
@@ -36,6 +38,7 @@ private:
     const PanelImages& images;
     mutable std::map<int, QFont> fonts;
     mutable std::unordered_map<std::string, Size> measured; // texts by size and content
+    mutable std::unordered_map<std::string, CanvasBox> inks;
     mutable std::unordered_map<std::string, std::unique_ptr<QTextLayout>> layouts;
     mutable std::unordered_map<std::string, QColor> colours;
 };
@@ -56,6 +59,9 @@ private:
     void paintItem(QPainter& painter, const CanvasItem& item);
     // The items that may reach into an area, in painting order.
     const std::vector<DisplayList::Index>& itemsNear(const CanvasBox& area);
+    void buildGrid();
+    void moveInGrid(DisplayList::Index item, const CanvasBox& from);
+    std::array<int, 4> cellRange(const CanvasBox& box) const; // first and last column, first and last row
 
     // A text drawn once into a picture of its own, for its place within a device pixel, and then
     // copied: most texts a tick paints again (the bit numbers under a changed lamp) are the
@@ -72,11 +78,13 @@ private:
     qreal ratio = 1;
     std::unordered_map<std::string, TextPicture> texts;
     const bool textPictures;
-    // Which items reach into each band of rows of the canvas, for the places they had then.
-    static constexpr int bandHeight = 16;
-    std::vector<std::vector<DisplayList::Index>> bands;
-    std::uint64_t bandsVersion = ~std::uint64_t(0);
-    std::vector<DisplayList::Index> near, merged;
+    // Which items reach into each cell of a grid over the canvas, for the places they had then.
+    static constexpr int cellWidth = 64;
+    static constexpr int cellHeight = 16;
+    std::vector<std::vector<DisplayList::Index>> grid;
+    std::vector<std::uint32_t> stamps; // the last area each item was gathered for
+    std::uint32_t stamp = 0;
+    std::vector<DisplayList::Index> near;
 };
 
 // A plain widget that shows a canvas's picture. Pointer presses and releases go to the
