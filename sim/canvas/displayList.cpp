@@ -162,6 +162,28 @@ void DisplayList::setColour(Index i, const std::string& colour)
     set(i, next);
 }
 
+void DisplayList::setPicture(Index i, const std::string& image, double w, double h)
+{
+    CanvasItem& item = entries[i];
+    if (item.image == image && item.w == w && item.h == h)
+        return;
+    if (item.w == w && item.h == h) { // the same pixels, painted again
+        item.image = image;
+        if (item.visible)
+            markArea(reaches[i]);
+        if (!marked[i]) {
+            marked[i] = true;
+            pending.items.push_back(i);
+        }
+        return;
+    }
+    CanvasItem next = item;
+    next.image = image;
+    next.w = w;
+    next.h = h;
+    set(i, next);
+}
+
 void DisplayList::mark(Index i, const CanvasItem& before)
 {
     if (before.visible)

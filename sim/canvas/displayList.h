@@ -103,6 +103,8 @@ public:
     void set(Index i, const CanvasItem& item);
     void setVisible(Index i, bool visible);
     void setColour(Index i, const std::string& colour);
+    // Another picture in the same place (a lamp turning on or off).
+    void setPicture(Index i, const std::string& image, double w, double h);
 
     struct Moved {
         Index item;

@@ -24,12 +24,8 @@ void LampRow::set_bits(int v)
     const int length = std::bit_width(static_cast<unsigned>(v));
     value = length > bits ? v >> (length - bits) : v;
     for (int i = 0; i < bits; ++i) {
-        const DisplayList::Index at = lamps[static_cast<std::size_t>(i)];
-        if (list[at].image == names[lit(i)])
-            continue;
-        CanvasItem lamp = lampPicture(i, lit(i));
-        lamp.visible = list[at].visible;
-        list.set(at, lamp);
+        const bool on = lit(i);
+        list.setPicture(lamps[static_cast<std::size_t>(i)], names[on], sizes[on].width, sizes[on].height);
     }
 }
 

@@ -86,6 +86,25 @@ TEST(DisplayList, ReachCoversPensAndTextEdgesWithinTheClip)
         EXPECT_EQ(c.item.reach(), c.reach) << c.name;
 }
 
+TEST(DisplayList, AnotherPictureOfTheSameSizeMarksItsPlaceOnly)
+{
+    DisplayList list(100, 100, "black");
+    const auto a = list.add(CanvasItem::picture("lampOff0", 10, 10, 8, 8));
+    list.takeChanges();
+    list.setPicture(a, "lampOff0", 8, 8);
+    EXPECT_TRUE(list.changes().empty());
+    list.setPicture(a, "lampOn0", 8, 8);
+    EXPECT_EQ(list[a].image, "lampOn0");
+    EXPECT_EQ(list.changes().items, std::vector<DisplayList::Index>{a});
+    EXPECT_EQ(list.changes().areas, std::vector<CanvasBox>{CanvasBox(10, 10, 8, 8)});
+    EXPECT_TRUE(list.changes().moved.empty());
+    list.takeChanges();
+    list.setPicture(a, "big", 12, 12);
+    ASSERT_EQ(list.changes().moved.size(), 1u) << "a picture of another size moves the item's reach";
+    EXPECT_EQ(list.changes().moved[0].from, CanvasBox(10, 10, 8, 8));
+    EXPECT_EQ(list.reach(a), CanvasBox(10, 10, 12, 12));
+}
+
 TEST(DisplayList, AreasStayOnTheCanvas)
 {
     DisplayList list(100, 100, "black");
