@@ -71,7 +71,7 @@ CanvasMeasure::Size PanelMeasure::text(int points, const std::string& text) cons
         width = std::max(width, laidOut.lineAt(i).naturalTextWidth());
         height += laidOut.lineAt(i).height();
     }
-    if (measured.size() > 4096) // a run stores many words: keep the table small
+    if (measured.size() > 512) // a run stores many words: keep the table small
         measured.clear();
     return measured[key] = Size{width, height};
 }
@@ -82,7 +82,7 @@ CanvasBox PanelMeasure::ink(int points, const std::string& text) const
     const std::string key = std::to_string(points) + ':' + text;
     if (const auto found = inks.find(key); found != inks.end())
         return found->second;
-    if (inks.size() > 4096)
+    if (inks.size() > 512)
         inks.clear();
     const QTextLayout& laidOut = layout(points, text);
     const qreal ascent = laidOut.lineCount() > 0 ? laidOut.lineAt(0).ascent() : 0;
@@ -99,7 +99,7 @@ const QTextLayout& PanelMeasure::layout(int points, const std::string& text) con
     const std::string key = std::to_string(points) + ':' + text;
     auto found = layouts.find(key);
     if (found == layouts.end()) {
-        if (layouts.size() > 4096) // a run stores many words: keep the table small
+        if (layouts.size() > 512) // a run stores many words: keep the table small
             layouts.clear();
         auto made = std::make_unique<QTextLayout>(QString::fromStdString(text), font(points));
         layOut(*made);
@@ -293,7 +293,7 @@ const CanvasPainter::TextPicture& CanvasPainter::textPicture(const CanvasItem& i
     auto found = texts.find(key);
     if (found != texts.end())
         return found->second;
-    if (texts.size() > 4096) // a run stores many words: keep the table small
+    if (texts.size() > 512) // a run stores many words: keep the table small
         texts.clear();
     constexpr int margin = 3; // for the glyphs' edges beyond the laid-out box
     const QSize size(static_cast<int>(std::ceil(item.w * ratio + within.x())) + 2 * margin,
