@@ -196,10 +196,10 @@ void DisplayList::mark(Index i, const CanvasItem& before)
     }
 }
 
-// Areas that touch or nearly touch are painted once: a lamp row that lights lamp by lamp is one
-// area, painted in one pass over the items instead of one pass a lamp.
+// Areas near one another are painted as one: the lamps a register write changes are one area,
+// painted in one pass over the items instead of one pass a lamp.
 namespace {
-constexpr double mergeDistance = 12; // more than the gap between two lamps of a row
+constexpr double mergeDistance = 80; // found by measuring: fewer passes outweigh the items painted again
 }
 
 void DisplayList::markArea(const CanvasBox& area)

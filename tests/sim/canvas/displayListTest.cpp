@@ -29,15 +29,15 @@ TEST(DisplayList, AnItemSetToWhatItIsChangesNothing)
 
 TEST(DisplayList, AMovedItemMarksWhereItWasAndWhereItIs)
 {
-    DisplayList list(100, 100, "black");
+    DisplayList list(300, 300, "black");
     const auto a = list.add(fill(10, 10, 5, 5));
-    const auto b = list.add(fill(80, 80, 5, 5));
+    const auto b = list.add(fill(280, 280, 5, 5));
     list.takeChanges();
-    list.set(a, fill(50, 10, 5, 5));
+    list.set(a, fill(200, 10, 5, 5));
     ASSERT_EQ(list.changes().items, std::vector<DisplayList::Index>{a});
     EXPECT_TRUE(list.changed(a));
     EXPECT_FALSE(list.changed(b));
-    const std::vector<CanvasBox> areas{{10, 10, 5, 5}, {50, 10, 5, 5}};
+    const std::vector<CanvasBox> areas{{10, 10, 5, 5}, {200, 10, 5, 5}};
     EXPECT_EQ(list.changes().areas, areas);
 
     const DisplayList::Changes taken = list.takeChanges();
