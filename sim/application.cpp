@@ -24,9 +24,9 @@ Application::~Application() = default;
 void Application::build_devices()
 {
     Machine& machine = *sim->machine;
-    TapeDeck& deck = sim->memoryMap->tapedeck;
+    MemoryMap& map = *sim->memoryMap;
     dev = std::make_unique<Devices>(Devices::Parts{
-        sim->operWindow, sim->keyPanelPicture->clockdata, [&deck](int reel, int pos) { deck.move_tape(reel, pos); },
+        sim->operWindow, sim->keyPanelPicture->clockdata, [&map](int reel, int pos) { map.move_tape(reel, pos); },
         [&machine] { machine.oper_clear(); }, *sim->access, sim->images, sim->style, sim->actions,
         Devices::soundFor(sim->platform.sysname)});
     dev->bind(sim->actions);

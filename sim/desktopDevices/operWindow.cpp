@@ -13,26 +13,19 @@ constexpr int tabStop = 8;
 
 } // namespace
 
+static_assert(OperConsoleCanvas::lineCount == OperConsole::lineCount);
+static_assert(OperConsoleCanvas::width == OperWindow::viewWidth && OperConsoleCanvas::height == OperWindow::height);
+
 OperWindow::OperWindow(QWidget* window, const PanelImages& images, const PanelStyle& style,
                        const ActionTable& actions)
-    : keys(actions)
+    : measure(images), consoleCanvas(measure, style.fo), keys(actions)
 {
-    operViewScene.setBackgroundBrush(namedColour(QStringLiteral("midnightblue")));
-    operView = new CanvasView(&operViewScene, viewWidth, height, window);
+    operView = new CanvasWidget(consoleCanvas.list, measure, window);
     operView->move(0, 0);
     operPanelScene.setBackgroundBrush(namedColour(QStringLiteral("grey83")));
     operPanel = new CanvasView(&operPanelScene, panelWidth, height, window);
     operPanel->move(panelLeft, 0); // over the last ten pixels of the view
     operPanel->raise();
-
-    const QFont lineFont = courier(12 + style.fo);
-    for (int i = 0; i < OperConsole::lineCount; ++i) {
-        operlines[i] = std::make_unique<CanvasLabel>(&operViewScene, 5, 18 * i + 6, lineWidth, lineFont,
-                                                     QStringLiteral("white"), QStringLiteral("midnightblue"),
-                                                     CanvasLabel::Anchor::TopLeft);
-        // A long line is cut at the label's right edge; the console keeps the whole text.
-        operlines[i]->box()->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
-    }
 
     keyPictures.reserve(keys.operkeygroups.size());
     for (keyBar* row : keys.operkeygroups)
@@ -82,7 +75,8 @@ QString OperWindow::displayText(const QString& text)
 
 void OperWindow::showLine(int line, const std::string& text)
 {
-    operlines[line]->setText(displayText(QString::fromStdString(text)));
+    consoleCanvas.showLine(line, displayText(QString::fromStdString(text)).toStdString());
+    operView->refresh();
 }
 
 void OperWindow::showDigit(int position, const std::string& digit)

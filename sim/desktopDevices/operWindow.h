@@ -2,6 +2,8 @@
 
 #include "devices/keypad.h"
 #include "devices/operConsole.h"
+#include "canvas/operConsoleCanvas.h"
+#include "machine/canvasPainter.h"
 #include "machine/panelImages.h"
 #include "machine/style.h"
 #include "panel/canvasLabel.h"
@@ -46,11 +48,11 @@ public:
     // characters show as a blank.
     static QString displayText(const QString& text);
 
-    QGraphicsScene operViewScene;
+    PanelMeasure measure;
+    OperConsoleCanvas consoleCanvas; // the nine lines, painted by operView
     QGraphicsScene operPanelScene;
-    CanvasView* operView;  // owned by the window
-    CanvasView* operPanel; // owned by the window
-    std::array<std::unique_ptr<CanvasLabel>, OperConsole::lineCount> operlines;
+    CanvasWidget* operView; // owned by the window
+    CanvasView* operPanel;  // owned by the window
     // The keypad's switches, pressed and released by the pointer's first button on the keypad
     // panel, and their pictures there.
     KeypadSwitches keys;

@@ -1,15 +1,12 @@
 #include "machine/lamp.h"
 
-#include "machine/itemBatch.h"
-
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 
 lamp::lamp(int x_, int y_, int state_, int color_, QGraphicsScene* canvas_, const PanelImages& images,
            const PanelStyle&)
     : x(x_), y(y_), state(state_ ? 1 : 0), color(color_), canvas(canvas_),
-      onImage(&images.lampOn[color_]), offImage(&images.lampOff[color_]),
-      samePlace(onImage->size() == offImage->size() && onImage->devicePixelRatio() == offImage->devicePixelRatio())
+      onImage(&images.lampOn[color_]), offImage(&images.lampOff[color_])
 {
     image = canvas->addPixmap(state ? *onImage : *offImage);
     image->setPos(x, y);
@@ -21,7 +18,6 @@ void lamp::switch_on()
         return;
     state = 1;
     image->setPixmap(*onImage);
-    tellBatch();
 }
 
 void lamp::switch_off()
@@ -30,15 +26,4 @@ void lamp::switch_off()
         return;
     state = 0;
     image->setPixmap(*offImage);
-    tellBatch();
-}
-
-void lamp::tellBatch()
-{
-    if (!paintedBy)
-        return;
-    if (samePlace)
-        paintedBy->memberRepainted(image);
-    else
-        paintedBy->memberChanged(image);
 }

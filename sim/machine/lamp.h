@@ -3,7 +3,6 @@
 #include "machine/panelImages.h"
 #include "machine/style.h"
 
-class ItemBatch;
 class QGraphicsPixmapItem;
 class QGraphicsScene;
 
@@ -23,13 +22,8 @@ public:
     int color;
     QGraphicsScene* canvas;
     QGraphicsPixmapItem* image;
-    // The batch that paints the image, when one does; it is told of each swap.
-    ItemBatch* paintedBy = nullptr;
 
 private:
-    void tellBatch();
     const QPixmap* onImage;
     const QPixmap* offImage;
-    // Both pictures cover the same pixels, so a swap leaves the lamp's place as it was.
-    bool samePlace;
 };

@@ -1,6 +1,6 @@
 #include "machine/machineView.h"
 
-#include "machine/clipFrame.h"
+#include "machine/canvasPainter.h"
 
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
@@ -9,80 +9,24 @@
 
 namespace {
 
-// Where the eighteen bars stand on the lamp panel: two columns, rows 35 pixels apart.
-constexpr int lampColumnX[2] = {11, 278};
-constexpr int lampTopY = 15;
-constexpr int lampRowStep = 35;
-
-// The memory map grid: cell n's text at (35 + 40 j, 39 + 22 r) for row r, column j.
-constexpr int cellLeft = 35, cellTop = 39, cellStepX = 40, cellStepY = 22;
-
 // The break lamp rows lie on top of the DATA/BREAK and SEL REG keys.
 constexpr qreal breakLampLayer = 1.0;
 
-const QString limegreen = QStringLiteral("limegreen");
-const QString pink = QStringLiteral("pink");
-const QString yellow = QStringLiteral("yellow");
-
 } // namespace
 
-MachineView::MachineView(Machine& machine_, QGraphicsScene* lampPanel, QGraphicsScene* keyPanel,
-                         QGraphicsScene* memoryMap, const PanelImages& images, const PanelStyle& style,
-                         TitleSetter setOperTitle_)
-    : message(memoryMap, 25, 390, style), machine(machine_), setOperTitle(std::move(setOperTitle_))
+MachineView::MachineView(Machine& machine_, QGraphicsScene* keyPanel, const CanvasMeasure& measure,
+                         const PanelImages& images, const PanelStyle& style, TitleSetter setOperTitle_)
+    : lampPanel(machine_, measure, style.fs), memoryMap(machine_, measure, style.fs), machine(machine_),
+      setOperTitle(std::move(setOperTitle_))
 {
-    // A run swaps lamp pictures and cell texts at every tick, and each swap would move the item
-    // in the scene's search tree; these canvases hold a few hundred items that never move, and
-    // Qt finds the ones to redraw or under the pointer among them quickly without the tree.
-    for (QGraphicsScene* scene : {lampPanel, keyPanel, memoryMap})
-        if (scene)
-            scene->setItemIndexMethod(QGraphicsScene::NoIndex);
-    // Four rows of cells stand in a frame, each row in a frame of its own: a redraw of the cell
-    // under the PC passes the other rows over four at a time.
-    std::vector<QGraphicsItem*> block;
-    for (int row = 0; row < 16; ++row) {
-        QGraphicsRectItem* clip = addClipFrame(memoryMap); // one per grid row, see clipFrame.h
-        for (int column = 0; column < 16; ++column) {
-            auto& cell = memory[static_cast<std::size_t>(row * 16 + column)];
-            cell = std::make_unique<ramLocation>(cellLeft + cellStepX * column, cellTop + cellStepY * row,
-                                                 QStringLiteral("0000"), memoryMap, images, style, &digits);
-            cell->text->setParentItem(clip); // the frame stands at (0, 0): positions stay canvas pixels
-            cell->underline->setParentItem(clip);
-        }
-        fitClipFrame(clip);
-        block.push_back(clip);
-        if (block.size() == 4) {
-            addFrameAround(memoryMap, block);
-            block.clear();
-        }
-    }
+    // The key panel holds a few hundred items that never move, and Qt finds the ones to redraw
+    // or under the pointer among them quickly without the scene's search tree.
+    if (keyPanel)
+        keyPanel->setItemIndexMethod(QGraphicsScene::NoIndex);
 
-    const int lampRed = 0, lampBlue = 2;
-    for (int n = 0; n < Machine::registerCount; ++n) {
-        const QString label = QStringLiteral("REG-") + QString::number(n, 16).toUpper();
-        r[static_cast<std::size_t>(n)] = std::make_unique<lampBar>(
-            lampColumnX[n % 2], lampTopY + lampRowStep * (n / 2), 16, 16, label, true, lampRed, lampPanel, images, style);
-    }
-    const int lastRow = lampTopY + lampRowStep * 8;
-    pc = std::make_unique<lampBar>(lampColumnX[0], lastRow, 16, 16, QStringLiteral("PROGRAM COUNTER"), true, lampRed,
-                                   lampPanel, images, style);
-    ir = std::make_unique<lampBar>(lampColumnX[1], lastRow, 16, 16, QStringLiteral("INSTRUCTION"), true, lampRed,
-                                   lampPanel, images, style);
-    for (auto& bar : r)
-        lampBars.push_back(bar.get());
-    lampBars.push_back(pc.get());
-    lampBars.push_back(ir.get());
-    // Each row of two bars stands in a frame as well: a redraw of a few lamps passes the other
-    // rows over as one item each.
-    for (std::size_t first = 0; first < lampBars.size(); first += 2) {
-        std::vector<QGraphicsItem*> row;
-        for (std::size_t k = first; k < std::min(first + 2, lampBars.size()); ++k)
-            row.push_back(lampBars[k]->item());
-        addFrameAround(lampPanel, row);
-    }
-
-    databreaklamps = std::make_unique<lampBar>(89, 35, 23, 16, QString(), false, lampBlue, keyPanel, images, style);
-    regbreaklamps = std::make_unique<lampBar>(185, 175, 23, 4, QString(), false, lampBlue, keyPanel, images, style);
+    const int lampBlue = 2;
+    databreaklamps = std::make_unique<lampBar>(89, 35, 23, 16, lampBlue, keyPanel, images);
+    regbreaklamps = std::make_unique<lampBar>(185, 175, 23, 4, lampBlue, keyPanel, images);
     databreaklamps->setZValue(breakLampLayer);
     regbreaklamps->setZValue(breakLampLayer);
 
@@ -106,25 +50,26 @@ void MachineView::changed()
 
 void MachineView::registerChanged(int n)
 {
-    dirtyRegisters.set(static_cast<std::size_t>(n));
+    lampPanel.registerChanged(n);
     changed();
 }
 
 void MachineView::cellChanged(int address)
 {
-    dirtyCells.set(static_cast<std::size_t>(address));
+    memoryMap.cellChanged(address);
     changed();
 }
 
 void MachineView::programCounterChanged()
 {
-    dirtyPc = true;
+    lampPanel.programCounterChanged();
+    memoryMap.programCounterChanged();
     changed();
 }
 
 void MachineView::instructionChanged()
 {
-    dirtyIr = true;
+    lampPanel.instructionChanged();
     changed();
 }
 
@@ -136,7 +81,7 @@ void MachineView::breakRowsChanged()
 
 void MachineView::messageChanged()
 {
-    dirtyMessage = true;
+    memoryMap.messageChanged();
     changed();
 }
 
@@ -149,80 +94,33 @@ void MachineView::countersChanged()
 // A run that ends shows where it ended at once, whatever the frame.
 void MachineView::runStateChanged()
 {
-    dirtyMessage = true;
+    memoryMap.runStateChanged();
     changed();
 }
 
 void MachineView::offerCell(std::optional<int> address)
 {
-    const std::optional<int> before = offered;
-    offered = address;
-    for (const std::optional<int>& a : {before, address})
-        if (a)
-            dirtyCells.set(static_cast<std::size_t>(*a));
+    memoryMap.offerCell(address);
     flush();
-}
-
-void MachineView::drawCell(int address)
-{
-    const Machine::Cell& cell = machine.cell(address);
-    ramLocation& drawn = *memory[static_cast<std::size_t>(address)];
-    if (cell.shown)
-        drawn.set_data(QString::fromStdString(hex4(cell.word)));
-    else
-        drawn.clr_data();
-    drawn.setTextColour(offered == address ? yellow : cell.breakset ? pink : limegreen);
 }
 
 void MachineView::flush()
 {
     frame.stop();
-    if (dirtyRegisters.any()) {
-        for (int n = 0; n < Machine::registerCount; ++n) {
-            if (!dirtyRegisters.test(static_cast<std::size_t>(n)))
-                continue;
-            lampBar& bar = *r[static_cast<std::size_t>(n)];
-            bar.set_bits(machine.reg(n));
-            bar.show_break_lamp(machine.breakLampLit(n));
-        }
-        dirtyRegisters.reset();
-    }
-    if (dirtyCells.any()) {
-        for (int a = 0; a < Machine::memorySize; ++a)
-            if (dirtyCells.test(static_cast<std::size_t>(a)))
-                drawCell(a);
-        dirtyCells.reset();
-    }
-    if (dirtyPc) {
-        dirtyPc = false;
-        pc->set_bits(machine.pc());
-        const std::optional<int> now =
-            machine.pcUnderlined() ? std::optional<int>(machine.memoryLocation()) : std::nullopt;
-        if (now != underlinedCell) {
-            if (underlinedCell)
-                memory[static_cast<std::size_t>(*underlinedCell)]->clear_underline();
-            if (now)
-                memory[static_cast<std::size_t>(*now)]->set_underline();
-            underlinedCell = now;
-        }
-    }
-    if (dirtyIr) {
-        dirtyIr = false;
-        ir->set_bits(machine.ir());
-    }
     if (dirtyBreakRows) {
         dirtyBreakRows = false;
         databreaklamps->set_bits(machine.databreaklamps());
         regbreaklamps->set_bits(machine.regbreaklamps());
-    }
-    if (dirtyMessage) {
-        dirtyMessage = false;
-        message.prompt(QString::fromStdString(machine.message()));
-        message.setColour(QString::fromStdString(machine.messageColour()));
     }
     if (dirtyCounters) {
         dirtyCounters = false;
         if (setOperTitle)
             setOperTitle(QString::fromStdString(machine.operTitle()));
     }
+    lampPanel.refresh();
+    memoryMap.refresh();
+    if (lampPainter)
+        lampPainter->refresh();
+    if (mapPainter)
+        mapPainter->refresh();
 }

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "canvas/lampPanelCanvas.h"
+#include "canvas/memoryMapCanvas.h"
 #include "core/machine.h"
 #include "core/machineObserver.h"
-#include "machine/digitPictures.h"
 #include "machine/lampBar.h"
-#include "machine/messageLine.h"
 #include "machine/panelImages.h"
-#include "machine/ramLocation.h"
 #include "machine/style.h"
 
 #include <QString>
@@ -19,21 +18,23 @@
 #include <optional>
 #include <vector>
 
+class CanvasWidget;
 class QGraphicsScene;
 
 // The machine as the panels draw it: the register, program counter and instruction lamp bars,
 // the break lamp rows, the memory map's cells with the PC underline, the message line and the
 // OPER window's title. It holds no value of its own: it is told what changed and draws that
 // from the machine. While a run goes on at full speed it draws at most once a display frame;
-// a stopped machine, a step and a slow run show every change at once.
+// a stopped machine, a step and a slow run show every change at once. The memory map is kept
+// as plain data (MemoryMapCanvas) and painted by the canvas widgets it is given.
 class MachineView : public MachineObserver {
 public:
     using TitleSetter = std::function<void(const QString&)>;
 
     static constexpr int frameMs = 16;
 
-    MachineView(Machine& machine, QGraphicsScene* lampPanel, QGraphicsScene* keyPanel, QGraphicsScene* memoryMap,
-                const PanelImages& images, const PanelStyle& style, TitleSetter setOperTitle);
+    MachineView(Machine& machine, QGraphicsScene* keyPanel, const CanvasMeasure& measure, const PanelImages& images,
+                const PanelStyle& style, TitleSetter setOperTitle);
     ~MachineView() override;
     MachineView(const MachineView&) = delete;
     MachineView& operator=(const MachineView&) = delete;
@@ -43,19 +44,25 @@ public:
 
     // The cell whose replacement the memory map offers shows yellow until it is answered.
     void offerCell(std::optional<int> address);
+    // Something the machine does not tell of changed on a canvas (the tape deck): drawn at
+    // once, or at the next frame during a full-speed run.
+    void changed();
+    // The widgets that paint the lamp panel and the memory map; each is painted at every flush
+    // that changed its canvas.
+    void paintLampsOn(CanvasWidget* widget) { lampPainter = widget; }
+    void paintMapOn(CanvasWidget* widget) { mapPainter = widget; }
 
-    lampBar& reg(int n) { return *r[static_cast<std::size_t>(n)]; }
+    RegisterBar& reg(int n) { return lampPanel.reg(n); }
 
-    // Shared by the cells, and made before them.
-    DigitPictures digits;
-    std::array<std::unique_ptr<lampBar>, Machine::registerCount> r;
-    std::unique_ptr<lampBar> pc;
-    std::unique_ptr<lampBar> ir;
+    LampPanelCanvas lampPanel;
+    MemoryMapCanvas memoryMap;
+    std::unique_ptr<RegisterBar>& pc = lampPanel.pc;
+    std::unique_ptr<RegisterBar>& ir = lampPanel.ir;
     std::unique_ptr<lampBar> databreaklamps;
     std::unique_ptr<lampBar> regbreaklamps;
-    std::array<std::unique_ptr<ramLocation>, Machine::memorySize> memory;
-    std::vector<lampBar*> lampBars; // r0..r15, pc, ir: what DEC/BIN acts on
-    MessageLine message;
+    std::array<std::unique_ptr<ramLocation>, Machine::memorySize>& memory = memoryMap.memory;
+    std::vector<RegisterBar*>& lampBars = lampPanel.lampBars; // r0..r15, pc, ir: what DEC/BIN acts on
+    MessageLine& message = memoryMap.message;
 
     // MachineObserver
     void registerChanged(int n) override;
@@ -68,17 +75,12 @@ public:
     void runStateChanged() override;
 
 private:
-    // Something changed: drawn at once, or at the next frame during a full-speed run.
-    void changed();
-    void drawCell(int address);
 
     Machine& machine;
     TitleSetter setOperTitle;
     QTimer frame;
 
-    std::bitset<Machine::registerCount> dirtyRegisters;
-    std::bitset<Machine::memorySize> dirtyCells;
-    bool dirtyPc = false, dirtyIr = false, dirtyBreakRows = false, dirtyMessage = false, dirtyCounters = false;
-    std::optional<int> underlinedCell;
-    std::optional<int> offered;
+    bool dirtyBreakRows = false, dirtyCounters = false;
+    CanvasWidget* lampPainter = nullptr;
+    CanvasWidget* mapPainter = nullptr;
 };

@@ -1,7 +1,5 @@
 #include "panel/canvasView.h"
 
-#include "machine/rasterTarget.h"
-
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QMouseEvent>
@@ -33,9 +31,9 @@ CanvasView::CanvasView(QGraphicsScene* scene, int width, int height, QWidget* pa
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     // Saving and restoring the painter around every item cost a few percent of each redraw.
     // Qt sets each item's transform and opacity itself; the items on the canvases -- Qt's own
-    // pixmap, text, line and rect items, the tape deck's embedded view, group frames and item
-    // batches -- set the pen, brush and font they paint with, and none leaves a clip, a
-    // composition mode or a render hint changed behind it.
+    // pixmap, text, line and rect items and the keys' wrapped labels -- set the pen, brush and
+    // font they paint with, and none leaves a clip, a composition mode or a render hint changed
+    // behind it.
     setOptimizationFlag(QGraphicsView::DontSavePainterState);
 }
 
@@ -43,12 +41,6 @@ CanvasView::CanvasView(QGraphicsScene* scene, int width, int height, QWidget* pa
 // gets the fill the viewport would have given it.
 void CanvasView::drawBackground(QPainter* painter, const QRectF& rect)
 {
-    // A run redraws many small rects, which the raster engine fills slowly.
-    if (scene() && scene()->backgroundBrush().style() == Qt::SolidPattern && scene()->backgroundBrush().isOpaque())
-        if (std::optional<RasterTarget> target = RasterTarget::of(painter)) {
-            target->fill(target->redrawn().boundingRect(), scene()->backgroundBrush().color().rgb());
-            return;
-        }
     if (!scene() || !scene()->backgroundBrush().isOpaque())
         painter->fillRect(rect, viewport()->palette().brush(viewport()->backgroundRole()));
     QGraphicsView::drawBackground(painter, rect);

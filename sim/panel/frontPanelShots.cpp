@@ -3,6 +3,8 @@
 // It builds the real simulator on the run directory's images, toggles a small program in
 // through the panel's own key actions, runs it to its halt and photographs the windows.
 
+#include "devices/operConsole.h"
+#include "desktopDevices/operWindow.h"
 #include "panel/simulator.h"
 
 #include <QApplication>
@@ -10,6 +12,7 @@
 #include <QPixmap>
 
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -66,6 +69,9 @@ int main(int argc, char* argv[])
     sim->start();
     Machine& m = *sim->machine;
     MachineView& view = *sim->view;
+    view.flush();
+    bool ok = save(sim->mainWindow.get(), out.filePath(QStringLiteral("frontpanel-booted.png")));
+    ok &= save(sim->memoryMapWindow, out.filePath(QStringLiteral("frontpanel-booted-map.png")));
 
     // Sum 3 five times into REG-2, store it at 20 and halt: lda, lda, add, djnz, st, hlt.
     for (int word : {0xB105, 0xB303, 0x1223, 0x7102, 0xA220, 0x0000})
@@ -74,6 +80,12 @@ int main(int argc, char* argv[])
     sim->keyPanel->datakeys->set_keys(0);
     sim->actions.call("store_data", "PC");
     sim->keyPanel->runStepKey().switch_down();
+    // Half way through the loop, as a frame of the run shows it.
+    for (int tick = 0; tick < 6 && m.running(); ++tick)
+        m.tick();
+    view.flush();
+    ok &= save(sim->mainWindow.get(), out.filePath(QStringLiteral("frontpanel-midrun.png")));
+    ok &= save(sim->memoryMapWindow, out.filePath(QStringLiteral("frontpanel-midrun-map.png")));
     while (m.running())
         m.tick();
     sim->cancelTick();
@@ -87,7 +99,7 @@ int main(int argc, char* argv[])
     sim->panelKeys->stepBack();
     sim->panelKeys->stepBack();
     view.flush();
-    bool ok = save(sim->memoryMapWindow, out.filePath(QStringLiteral("frontpanel-stepback.png")));
+    ok &= save(sim->memoryMapWindow, out.filePath(QStringLiteral("frontpanel-stepback.png")));
     sim->keyPanel->runStepKey().switch_up(); // STEP twice: the halt again
     sim->keyPanel->runStepKey().switch_off();
     sim->keyPanel->runStepKey().switch_up();
@@ -108,5 +120,40 @@ int main(int argc, char* argv[])
     sim->memoryMap->move_tape(4, 0x000A);
     sim->memoryMap->move_tape(9, 0x0005);
     ok &= save(sim->memoryMapWindow, out.filePath(QStringLiteral("frontpanel-tapedeck.png")));
+
+    // From the start again, run until the PC reaches the marked add.
+    sim->keyPanel->datakeys->set_keys(0);
+    sim->actions.call("store_data", "PC");
+    sim->keyPanel->runStepKey().switch_down();
+    while (m.running())
+        m.tick();
+    sim->cancelTick();
+    view.flush();
+    ok &= save(sim->mainWindow.get(), out.filePath(QStringLiteral("frontpanel-break.png")));
+    ok &= save(sim->memoryMapWindow, out.filePath(QStringLiteral("frontpanel-break-map.png")));
+
+    sim->actions.call("switch_bin", "BIN");
+    view.flush();
+    ok &= save(sim->mainWindow.get(), out.filePath(QStringLiteral("frontpanel-bin.png")));
+
+    sim->actions.call("clr_memory", "CLR MEM");
+    view.flush();
+    ok &= save(sim->mainWindow.get(), out.filePath(QStringLiteral("frontpanel-clrmem.png")));
+    ok &= save(sim->memoryMapWindow, out.filePath(QStringLiteral("frontpanel-clrmem-map.png")));
+
+    // The OPER window's console as a program leaves it: words, characters with a tab, and a
+    // line longer than the console is wide.
+    OperWindow oper(sim->operWindow, sim->images, sim->style, sim->actions);
+    OperConsole console(oper);
+    for (int word : {0x0041, 0x7FFF, 0xFFFF})
+        console.oper_write(word, false);
+    console.oper_write_ascii(0);
+    for (const char c : std::string_view("Sum:\t15"))
+        console.oper_write_ascii(c);
+    console.oper_write(0x1A2F, true);
+    console.oper_write_ascii(0);
+    for (int i = 0; i < 70; ++i)
+        console.oper_write_ascii('W');
+    ok &= save(sim->operWindow, out.filePath(QStringLiteral("frontpanel-oper.png")));
     return ok ? 0 : 1;
 }

@@ -69,14 +69,16 @@ void PanelActions::store_ir()
 
 void PanelActions::switch_dec(const std::string&)
 {
-    for (lampBar* bar : view.lampBars)
+    for (RegisterBar* bar : view.lampBars)
         bar->dechex_on();
+    view.changed();
 }
 
 void PanelActions::switch_bin(const std::string&)
 {
-    for (lampBar* bar : view.lampBars)
+    for (RegisterBar* bar : view.lampBars)
         bar->dechex_off();
+    view.changed();
 }
 
 void PanelActions::clr_Addkeys(const std::string&)

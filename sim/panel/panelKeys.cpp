@@ -81,7 +81,7 @@ void PanelKeys::stepBack()
     if (machine.running() && !machine.waitsForInput())
         return;
     if (!machine.stepBack())
-        machine.prompt(nothingToUndo.toStdString());
+        machine.prompt(nothingToUndo);
 }
 
 void PanelKeys::stepOver()
@@ -95,7 +95,7 @@ void PanelKeys::stepOut()
     if (machine.running() || machine.waitsForInput())
         return;
     if (!machine.stepOut())
-        machine.prompt(noCallToLeave.toStdString());
+        machine.prompt(noCallToLeave);
 }
 
 void PanelKeys::showKeys()

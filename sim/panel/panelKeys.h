@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <string>
 #include <vector>
 
 class Simulator;
@@ -20,8 +21,8 @@ public:
     };
 
     static const std::vector<Binding>& bindings();
-    static inline const QString nothingToUndo = QStringLiteral("Nothing to step back to");
-    static inline const QString noCallToLeave = QStringLiteral("No call to step out of");
+    static inline const std::string nothingToUndo = "Nothing to step back to";
+    static inline const std::string noCallToLeave = "No call to step out of";
 
     explicit PanelKeys(Simulator& simulator);
 

@@ -41,7 +41,7 @@ std::unique_ptr<Simulator> Simulator::create(const Platform& platform, const QSt
 
 Simulator::Simulator(const Platform& platform_, const QString& workingDir_, Dialogs& dialogs_, PanelImages images_)
     : platform(platform_), layout(layoutFor(platform_)), style{layout.fs, layout.fo}, workingDir(workingDir_),
-      dialogs(dialogs_), images(std::move(images_))
+      dialogs(dialogs_), images(std::move(images_)), measure(images)
 {
     tickTimer.setSingleShot(true);
     tickTimer.setTimerType(Qt::PreciseTimer); // never early: at most one tick per 16 ms (or 500 ms)
@@ -88,22 +88,20 @@ void Simulator::install_close_handling()
 
 void Simulator::build_canvases()
 {
-    // The memory map: deck and headers first, the machine's message line and cells after.
-    memoryViewScene.setBackgroundBrush(namedColour(QStringLiteral("Black")));
-    memoryView = new CanvasView(&memoryViewScene, MemoryMap::width, MemoryMap::height, memoryMapWindow);
-    memoryMap = std::make_unique<MemoryMap>(&memoryViewScene, images, style);
-
-    lampPanelScene.setBackgroundBrush(namedColour(QStringLiteral("Black")));
-    lampView = new CanvasView(&lampPanelScene, KeyPanel::width, 330, mainWindow.get());
     keyPanelScene.setBackgroundBrush(namedColour(QStringLiteral("grey83")));
     keyView = new CanvasView(&keyPanelScene, KeyPanel::width, KeyPanel::height, mainWindow.get());
     keyView->move(0, 330);
 
     machine = std::make_unique<Machine>(*this, workingDir.toStdString());
-    view = std::make_unique<MachineView>(*machine, &lampPanelScene, &keyPanelScene, &memoryViewScene, images, style,
+    view = std::make_unique<MachineView>(*machine, &keyPanelScene, measure, images, style,
                                          [this](const QString& title) { operWindow->setWindowTitle(title); });
     access = std::make_unique<CoreAccess>(*machine);
-    memoryMap->attach(*machine, *view, *this);
+    // The lamp panel and the memory map: painted from the machine view's plain pictures of them.
+    lampView = new CanvasWidget(view->lampPanel.list, measure, mainWindow.get());
+    view->paintLampsOn(lampView);
+    memoryView = new CanvasWidget(view->memoryMap.list, measure, memoryMapWindow);
+    view->paintMapOn(memoryView);
+    memoryMap = std::make_unique<MemoryMap>(*machine, *view, *this);
 
     // What an operator's hand changes shows at once, even in the middle of a run's frame.
     keyView->onPress = [this](int px, int py, int button) {
@@ -214,7 +212,7 @@ void Simulator::setMemoryMapTitle(const std::string& title)
 
 void Simulator::hideTapeDeck()
 {
-    memoryMap->tapedeck.hide();
+    memoryMap->hideTapeDeck();
 }
 
 void Simulator::iconiseEditor()

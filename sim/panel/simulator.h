@@ -3,6 +3,7 @@
 #include "core/machine.h"
 #include "core/machineHost.h"
 #include "core/coreAccess.h"
+#include "machine/canvasPainter.h"
 #include "machine/machineView.h"
 #include "machine/panelImages.h"
 #include "machine/style.h"
@@ -96,22 +97,21 @@ public:
     PanelImages images; // complete once create() has returned
 
     ActionTable actions;
-    QGraphicsScene lampPanelScene; // LampPanel0
     QGraphicsScene keyPanelScene;  // KeyPanelPicture
-    QGraphicsScene memoryViewScene;
+    PanelMeasure measure; // the fonts and pictures the plain canvases are laid out in
 
     // Windows: the main window owns the other three.
     std::unique_ptr<PanelWindow> mainWindow;
     PanelWindow* editorWindow;
     PanelWindow* memoryMapWindow;
     PanelWindow* operWindow;
-    CanvasView* lampView;
+    CanvasWidget* lampView;
     CanvasView* keyView;
-    CanvasView* memoryView;
+    CanvasWidget* memoryView;
 
-    std::unique_ptr<MemoryMap> memoryMap;
     std::unique_ptr<Machine> machine;
     std::unique_ptr<MachineView> view;
+    std::unique_ptr<MemoryMap> memoryMap;
     std::unique_ptr<CoreAccess> access; // the devices' and the editor's door to the machine
     std::unique_ptr<KeyPanel> keyPanel;
     std::unique_ptr<KeyPanelPicture> keyPanelPicture;

@@ -46,10 +46,13 @@ TEST_F(OperWindowTest, CanvasesLieWhereTheConsoleWantsThem)
 {
     EXPECT_EQ(oper.operView->geometry(), QRect(0, 0, 530, 175));
     EXPECT_EQ(oper.operPanel->geometry(), QRect(520, 0, 153, 175));
-    EXPECT_EQ(oper.operViewScene.backgroundBrush().color(), namedColour(QStringLiteral("midnightblue")));
+    EXPECT_EQ(oper.consoleCanvas.list.background(), "midnightblue");
     EXPECT_EQ(oper.operPanelScene.backgroundBrush().color(), namedColour(QStringLiteral("grey83")));
     for (int i = 0; i < 9; ++i)
-        EXPECT_EQ(oper.operlines[i]->box()->pos(), QPointF(5, 18 * i + 6)) << "line " << i;
+        EXPECT_EQ(QPointF(oper.consoleCanvas.list[oper.consoleCanvas.operlines[i].box].x,
+                          oper.consoleCanvas.list[oper.consoleCanvas.operlines[i].box].y),
+                  QPointF(5, 18 * i + 6))
+            << "line " << i;
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(oper.keydata[i]->box()->pos(), QPointF(102 - 23 * i, 135)) << "digit " << i;
     EXPECT_EQ(oper.keys.operKeys0->bank[0]->x, 30);
@@ -63,22 +66,23 @@ TEST_F(OperWindowTest, CanvasesLieWhereTheConsoleWantsThem)
 TEST_F(OperWindowTest, LinesShowWithTabStopsAndAreCutAtTheirWidth)
 {
     console.oper_write(0x41, false);
-    EXPECT_EQ(oper.operlines[1]->text(), QStringLiteral("$0041   65      A"));
+    EXPECT_EQ(oper.consoleCanvas.lineText(1), "$0041   65      A");
     for (int i = 0; i < 80; ++i)
         console.oper_write_ascii('W');
     EXPECT_EQ(console.line(1).size(), 10u + 80u); // the console keeps the whole text
-    const QGraphicsRectItem* box = oper.operlines[1]->box();
-    EXPECT_TRUE(box->flags() & QGraphicsItem::ItemClipsChildrenToShape);
+    const DisplayList& list = oper.consoleCanvas.list;
+    const CanvasItem& box = list[oper.consoleCanvas.operlines[1].box];
+    EXPECT_EQ(list[oper.consoleCanvas.operlines[1].label].clip, CanvasBox(box.x, box.y, box.w, box.h));
     const QFontMetrics metrics(courier(12 - 2));
-    EXPECT_NEAR(box->rect().width(), 63 * metrics.horizontalAdvance(QLatin1Char('0')), 2);
+    EXPECT_NEAR(box.w, 63 * metrics.horizontalAdvance(QLatin1Char('0')), 2);
 }
 
 TEST_F(OperWindowTest, ALineHeldInUtf8ShowsItsCharacters)
 {
     console.oper_write(0xE9, false);
     console.oper_write(0x7FFF, false);
-    EXPECT_EQ(oper.operlines[1]->text(), QStringLiteral("$00E9   233     ") + QChar(char16_t(0xE9)));
-    EXPECT_EQ(oper.operlines[2]->text(), QStringLiteral("$7FFF   32767   ") + QChar(char16_t(0x7FFF)));
+    EXPECT_EQ(oper.consoleCanvas.lineText(1), (QStringLiteral("$00E9   233     ") + QChar(char16_t(0xE9))).toStdString());
+    EXPECT_EQ(oper.consoleCanvas.lineText(2), (QStringLiteral("$7FFF   32767   ") + QChar(char16_t(0x7FFF))).toStdString());
 }
 
 TEST_F(OperWindowTest, KeypadReadTakesRealPressesAndLightsItsCueMeanwhile)

@@ -63,7 +63,7 @@ TEST(EditorInTheProgram, LoadPutsTheAssembledProgramIntoTheMachine)
     for (int step = 0; step < 3; ++step)
         sim.machine->stub("STEP");
     EXPECT_EQ(machine.registerValue(2), 10);
-    EXPECT_EQ(sim.view->message.text(), QStringLiteral("Halt"));
+    EXPECT_EQ(sim.view->message.text(), "Halt");
 }
 
 } // namespace

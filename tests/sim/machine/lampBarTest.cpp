@@ -1,33 +1,21 @@
-// Lamps, lamp bars, memory cells, the message line and colour names.
+// Lamps, the break lamp rows and colour names.
 
 #include "machine/lampBar.h"
-#include "machine/messageLine.h"
 #include "machine/namedColour.h"
-#include "machine/ramLocation.h"
 
 #include <QGraphicsPixmapItem>
-#include <QGraphicsRectItem>
 #include <QGraphicsScene>
-#include <QGraphicsSimpleTextItem>
-#include <QImage>
-#include <QPaintEngine>
-#include <QPainter>
-#include <QPen>
-#include <QStyleOptionGraphicsItem>
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
 
 namespace {
 
 struct BarRig {
     QGraphicsScene scene;
     PanelImages images = PanelImages::blank();
-    PanelStyle style;
-    lampBar reg{11, 15, 16, 16, QStringLiteral("REG-0"), true, 0, &scene, images, style};
-    lampBar shortBar{142, 140, 9, 4, QString(), false, 1, &scene, images, style};
+    lampBar row{89, 35, 23, 16, 2, &scene, images};
+    lampBar shortBar{142, 140, 9, 4, 1, &scene, images};
 };
 
 QString lampsOf(const lampBar& bar)
@@ -42,226 +30,54 @@ struct SetBitsCase {
     int bits;
     int value;
     int expected;
-    const char* readout;
 };
 
 class SetBits : public ::testing::TestWithParam<SetBitsCase> {};
 
-TEST_P(SetBits, ShowsValueAndReadOut)
+TEST_P(SetBits, ShowsValue)
 {
     BarRig rig;
     const SetBitsCase& c = GetParam();
-    lampBar& bar = c.bits == 16 ? rig.reg : rig.shortBar;
-    EXPECT_TRUE(bar.set_bits(c.value));
+    lampBar& bar = c.bits == 16 ? rig.row : rig.shortBar;
+    bar.set_bits(c.value);
     EXPECT_EQ(bar.get_bits(), c.expected);
     EXPECT_EQ(lampsOf(bar), QStringLiteral("%1").arg(c.expected, c.bits, 2, QLatin1Char('0')));
-    if (c.readout) {
-        EXPECT_EQ(bar.readout(), QString::fromLatin1(c.readout));
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, SetBits,
-                         ::testing::Values(SetBitsCase{16, -1, 65535, "Hex:FFFF  Dec:-1"},
-                                           SetBitsCase{16, 32768, 32768, "Hex:8000  Dec:-32768"},
-                                           SetBitsCase{16, 32767, 32767, "Hex:7FFF  Dec:32767"},
-                                           SetBitsCase{16, 5, 5, "Hex:5  Dec:5"},
-                                           SetBitsCase{16, 0, 0, "Hex:0  Dec:0"},
-                                           SetBitsCase{16, -65536, 0, "Hex:0  Dec:0"},
-                                           SetBitsCase{16, 256, 256, "Hex:100  Dec:256"},
-                                           SetBitsCase{4, 20, 10, nullptr},     // 10100 cut to its first four digits
-                                           SetBitsCase{4, 65535, 15, nullptr},
-                                           SetBitsCase{4, 0x8000, 8, nullptr},
-                                           SetBitsCase{4, 5, 5, nullptr}));
+                         ::testing::Values(SetBitsCase{16, -1, 65535}, SetBitsCase{16, 32768, 32768},
+                                           SetBitsCase{16, 5, 5}, SetBitsCase{16, -65536, 0},
+                                           SetBitsCase{4, 20, 10}, // 10100 cut to its first four digits
+                                           SetBitsCase{4, 65535, 15}, SetBitsCase{4, 0x8000, 8},
+                                           SetBitsCase{4, 5, 5}));
 
-TEST(LampBar, StartsDarkWithZeroReadOutAndNoBreak)
+TEST(LampBar, StartsDark)
 {
     BarRig rig;
-    EXPECT_EQ(rig.reg.readout(), QStringLiteral("Hex:0000  Dec:0"));
-    EXPECT_EQ(rig.reg.get_bits(), 0);
-    EXPECT_EQ(rig.reg.breakvalue, lampBar::noBreak);
-    EXPECT_FALSE(rig.reg.breakLampShown());
-    EXPECT_FALSE(rig.reg.readoutShown());
-}
-
-TEST(LampBar, BreakFiresOnEveryWriteOfItsValue)
-{
-    BarRig rig;
-    lampBar& bar = rig.reg;
-    EXPECT_TRUE(bar.set_bits(7)); // no break armed
-    bar.set_break(7);
-    EXPECT_FALSE(bar.breakLampShown());
-    EXPECT_FALSE(bar.set_bits(7));
-    EXPECT_TRUE(bar.breakLampShown());
-    EXPECT_TRUE(bar.set_bits(8));
-    EXPECT_TRUE(bar.breakLampShown()); // a different value never hides it
-    EXPECT_FALSE(bar.set_bits(7));
-    bar.clear_break_lamp();
-    EXPECT_FALSE(bar.breakLampShown());
-    EXPECT_FALSE(bar.set_bits(7)); // the value is still armed
-    bar.clear_break();
-    EXPECT_FALSE(bar.breakLampShown());
-    EXPECT_TRUE(bar.set_bits(7));
-    EXPECT_FALSE(bar.breakLampShown());
+    EXPECT_EQ(rig.row.get_bits(), 0);
+    EXPECT_FALSE(rig.row.readoutShown());
 }
 
 TEST(LampBar, LampImageChangesOnlyWithItsState)
 {
     BarRig rig;
-    lamp& first = rig.reg.bank[0];
+    lamp& first = rig.row.bank[0];
     const QPixmap marker = PanelImages::blank().logo;
     first.image->setPixmap(marker); // any re-set of the pixmap would replace this
-    rig.reg.set_bits(0x7FFF);       // leftmost lamp stays off
+    rig.row.set_bits(0x7FFF);       // leftmost lamp stays off
     EXPECT_EQ(first.image->pixmap().cacheKey(), marker.cacheKey());
-    rig.reg.set_bits(0x8000); // now it turns on
-    EXPECT_EQ(first.image->pixmap().cacheKey(), rig.images.lampOn[0].cacheKey());
+    rig.row.set_bits(0x8000); // now it turns on
+    EXPECT_EQ(first.image->pixmap().cacheKey(), rig.images.lampOn[2].cacheKey());
 }
 
-TEST(LampBar, DrawsLampsTicksNumbersAndBreakLampWhereTheyBelong)
+TEST(LampBar, DrawsLampsWhereTheyBelong)
 {
     BarRig rig;
-    const lampBar& bar = rig.reg;
     for (int i = 0; i < 16; ++i)
-        EXPECT_EQ(bar.bank[i].image->pos(), QPointF(11 + i * 16 + 8 - 4, 20)) << i;
-    ASSERT_EQ(bar.nibbles.size(), 5u);
-    ASSERT_EQ(bar.bytes.size(), 3u);
-    EXPECT_EQ(bar.nibbles[1]->line(), QLineF(11 + 64, 30, 11 + 64, 40));
-    EXPECT_EQ(bar.bytes[2]->line(), QLineF(11 + 256, 25, 11 + 256, 40));
-    ASSERT_EQ(bar.numbers.size(), 16u);
-    EXPECT_EQ(bar.numbers[9]->text(), QStringLiteral("1")); // second byte numbered 0..7 again
-    EXPECT_NEAR(bar.numbers[9]->sceneBoundingRect().center().x(), 11 + 128 + 16 + 8, 0.5);
-    EXPECT_EQ(bar.breaklamp->sceneBoundingRect().center(), QPointF(11 + 8, 15 + 20));
-    EXPECT_NEAR(bar.nonbin->sceneBoundingRect().center().x(), 11 + 160, 0.5);
-    EXPECT_TRUE(rig.shortBar.numbers.empty());
-    EXPECT_TRUE(rig.shortBar.nibbles.empty());
+        EXPECT_EQ(rig.row.bank[i].image->pos(), QPointF(89 + i * 23 + 11 - 4, 40)) << i;
     EXPECT_EQ(rig.shortBar.bank[3].image->pos(), QPointF(142 + 27 + 4 - 4, 145));
-}
-
-TEST(LampBar, DecHexSwapsBitNumbersAndNibbleTicksForTheReadOut)
-{
-    BarRig rig;
-    rig.reg.dechex_on();
-    EXPECT_TRUE(rig.reg.readoutShown());
-    EXPECT_FALSE(rig.reg.numbers[0]->isVisible());
-    EXPECT_FALSE(rig.reg.nibbles[0]->isVisible());
-    EXPECT_TRUE(rig.reg.bytes[0]->isVisible());
-    rig.reg.set_bits(-2);
-    EXPECT_EQ(rig.reg.readout(), QStringLiteral("Hex:FFFE  Dec:-2"));
-    rig.reg.dechex_off();
-    EXPECT_FALSE(rig.reg.readoutShown());
-    EXPECT_TRUE(rig.reg.numbers[15]->isVisible());
-    EXPECT_TRUE(rig.reg.nibbles[4]->isVisible());
-}
-
-TEST(RamLocation, ClearedCellShowsNothingWhileStoredZeroShows)
-{
-    QGraphicsScene scene;
-    const PanelImages images = PanelImages::blank();
-    ramLocation cell(35, 39, QStringLiteral("0000"), &scene, images, PanelStyle{});
-    EXPECT_FALSE(cell.textShown());
-    EXPECT_FALSE(cell.underlineShown());
-    cell.set_data(QStringLiteral("0000"));
-    EXPECT_TRUE(cell.textShown());
-    EXPECT_EQ(cell.text->text(), QStringLiteral("0000"));
-    cell.set_data(QStringLiteral("12AB"));
-    EXPECT_EQ(cell.text->text(), QStringLiteral("12AB"));
-    cell.clr_data();
-    EXPECT_FALSE(cell.textShown());
-    EXPECT_EQ(cell.data, QStringLiteral("0000"));
-
-    EXPECT_EQ(cell.textColour(), QStringLiteral("limegreen"));
-    cell.setTextColour(QStringLiteral("pink"));
-    EXPECT_EQ(cell.text->brush().color(), namedColour(QStringLiteral("pink")));
-    cell.setTextColour(QStringLiteral("limegreen"));
-    EXPECT_EQ(cell.text->brush().color(), namedColour(QStringLiteral("limegreen")));
-
-    cell.set_underline();
-    EXPECT_TRUE(cell.underlineShown());
-    EXPECT_EQ(cell.underline->rect(), QRectF(33, 38, 34, 14)); // (x-2, y-1) to (x+32, y+13)
-    cell.clear_underline();
-    EXPECT_FALSE(cell.underlineShown());
-}
-
-struct UnderlineCase {
-    int x, y;    // the cell's place on the canvas
-    QPoint shift; // where the canvas lands on the picture
-};
-
-class UnderlinePixels : public ::testing::TestWithParam<UnderlineCase> {};
-
-// The PC underline is set down as strips rather than stroked: the pixels must be those of the
-// rect its pen would stroke.
-TEST_P(UnderlinePixels, AreThoseOfTheStrokedRect)
-{
-    const UnderlineCase& c = GetParam();
-    const auto picture = [&c](const std::function<void(QGraphicsScene&)>& draw) {
-        QGraphicsScene scene(0, 0, 240, 120);
-        scene.setBackgroundBrush(Qt::black);
-        draw(scene);
-        QImage image(250, 130, QImage::Format_RGB32);
-        image.fill(Qt::black);
-        QPainter painter(&image);
-        scene.render(&painter, QRectF(c.shift, QSizeF(240, 120)), QRectF(0, 0, 240, 120));
-        return image;
-    };
-    const PanelImages images = PanelImages::blank();
-    std::unique_ptr<ramLocation> cell;
-    const QImage strips = picture([&](QGraphicsScene& scene) {
-        cell = std::make_unique<ramLocation>(c.x, c.y, QStringLiteral("0000"), &scene, images, PanelStyle{});
-        cell->set_underline();
-    });
-    const QImage stroked = picture([&c](QGraphicsScene& scene) {
-        scene.addRect(c.x - 2, c.y - 1, 34, 14, QPen(namedColour(QStringLiteral("limegreen"))));
-    });
-    EXPECT_NE(stroked.pixel(c.shift.x() + c.x - 2, c.shift.y() + c.y - 1), QColor(Qt::black).rgb());
-    EXPECT_EQ(strips, stroked);
-}
-
-// The same on a redraw of a few rects, where the strips are set down straight onto the pixels.
-TEST_P(UnderlinePixels, AreThoseOfTheStrokedRectOnARedraw)
-{
-    const UnderlineCase& c = GetParam();
-    const auto picture = [&c](QGraphicsItem& item) {
-        QImage image(250, 130, QImage::Format_RGB32);
-        image.fill(Qt::black);
-        // The redraw covers the box's left half and a strip through its lower edge.
-        image.paintEngine()->setSystemClip(QRegion(c.shift.x() + c.x - 4, 0, 20, 130)
-                                           + QRegion(0, c.shift.y() + c.y + 10, 250, 6));
-        QPainter painter(&image);
-        painter.translate(c.shift);
-        const QStyleOptionGraphicsItem option;
-        item.paint(&painter, &option, nullptr);
-        return image;
-    };
-    QGraphicsScene scene;
-    const ramLocation cell(c.x, c.y, QStringLiteral("0000"), &scene, PanelImages::blank(), PanelStyle{});
-    QGraphicsRectItem stroked(c.x - 2, c.y - 1, 34, 14);
-    stroked.setPen(QPen(namedColour(QStringLiteral("limegreen"))));
-    const QImage strips = picture(*cell.underline);
-    EXPECT_NE(strips.pixel(c.shift.x() + c.x - 2, c.shift.y() + c.y - 1), QColor(Qt::black).rgb());
-    EXPECT_EQ(strips.pixel(c.shift.x() + c.x + 20, c.shift.y() + c.y - 1), QColor(Qt::black).rgb()); // not redrawn
-    EXPECT_EQ(strips, picture(stroked));
-}
-
-INSTANTIATE_TEST_SUITE_P(Places, UnderlinePixels,
-                         ::testing::Values(UnderlineCase{35, 39, QPoint(0, 0)}, UnderlineCase{155, 61, QPoint(3, 5)}));
-
-TEST(MessageLine, ShowsRunningWhileARunIsOn)
-{
-    QGraphicsScene scene;
-    bool running = true;
-    MessageLine line(&scene, 25, 390, PanelStyle{}, &running);
-    EXPECT_EQ(line.text(), QString());
-    line.prompt(QStringLiteral("Halt"));
-    EXPECT_EQ(line.text(), QStringLiteral("Running"));
-    running = false;
-    line.prompt(QStringLiteral("Halt"));
-    EXPECT_EQ(line.text(), QStringLiteral("Halt"));
-    line.setColour(QStringLiteral("pink"));
-    EXPECT_EQ(line.colour(), QStringLiteral("pink"));
-    line.msgcolor = QStringLiteral("cyan");
-    line.restoreColour();
-    EXPECT_EQ(line.colour(), QStringLiteral("cyan"));
-    EXPECT_EQ(line.item()->pos(), QPointF(25, 390));
+    rig.row.setZValue(1);
+    EXPECT_EQ(rig.row.bank[7].image->zValue(), 1);
 }
 
 struct ColourCase {

@@ -18,15 +18,15 @@ TEST(MachineLayout, BarsCellsAndMessageLineStandWhereThePanelsPutThem)
         EXPECT_EQ(m.lampBars[n], &m.reg(n));
         EXPECT_EQ(m.reg(n).x, n % 2 ? 278 : 11) << n;
         EXPECT_EQ(m.reg(n).y, 15 + 35 * (n / 2)) << n;
-        EXPECT_EQ(m.reg(n).label, QStringLiteral("REG-") + QString::number(n, 16).toUpper());
-        EXPECT_EQ(m.reg(n).canvas, &rig.lampPanel);
+        EXPECT_EQ(QString::fromStdString(m.reg(n).label), QStringLiteral("REG-") + QString::number(n, 16).toUpper());
+        EXPECT_EQ(&m.reg(n).list, &m.lampPanel.list);
     }
     EXPECT_EQ(m.lampBars[16], m.pc.get());
     EXPECT_EQ(m.lampBars[17], m.ir.get());
     EXPECT_EQ(QPoint(m.pc->x, m.pc->y), QPoint(11, 295));
     EXPECT_EQ(QPoint(m.ir->x, m.ir->y), QPoint(278, 295));
-    EXPECT_EQ(m.pc->label, QStringLiteral("PROGRAM COUNTER"));
-    EXPECT_EQ(m.ir->label, QStringLiteral("INSTRUCTION"));
+    EXPECT_EQ(m.pc->label, "PROGRAM COUNTER");
+    EXPECT_EQ(m.ir->label, "INSTRUCTION");
 
     // The break lamp rows lie on the tops of the DATA/BREAK and SEL REG keys, in front of them.
     ASSERT_EQ(m.databreaklamps->bank.size(), 16u);
@@ -40,11 +40,12 @@ TEST(MachineLayout, BarsCellsAndMessageLineStandWhereThePanelsPutThem)
     EXPECT_EQ(QPoint(m.memory[0]->x, m.memory[0]->y), QPoint(35, 39));
     EXPECT_EQ(QPoint(m.memory[0x1F]->x, m.memory[0x1F]->y), QPoint(35 + 40 * 15, 39 + 22));
     EXPECT_EQ(QPoint(m.memory[0xFF]->x, m.memory[0xFF]->y), QPoint(635, 39 + 22 * 15));
-    EXPECT_EQ(m.memory[0xFF]->text->pos(), QPointF(635, 369));
-    EXPECT_EQ(m.message.item()->pos(), QPointF(25, 390));
-    EXPECT_GT(m.message.item()->zValue(), m.memory[0xFF]->text->zValue());
-    EXPECT_EQ(m.message.text(), QString());
-    EXPECT_EQ(m.message.colour(), QStringLiteral("limegreen"));
+    const DisplayList& map = m.memoryMap.list;
+    EXPECT_EQ(QPointF(map[m.memory[0xFF]->text].x, map[m.memory[0xFF]->text].y), QPointF(635, 369));
+    EXPECT_EQ(QPointF(map[m.message.background].x, map[m.message.background].y), QPointF(25, 390));
+    EXPECT_GT(m.message.background, m.memory[0xFF]->text) << "painted over the cells";
+    EXPECT_EQ(m.message.text(), "");
+    EXPECT_EQ(m.message.colour(), "limegreen");
     for (const auto& cell : m.memory)
         EXPECT_FALSE(cell->underlineShown());
 }
@@ -58,12 +59,12 @@ TEST(MachineView, DrawsWhatTheMachineHolds)
     m.storeWord(4, 0xB105);
     m.setBreakMark(4, true);
     EXPECT_TRUE(v.memory[3]->textShown()); // a stored zero shows
-    EXPECT_EQ(v.memory[4]->text->text(), QStringLiteral("B105"));
-    EXPECT_EQ(v.memory[4]->textColour(), QStringLiteral("pink"));
+    EXPECT_EQ(v.memoryMap.list[v.memory[4]->text].text, "B105");
+    EXPECT_EQ(v.memory[4]->textColour(), "pink");
     v.offerCell(4);
-    EXPECT_EQ(v.memory[4]->textColour(), QStringLiteral("yellow"));
+    EXPECT_EQ(v.memory[4]->textColour(), "yellow");
     v.offerCell(std::nullopt);
-    EXPECT_EQ(v.memory[4]->textColour(), QStringLiteral("pink"));
+    EXPECT_EQ(v.memory[4]->textColour(), "pink");
 
     rig.switches.selected = 1;
     rig.switches.data = 5;
@@ -72,7 +73,7 @@ TEST(MachineView, DrawsWhatTheMachineHolds)
     EXPECT_TRUE(v.memory[4]->underlineShown());
     EXPECT_EQ(v.pc->get_bits(), 4);
     EXPECT_EQ(v.ir->get_bits(), 0xB105);
-    EXPECT_EQ(v.message.text(), QStringLiteral("Load REG-1 with 5"));
+    EXPECT_EQ(v.message.text(), "Load REG-1 with 5");
     EXPECT_EQ(v.databreaklamps->get_bits(), 5);
     EXPECT_EQ(v.regbreaklamps->get_bits(), 1);
     rig.switches.brk = SwitchPort::up;
@@ -85,7 +86,7 @@ TEST(MachineView, DrawsWhatTheMachineHolds)
 
     m.clr_memory();
     EXPECT_FALSE(v.memory[4]->textShown());
-    EXPECT_EQ(v.memory[4]->textColour(), QStringLiteral("limegreen"));
+    EXPECT_EQ(v.memory[4]->textColour(), "limegreen");
     for (const auto& cell : v.memory)
         EXPECT_FALSE(cell->underlineShown());
 }
@@ -104,10 +105,10 @@ TEST(MachineView, AFullSpeedRunDrawsOnceAFrame)
     m.stub("RUN");
     EXPECT_EQ(m.reg(1), 7);
     EXPECT_EQ(v.reg(1).get_bits(), 0); // not yet drawn
-    EXPECT_EQ(v.message.text(), QStringLiteral("Load REG-1 with 7")); // as it stood before the run
+    EXPECT_EQ(v.message.text(), "Load REG-1 with 7"); // as it stood before the run
     v.flush(); // the frame
     EXPECT_EQ(v.reg(1).get_bits(), 7);
-    EXPECT_EQ(v.message.text(), QStringLiteral("Running"));
+    EXPECT_EQ(v.message.text(), "Running");
     EXPECT_EQ(v.pc->get_bits(), 1);
 
     rig.switches.brk = SwitchPort::down; // SLOW
@@ -117,7 +118,7 @@ TEST(MachineView, AFullSpeedRunDrawsOnceAFrame)
     rig.switches.brk = SwitchPort::middle;
     m.tick();
     EXPECT_FALSE(m.running());
-    EXPECT_EQ(v.message.text(), QStringLiteral("Halt"));
+    EXPECT_EQ(v.message.text(), "Halt");
 }
 
 TEST(PanelImages, LoadNamesTheFirstMissingFile)

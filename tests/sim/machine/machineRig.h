@@ -4,6 +4,7 @@
 // that stay where a test puts them and a host that records nothing.
 
 #include "core/machine.h"
+#include "machine/canvasPainter.h"
 #include "machine/machineView.h"
 
 #include <QGraphicsScene>
@@ -46,13 +47,14 @@ struct MachineRig {
     MachineRig() { machine.setSwitches(&switches); }
 
     QTemporaryDir dir;
-    QGraphicsScene lampPanel, keyPanel, memoryMap;
+    QGraphicsScene keyPanel;
     PanelImages images = PanelImages::blank();
+    PanelMeasure measure{images};
     PanelStyle style;
     QuietHost host;
     StillSwitches switches;
     Machine machine{host, dir.path().toStdString()};
     QString operTitle = QStringLiteral("OPER");
-    MachineView view{machine, &lampPanel, &keyPanel, &memoryMap, images, style,
+    MachineView view{machine, &keyPanel, measure, images, style,
                      [this](const QString& title) { operTitle = title; }};
 };

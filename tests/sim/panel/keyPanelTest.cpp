@@ -224,7 +224,7 @@ TEST_F(KeyPanelTest, RunStartsOnPressAndStepFiresOnRelease)
     while (core.running())
         core.tick();
     rig.sim->cancelTick();
-    EXPECT_EQ(m.message.text(), QStringLiteral("Halt"));
+    EXPECT_EQ(m.message.text(), "Halt");
     EXPECT_EQ(runStep.state, key::middle);
     EXPECT_EQ(m.reg(2).get_bits(), 7);
 }
@@ -271,9 +271,9 @@ TEST_F(KeyPanelTest, LoadMemStoresTheDataRowAndDescribesIt)
     panel.addresskeys->set_keys(0x2A);
     panel.datakeys->set_keys(0x1201);
     rig.flickDown(*panel.loadkey->bank[0]);
-    EXPECT_EQ(m.memory[0x2A]->data, QStringLiteral("1201"));
+    EXPECT_EQ(m.memory[0x2A]->data, "1201");
     EXPECT_TRUE(m.memory[0x2A]->textShown());
-    EXPECT_EQ(m.message.text(), QString::fromStdString(core.show_hint(0x1201)));
+    EXPECT_EQ(m.message.text(), core.show_hint(0x1201));
 
     // A zero word is stored and shown, and describing it puts RUN/STEP in the middle, so a
     // running program (here a jump to itself) stops at its next tick.
@@ -283,13 +283,13 @@ TEST_F(KeyPanelTest, LoadMemStoresTheDataRowAndDescribesIt)
     panel.runStepKey().switch_down();
     ASSERT_TRUE(core.running());
     rig.flickDown(*panel.loadkey->bank[0]);
-    EXPECT_EQ(m.memory[0x2A]->data, QStringLiteral("0000"));
+    EXPECT_EQ(m.memory[0x2A]->data, "0000");
     EXPECT_TRUE(m.memory[0x2A]->textShown());
     EXPECT_EQ(panel.runStepKey().state, key::middle);
     rig.sim->cancelTick();
     core.tick();
     EXPECT_FALSE(core.running());
-    EXPECT_EQ(m.message.text(), QStringLiteral("Halt"));
+    EXPECT_EQ(m.message.text(), "Halt");
 }
 
 TEST_F(KeyPanelTest, LoadRegLoadsTheSelectedRegisterAndOnlyLightsABreak)
@@ -336,7 +336,7 @@ TEST_F(KeyPanelTest, LoadPcTakesTheLowByteAndFetchesFromThere)
     EXPECT_EQ(core.currentpc(), 0x34) << "the program counter moves in one piece";
     EXPECT_TRUE(m.memory[0x34]->underlineShown());
     EXPECT_FALSE(m.memory[0]->underlineShown());
-    EXPECT_EQ(m.message.text(), QString::fromStdString(core.show_hint(0x1201)));
+    EXPECT_EQ(m.message.text(), core.show_hint(0x1201));
 
     panel.datakeys->set_keys(0x0010);
     rig.flickUp(*panel.loadkey->bank[1]);
@@ -350,7 +350,7 @@ TEST_F(KeyPanelTest, LoadIrExecutesAtOnceAndAgainOnStep)
     panel.datakeys->set_keys(0);
     rig.flickDown(pcIr);
     EXPECT_EQ(m.ir->get_bits(), 0);
-    EXPECT_EQ(m.message.text(), QString()) << "a zero word does nothing";
+    EXPECT_EQ(m.message.text(), "") << "a zero word does nothing";
 
     core.setRegister(1, 5);
     panel.datakeys->set_keys(0x1011); // REG-0 <- REG-1 + REG-1
@@ -367,19 +367,19 @@ TEST_F(KeyPanelTest, LoadIrExecutesAtOnceAndAgainOnStep)
 
     panel.datakeys->set_keys(0x0001);
     rig.flickDown(pcIr);
-    EXPECT_EQ(m.message.text(), QStringLiteral("Illegal Instruction"));
+    EXPECT_EQ(m.message.text(), "Illegal Instruction");
 }
 
 TEST_F(KeyPanelTest, DecAndBinSwitchEveryRegisterReadOutButNotTheBreakRows)
 {
     key& decBin = *panel.dechexkey->bank[0];
     rig.flickDown(decBin);
-    for (const lampBar* bar : m.lampBars)
+    for (const RegisterBar* bar : m.lampBars)
         EXPECT_TRUE(bar->readoutShown());
     EXPECT_FALSE(m.databreaklamps->readoutShown());
     EXPECT_FALSE(m.regbreaklamps->readoutShown());
     rig.flickUp(decBin);
-    for (const lampBar* bar : m.lampBars)
+    for (const RegisterBar* bar : m.lampBars)
         EXPECT_FALSE(bar->readoutShown());
     EXPECT_EQ(m.lampBars.size(), 18u);
 }
@@ -410,7 +410,7 @@ TEST_F(KeyPanelTest, AProgramToggledInStepsCorrectly)
     rig.flickUp(runStep);
     EXPECT_EQ(m.reg(2).get_bits(), 12);
     EXPECT_EQ(m.pc->get_bits(), 2);
-    EXPECT_EQ(m.message.text(), QStringLiteral("Halt"));
+    EXPECT_EQ(m.message.text(), "Halt");
     EXPECT_TRUE(m.memory[2]->underlineShown());
 }
 

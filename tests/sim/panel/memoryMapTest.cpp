@@ -1,7 +1,5 @@
 #include "simulatorRig.h"
 
-#include <QGraphicsProxyWidget>
-#include <QGraphicsRectItem>
 
 #include <gtest/gtest.h>
 
@@ -16,7 +14,8 @@ protected:
 
     // The address of a cell the map draws.
     static int at(const ramLocation& cell) { return (cell.y - 39) / 22 * 16 + (cell.x - 35) / 40; }
-    QString hint(Word word) { return QString::fromStdString(core.show_hint(word)); }
+    std::string hint(Word word) { return core.show_hint(word); }
+    const CanvasItem& item(DisplayList::Index i) const { return m.memoryMap.list[i]; }
 
     // Canvas pixel inside a cell's pointer zone.
     static QPoint inside(const ramLocation& cell) { return {cell.x + 15, cell.y + 6}; }
@@ -34,12 +33,13 @@ TEST_F(MemoryMapTest, CellsAndHeadersStandOnTheirGrid)
 {
     EXPECT_EQ(QPoint(m.memory[0]->x, m.memory[0]->y), QPoint(35, 39));
     EXPECT_EQ(QPoint(m.memory[0xFF]->x, m.memory[0xFF]->y), QPoint(635, 369));
-    ASSERT_EQ(map.columnHeaders.size(), 16u);
-    ASSERT_EQ(map.rowHeaders.size(), 16u);
-    EXPECT_EQ(map.columnHeaders[10]->text(), QStringLiteral("A"));
-    EXPECT_EQ(map.columnHeaders[10]->box()->pos(), QPointF(434, 15));
-    EXPECT_EQ(map.rowHeaders[15]->text(), QStringLiteral("F"));
-    EXPECT_EQ(map.rowHeaders[15]->box()->pos(), QPointF(5, 367));
+    const MemoryMapCanvas& canvas = m.memoryMap;
+    ASSERT_EQ(canvas.columnHeaders.size(), 16u);
+    ASSERT_EQ(canvas.rowHeaders.size(), 16u);
+    EXPECT_EQ(item(canvas.columnHeaders[10].label).text, "A");
+    EXPECT_EQ(QPointF(item(canvas.columnHeaders[10].box).x, item(canvas.columnHeaders[10].box).y), QPointF(434, 15));
+    EXPECT_EQ(item(canvas.rowHeaders[15].label).text, "F");
+    EXPECT_EQ(QPointF(item(canvas.rowHeaders[15].box).x, item(canvas.rowHeaders[15].box).y), QPointF(5, 367));
 }
 
 TEST_F(MemoryMapTest, TheFirstButtonSetsAndClearsAMark)
@@ -50,19 +50,19 @@ TEST_F(MemoryMapTest, TheFirstButtonSetsAndClearsAMark)
 
     pressCell(cell);
     EXPECT_TRUE(core.cell(at(cell)).breakset);
-    EXPECT_EQ(cell.textColour(), QStringLiteral("pink"));
-    EXPECT_EQ(m.message.colour(), QStringLiteral("pink"));
+    EXPECT_EQ(cell.textColour(), "pink");
+    EXPECT_EQ(m.message.colour(), "pink");
     EXPECT_EQ(m.message.text(), hint(0x1201));
     releaseCell(cell);
-    EXPECT_EQ(m.message.colour(), QString::fromStdString(core.msgcolor()));
+    EXPECT_EQ(m.message.colour(), core.msgcolor());
     EXPECT_EQ(m.message.text(), hint(0x2345)) << "the word under the PC underline";
 
     core.prompt("untouched");
     pressCell(cell);
     EXPECT_FALSE(core.cell(at(cell)).breakset);
-    EXPECT_EQ(cell.textColour(), QStringLiteral("limegreen"));
+    EXPECT_EQ(cell.textColour(), "limegreen");
     releaseCell(cell);
-    EXPECT_EQ(m.message.text(), QStringLiteral("untouched"));
+    EXPECT_EQ(m.message.text(), "untouched");
 }
 
 TEST_F(MemoryMapTest, AMarkDraggedOffItsCellLeavesTheLinePink)
@@ -72,7 +72,7 @@ TEST_F(MemoryMapTest, AMarkDraggedOffItsCellLeavesTheLinePink)
     pressCell(cell);
     rig.release(rig.sim->memoryView, 5, 405);
     EXPECT_TRUE(core.cell(at(cell)).breakset);
-    EXPECT_EQ(m.message.colour(), QStringLiteral("pink"));
+    EXPECT_EQ(m.message.colour(), "pink");
     EXPECT_EQ(m.message.text(), hint(0x1201));
 }
 
@@ -82,9 +82,9 @@ TEST_F(MemoryMapTest, EmptyCellsTakeNoMarkAndNoReplacement)
     for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
         pressCell(cell, button);
     EXPECT_FALSE(core.cell(at(cell)).breakset);
-    EXPECT_EQ(cell.data, QStringLiteral("0000"));
+    EXPECT_EQ(cell.data, "0000");
     EXPECT_TRUE(rig.dialogs.asked.empty());
-    EXPECT_EQ(m.message.text(), QString());
+    EXPECT_EQ(m.message.text(), "");
 }
 
 TEST_F(MemoryMapTest, APressReachesACellOnlyInsideItsZone)
@@ -120,17 +120,18 @@ TEST_P(Replacement, OfferedByOtherButtonsAndDoneOnlyOnOk)
     core.storeWord(0, 0x2345);
     rig.panel().datakeys->set_keys(0x00FF);
     rig.dialogs.okAnswers = {c.ok};
-    const QString change = hint(0x00FF);
+    const std::string change = hint(0x00FF);
 
     pressCell(cell, c.button);
 
     ASSERT_EQ(rig.dialogs.asked.size(), 1u);
     EXPECT_EQ(rig.dialogs.asked[0].title, QStringLiteral("About to"));
-    EXPECT_EQ(rig.dialogs.asked[0].text, QStringLiteral("Replace 1201 with 00FF\n(Decodes to:-\n%1)").arg(change));
-    EXPECT_EQ(cell.data, c.ok ? QStringLiteral("00FF") : QStringLiteral("1201"));
+    EXPECT_EQ(rig.dialogs.asked[0].text,
+              QStringLiteral("Replace 1201 with 00FF\n(Decodes to:-\n%1)").arg(QString::fromStdString(change)));
+    EXPECT_EQ(cell.data, c.ok ? "00FF" : "1201");
     EXPECT_EQ(core.cell(at(cell)).breakset, c.marked) << "a replacement keeps the mark";
-    EXPECT_EQ(cell.textColour(), c.marked ? QStringLiteral("pink") : QStringLiteral("limegreen"));
-    EXPECT_EQ(m.message.colour(), QString::fromStdString(core.msgcolor()));
+    EXPECT_EQ(cell.textColour(), c.marked ? "pink" : "limegreen");
+    EXPECT_EQ(m.message.colour(), core.msgcolor());
     EXPECT_EQ(m.message.text(), hint(0x2345));
     rig.release(rig.sim->memoryView, inside(cell).x(), inside(cell).y(), c.button);
     EXPECT_EQ(rig.dialogs.asked.size(), 1u) << "no release handling for other buttons";
@@ -161,7 +162,7 @@ TEST_F(MemoryMapTest, TheCellIsYellowWhileTheBoxIsOpen)
     struct Watching : ScriptedDialogs {
         ramLocation* cell = nullptr;
         MessageLine* line = nullptr;
-        QString cellColour, lineColour;
+        std::string cellColour, lineColour;
         bool askOkCancel(QWidget* parent, const QString& title, const QString& text) override
         {
             cellColour = cell->textColour();
@@ -174,8 +175,8 @@ TEST_F(MemoryMapTest, TheCellIsYellowWhileTheBoxIsOpen)
     watching.line = &sim.view->message;
     sim.machine->storeWord(3, 0x1201);
     rig.press(sim.memoryView, watching.cell->x + 5, watching.cell->y + 5, Qt::RightButton);
-    EXPECT_EQ(watching.cellColour, QStringLiteral("yellow"));
-    EXPECT_EQ(watching.lineColour, QStringLiteral("yellow"));
+    EXPECT_EQ(watching.cellColour, "yellow");
+    EXPECT_EQ(watching.lineColour, "yellow");
 }
 
 TEST_F(MemoryMapTest, ReplacingWithZeroLeavesAnEmptyCellThatStillLosesItsMark)
@@ -190,7 +191,7 @@ TEST_F(MemoryMapTest, ReplacingWithZeroLeavesAnEmptyCellThatStillLosesItsMark)
     core.stopRun();
     rig.panel().runStepKey().state = key::down; // the key as a run left it, with no tick to come
     pressCell(cell, Qt::RightButton);
-    EXPECT_EQ(cell.data, QStringLiteral("0000"));
+    EXPECT_EQ(cell.data, "0000");
     EXPECT_TRUE(cell.textShown());
     EXPECT_EQ(rig.panel().runStepKey().state, key::middle);
 
@@ -219,8 +220,7 @@ TEST_F(MemoryMapTest, MoveTapeShowsTheDeckAndTurnsOneReelOrLightsOneHead)
 {
     TapeDeck& deck = map.tapedeck;
     EXPECT_FALSE(deck.isShown());
-    EXPECT_EQ(deck.window()->pos(), QPointF(30, 230));
-    EXPECT_EQ(deck.window()->size(), QSizeF(640, 180));
+    EXPECT_EQ(TapeDeck::box(), CanvasBox(30, 230, 640, 180));
 
     const struct {
         int reel, reelChanged;
@@ -288,9 +288,9 @@ TEST_F(MemoryMapTest, AReleaseOverTheDeckAfterAPressOnACellReachesTheCells)
     map.move_tape(12, 0);
 
     pressCell(open);
-    ASSERT_EQ(m.message.colour(), QStringLiteral("pink"));
+    ASSERT_EQ(m.message.colour(), "pink");
     releaseCell(covered); // dragged from the open cell onto the deck over the marked one
-    EXPECT_EQ(m.message.colour(), QString::fromStdString(core.msgcolor()));
+    EXPECT_EQ(m.message.colour(), core.msgcolor());
     EXPECT_EQ(m.message.text(), hint(0x1100));
 }
 

@@ -66,7 +66,7 @@ TEST_F(PanelKeysTest, F7StepsAndF8StepsBackToWhereItWas)
     EXPECT_EQ(view.pc->get_bits(), 2);
     EXPECT_EQ(view.ir->get_bits(), 0xA240);
     EXPECT_TRUE(view.memory[2]->underlineShown());
-    EXPECT_EQ(view.message.text(), QStringLiteral("Store REG-2 to memory location 40"));
+    EXPECT_EQ(view.message.text(), "Store REG-2 to memory location 40");
     EXPECT_EQ(rig.sim->operWindow->windowTitle(), QStringLiteral("Instructions:2 Jumps:0"));
 
     type(Qt::Key_F7); // the same instruction again
@@ -79,7 +79,7 @@ TEST_F(PanelKeysTest, F7StepsAndF8StepsBackToWhereItWas)
     EXPECT_EQ(view.reg(2).get_bits(), 0);
     EXPECT_EQ(view.pc->get_bits(), 0);
     type(Qt::Key_F8);
-    EXPECT_EQ(view.message.text(), QStringLiteral("Nothing to step back to"));
+    EXPECT_EQ(view.message.text(), "Nothing to step back to");
     EXPECT_EQ(view.pc->get_bits(), 0);
 }
 
@@ -98,7 +98,7 @@ TEST_F(PanelKeysTest, F5RunsAndStopsAsTheRunKeyDoesAndF8WaitsForTheStop)
     core.tick(); // the run's next tick sees the key in the middle
     rig.sim->cancelTick();
     EXPECT_FALSE(core.running());
-    EXPECT_EQ(view.message.text(), QStringLiteral("Halt"));
+    EXPECT_EQ(view.message.text(), "Halt");
 
     // Every instruction of the run can be stepped back over, the jumps too.
     const long long ran = core.runcount();
@@ -108,9 +108,9 @@ TEST_F(PanelKeysTest, F5RunsAndStopsAsTheRunKeyDoesAndF8WaitsForTheStop)
 
 TEST_F(PanelKeysTest, TheMemoryMapTakesTheKeysAndF6TurnsSlowOnAndOff)
 {
-    type(Qt::Key_F7, rig.sim->memoryView->viewport());
+    type(Qt::Key_F7, rig.sim->memoryView);
     EXPECT_EQ(core.reg(1), 5);
-    type(Qt::Key_F6, rig.sim->memoryView->viewport());
+    type(Qt::Key_F6, rig.sim->memoryView);
     EXPECT_EQ(rig.panel().brkSlowKey().state, key::down);
     type(Qt::Key_F6);
     EXPECT_EQ(rig.panel().brkSlowKey().state, key::middle);

@@ -1,6 +1,5 @@
-// A run redraws only what each tick changed, and sets some of it (the background, lamps, rules
-// and the PC underline) straight onto the window's pixels: after every frame each window must
-// show exactly what Qt gives when it paints the whole window afresh by itself.
+// A run paints again only what each tick changed: after every frame each window must show
+// exactly what Qt gives when it paints the whole window afresh.
 
 #include "simulatorRig.h"
 
@@ -33,8 +32,7 @@ QImage shown(QWidget* window)
     return window->windowHandle()->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// The whole window painted afresh by Qt alone: under a clip of the painter's own the straight
-// way is never taken.
+// The whole window painted afresh, under a clip of the painter's own.
 QImage paintedWhole(QWidget* window)
 {
     QImage whole(window->size(), QImage::Format_RGB32);

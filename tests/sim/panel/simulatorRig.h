@@ -90,11 +90,21 @@ struct SimulatorRig {
         QMouseEvent event(type, local, target->mapToGlobal(local), button, held, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &event);
     }
-    void press(CanvasView* view, int x, int y, Qt::MouseButton button = Qt::LeftButton)
+    static void send(CanvasWidget* canvas, QEvent::Type type, int x, int y, Qt::MouseButton button)
+    {
+        const QPointF local(x + 0.5, y + 0.5);
+        const bool pressing = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+        const Qt::MouseButtons held = pressing ? Qt::MouseButtons(button) : Qt::NoButton;
+        QMouseEvent event(type, local, canvas->mapToGlobal(local), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas, &event);
+    }
+    template <typename Canvas>
+    void press(Canvas* view, int x, int y, Qt::MouseButton button = Qt::LeftButton)
     {
         send(view, QEvent::MouseButtonPress, x, y, button);
     }
-    void release(CanvasView* view, int x, int y, Qt::MouseButton button = Qt::LeftButton)
+    template <typename Canvas>
+    void release(Canvas* view, int x, int y, Qt::MouseButton button = Qt::LeftButton)
     {
         send(view, QEvent::MouseButtonRelease, x, y, button);
     }

@@ -1,5 +1,6 @@
 #include "simulatorRig.h"
 
+#include "machine/namedColour.h"
 #include "panel/firstPaint.h"
 #include "pumpUntil.h"
 
@@ -88,9 +89,9 @@ TEST(Windows, CanvasesFillTheirWindowsAtCanvasSize)
     EXPECT_EQ(sim.lampView->geometry(), QRect(0, 0, 545, 330));
     EXPECT_EQ(sim.keyView->geometry(), QRect(0, 330, 545, 290));
     EXPECT_EQ(sim.memoryView->geometry(), QRect(0, 0, 670, 420));
-    EXPECT_EQ(sim.lampPanelScene.backgroundBrush().color(), QColor(Qt::black));
+    EXPECT_EQ(namedColour(QString::fromStdString(sim.view->lampPanel.list.background())), QColor(Qt::black));
     EXPECT_EQ(sim.keyPanelScene.backgroundBrush().color(), QColor(212, 212, 212)); // grey83
-    EXPECT_EQ(sim.memoryViewScene.backgroundBrush().color(), QColor(Qt::black));
+    EXPECT_EQ(namedColour(QString::fromStdString(sim.view->memoryMap.list.background())), QColor(Qt::black));
 }
 
 TEST(StartUp, TheMainWindowComesFirstAndTheOthersOnceItHasPainted)
@@ -177,13 +178,13 @@ TEST(StartUp, WithoutABootProgramEverythingStandsStill)
     for (const keyBar* row : rig.panel().keygroups)
         for (const auto& k : row->bank)
             EXPECT_EQ(k->state, key::middle);
-    for (const lampBar* bar : m.lampBars)
+    for (const RegisterBar* bar : m.lampBars)
         EXPECT_EQ(bar->get_bits(), 0);
     for (const auto& cell : m.memory) {
         EXPECT_FALSE(cell->textShown());
         EXPECT_FALSE(cell->underlineShown());
     }
-    EXPECT_EQ(m.message.text(), QString());
+    EXPECT_EQ(m.message.text(), "");
     EXPECT_FALSE(rig.sim->memoryMap->tapedeck.isShown());
     for (const auto& label : rig.sim->keyPanelPicture->clockdata)
         EXPECT_EQ(label->text(), QString());
@@ -203,8 +204,8 @@ TEST(StartUp, TheBootProgramIsLoadedAndRunsWithTheEditorIconified)
     EXPECT_EQ(rig.panel().runStepKey().state, key::down);
     EXPECT_TRUE(rig.machine().running());
     EXPECT_EQ(rig.sim->memoryMapWindow->windowTitle(), QStringLiteral("programb.vxh"));
-    EXPECT_EQ(m.memory[0]->data, QStringLiteral("1201"));
-    EXPECT_EQ(m.memory[2]->data, QStringLiteral("0000"));
+    EXPECT_EQ(m.memory[0]->data, "1201");
+    EXPECT_EQ(m.memory[2]->data, "0000");
     rig.sim->cancelTick();
     rig.machine().stopRun();
 }

@@ -1,0 +1,433 @@
+#include "machine/canvasPainter.h"
+
+#include "machine/namedColour.h"
+#include "machine/style.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <iterator>
+#include <cmath>
+
+namespace {
+
+// The number a picture's name ends in ("lampOn1" -> 1), or nothing.
+std::optional<int> trailingNumber(std::string_view name, std::string_view prefix)
+{
+    if (!name.starts_with(prefix))
+        return std::nullopt;
+    int n = 0;
+    const std::string_view digits = name.substr(prefix.size());
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    if (error != std::errc() || end != digits.data() + digits.size())
+        return std::nullopt;
+    return n;
+}
+
+// A one-line text laid out as Qt's simple text items lay it out, so that it stands on the
+// same pixels.
+void layOut(QTextLayout& layout)
+{
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    while (layout.createLine().isValid())
+        ;
+    layout.endLayout();
+    qreal y = 0;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        QTextLine line = layout.lineAt(i);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+}
+
+} // namespace
+
+PanelMeasure::PanelMeasure(const PanelImages& images_) : images(images_) {}
+
+const QFont& PanelMeasure::font(int points) const
+{
+    auto found = fonts.find(points);
+    if (found == fonts.end())
+        found = fonts.emplace(points, courier(points)).first;
+    return found->second;
+}
+
+CanvasMeasure::Size PanelMeasure::text(int points, const std::string& text) const
+{
+    if (text.empty())
+        return {};
+    const std::string key = std::to_string(points) + ':' + text;
+    if (const auto found = measured.find(key); found != measured.end())
+        return found->second;
+    const QTextLayout& laidOut = layout(points, text);
+    qreal width = 0, height = 0;
+    for (int i = 0; i < laidOut.lineCount(); ++i) {
+        width = std::max(width, laidOut.lineAt(i).naturalTextWidth());
+        height += laidOut.lineAt(i).height();
+    }
+    if (measured.size() > 512) // a run stores many words: keep the table small
+        measured.clear();
+    return measured[key] = Size{width, height};
+}
+
+// The glyphs' outlines from the text's baseline, which the layout puts at its line's ascent.
+CanvasBox PanelMeasure::ink(int points, const std::string& text) const
+{
+    const std::string key = std::to_string(points) + ':' + text;
+    if (const auto found = inks.find(key); found != inks.end())
+        return found->second;
+    if (inks.size() > 512)
+        inks.clear();
+    const QTextLayout& laidOut = layout(points, text);
+    const qreal ascent = laidOut.lineCount() > 0 ? laidOut.lineAt(0).ascent() : 0;
+    const QRectF glyphs = QFontMetricsF(font(points)).tightBoundingRect(QString::fromStdString(text));
+    return inks[key] = CanvasBox{glyphs.x(), ascent + glyphs.y(), glyphs.width(), glyphs.height()};
+}
+
+int PanelMeasure::digitWidth(int points) const { return QFontMetrics(font(points)).horizontalAdvance(QLatin1Char('0')); }
+
+int PanelMeasure::lineHeight(int points) const { return QFontMetrics(font(points)).height(); }
+
+const QTextLayout& PanelMeasure::layout(int points, const std::string& text) const
+{
+    const std::string key = std::to_string(points) + ':' + text;
+    auto found = layouts.find(key);
+    if (found == layouts.end()) {
+        if (layouts.size() > 512) // a run stores many words: keep the table small
+            layouts.clear();
+        auto made = std::make_unique<QTextLayout>(QString::fromStdString(text), font(points));
+        layOut(*made);
+        found = layouts.emplace(key, std::move(made)).first;
+    }
+    return *found->second;
+}
+
+const QColor& PanelMeasure::colour(const std::string& name) const
+{
+    auto found = colours.find(name);
+    if (found == colours.end())
+        found = colours.emplace(name, namedColour(QString::fromStdString(name))).first;
+    return found->second;
+}
+
+const QPixmap& PanelMeasure::pixmap(const std::string& name) const
+{
+    static const QPixmap none;
+    if (const auto c = trailingNumber(name, "lampOn"); c && *c >= 0 && *c < 3)
+        return images.lampOn[*c];
+    if (const auto c = trailingNumber(name, "lampOff"); c && *c >= 0 && *c < 3)
+        return images.lampOff[*c];
+    if (const auto f = trailingNumber(name, "tapedeck"); f && *f >= 0 && *f < 15)
+        return images.reelFrame(*f);
+    if (name == "tapehead")
+        return images.tapehead;
+    return none;
+}
+
+CanvasMeasure::Size PanelMeasure::picture(const std::string& name) const
+{
+    const QSizeF size = pixmap(name).deviceIndependentSize();
+    return {size.width(), size.height()};
+}
+
+// ---- painting ----------------------------------------------------------------------------
+
+// A text's picture blended onto black gives the very pixels the text drawn there gives; onto
+// other colours the two roundings of the blend can differ by one, so a canvas of another colour
+// draws its texts afresh each time (the OPER console's lines, which change seldom).
+CanvasPainter::CanvasPainter(const DisplayList& list_, const PanelMeasure& measure_)
+    : list(list_), measure(measure_), textPictures(measure_.colour(list_.background()) == QColor(Qt::black))
+{
+}
+
+// The picture is painted in device pixels with a transform of the ratio's scale, and carries
+// the ratio only between paints: the clips, fills and text pictures then fall on exactly the
+// device pixels meant.
+QRegion CanvasPainter::paintChanges(DisplayList& changing, qreal newRatio)
+{
+    const DisplayList::Changes changes = changing.takeChanges();
+    const QSize size(list.width(), list.height());
+    const bool afresh = picture.isNull() || ratio != newRatio;
+    // The grid follows the items' moves; a list that has grown since is indexed afresh.
+    if (afresh || stamps.size() != list.items().size())
+        buildGrid();
+    else
+        for (const DisplayList::Moved& move : changes.moved)
+            moveInGrid(move.item, move.from);
+    if (afresh) {
+        ratio = newRatio;
+        // The backing stores' own format: the window copies the picture without converting it.
+        picture = QImage((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        texts.clear();
+    }
+    QRegion painted;
+    if (!afresh && changes.areas.empty())
+        return painted;
+    picture.setDevicePixelRatio(1);
+    {
+        QPainter painter(&picture);
+        if (afresh) {
+            paint(painter, {0, 0, double(size.width()), double(size.height())});
+            painted = QRegion(QRect(QPoint(0, 0), size));
+        } else {
+            for (const CanvasBox& area : changes.areas) {
+                paint(painter, area);
+                painted += QRectF(area.x, area.y, area.w, area.h).toAlignedRect();
+            }
+        }
+    }
+    picture.setDevicePixelRatio(ratio);
+    return painted;
+}
+
+// The area is painted afresh on whole device pixels: the background, then every item that
+// reaches into it, in order, clipped to it.
+void CanvasPainter::paint(QPainter& painter, const CanvasBox& area)
+{
+    const QRect device = QRectF(area.x * ratio, area.y * ratio, area.w * ratio, area.h * ratio).toAlignedRect();
+    const CanvasBox covered{device.x() / ratio, device.y() / ratio, device.width() / ratio, device.height() / ratio};
+    painter.setWorldTransform(QTransform());
+    painter.setClipRect(device);
+    painter.fillRect(device, measure.colour(list.background()));
+    painter.setWorldTransform(QTransform::fromScale(ratio, ratio));
+    for (DisplayList::Index i : itemsNear(covered))
+        if (list[i].visible && list.reach(i).intersects(covered))
+            paintItem(painter, list[i]);
+}
+
+// The canvas is cut into cells of a grid, each knowing the items that reach into it, in
+// painting order; an area gathers the items of the cells it touches, each once.
+std::array<int, 4> CanvasPainter::cellRange(const CanvasBox& box) const
+{
+    const int columns = list.width() / cellWidth + 1, rows = list.height() / cellHeight + 1;
+    const auto clamp = [](int v, int most) { return std::clamp(v, 0, most - 1); };
+    return {clamp(static_cast<int>(std::floor(box.x / cellWidth)), columns),
+            clamp(static_cast<int>(std::floor((box.x + box.w) / cellWidth)), columns),
+            clamp(static_cast<int>(std::floor(box.y / cellHeight)), rows),
+            clamp(static_cast<int>(std::floor((box.y + box.h) / cellHeight)), rows)};
+}
+
+void CanvasPainter::buildGrid()
+{
+    const int columns = list.width() / cellWidth + 1, rows = list.height() / cellHeight + 1;
+    grid.assign(static_cast<std::size_t>(columns * rows), {});
+    stamps.assign(list.items().size(), 0);
+    for (DisplayList::Index i = 0; i < list.items().size(); ++i) {
+        const CanvasBox& reach = list.reach(i);
+        if (reach.empty())
+            continue;
+        const auto [x0, x1, y0, y1] = cellRange(reach);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                grid[static_cast<std::size_t>(y * columns + x)].push_back(i);
+    }
+}
+
+// A moved item leaves the cells it reached and joins those it reaches now, in its place.
+void CanvasPainter::moveInGrid(DisplayList::Index item, const CanvasBox& from)
+{
+    const int columns = list.width() / cellWidth + 1;
+    if (!from.empty()) {
+        const auto [x0, x1, y0, y1] = cellRange(from);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                auto& cell = grid[static_cast<std::size_t>(y * columns + x)];
+                const auto at = std::lower_bound(cell.begin(), cell.end(), item);
+                if (at != cell.end() && *at == item)
+                    cell.erase(at);
+            }
+    }
+    const CanvasBox& reach = list.reach(item);
+    if (reach.empty())
+        return;
+    const auto [x0, x1, y0, y1] = cellRange(reach);
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            auto& cell = grid[static_cast<std::size_t>(y * columns + x)];
+            const auto at = std::lower_bound(cell.begin(), cell.end(), item);
+            if (at == cell.end() || *at != item)
+                cell.insert(at, item);
+        }
+}
+
+const std::vector<DisplayList::Index>& CanvasPainter::itemsNear(const CanvasBox& area)
+{
+    const int columns = list.width() / cellWidth + 1;
+    ++stamp;
+    near.clear();
+    const auto [x0, x1, y0, y1] = cellRange(area);
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            for (DisplayList::Index i : grid[static_cast<std::size_t>(y * columns + x)])
+                if (stamps[i] != stamp) {
+                    stamps[i] = stamp;
+                    near.push_back(i);
+                }
+    std::sort(near.begin(), near.end());
+    return near;
+}
+
+const CanvasPainter::TextPicture& CanvasPainter::textPicture(const CanvasItem& item, QPointF device)
+{
+    const QPoint whole(static_cast<int>(std::floor(device.x())), static_cast<int>(std::floor(device.y())));
+    const QPointF within = device - QPointF(whole);
+    // The place within the pixel in 1/256ths: finer than any difference the glyphs show.
+    const int fx = static_cast<int>(std::lround(within.x() * 256)), fy = static_cast<int>(std::lround(within.y() * 256));
+    std::string key;
+    key.reserve(item.colour.size() + item.text.size() + 24);
+    for (const int n : {item.points, fx, fy}) {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+        key.append(digits, end);
+        key += ':';
+    }
+    key += item.colour;
+    key += ':';
+    key += item.text;
+    auto found = texts.find(key);
+    if (found != texts.end())
+        return found->second;
+    if (texts.size() > 512) // a run stores many words: keep the table small
+        texts.clear();
+    constexpr int margin = 3; // for the glyphs' edges beyond the laid-out box
+    const QSize size(static_cast<int>(std::ceil(item.w * ratio + within.x())) + 2 * margin,
+                     static_cast<int>(std::ceil(item.h * ratio + within.y())) + 2 * margin);
+    TextPicture made{QImage(size, QImage::Format_ARGB32_Premultiplied), QPoint(-margin, -margin)};
+    made.image.fill(Qt::transparent);
+    QPainter painter(&made.image);
+    painter.translate(within + QPointF(margin, margin));
+    painter.scale(ratio, ratio);
+    painter.setPen(QPen(measure.colour(item.colour)));
+    measure.layout(item.points, item.text).draw(&painter, QPointF(0, 0));
+    painter.end();
+    return texts.emplace(std::move(key), std::move(made)).first->second;
+}
+
+void CanvasPainter::paintItem(QPainter& painter, const CanvasItem& item)
+{
+    switch (item.kind) {
+    case CanvasItem::Kind::Picture:
+        painter.drawPixmap(QPointF(item.x, item.y), measure.pixmap(item.image));
+        break;
+    case CanvasItem::Kind::Fill:
+        painter.fillRect(QRectF(item.x, item.y, item.w, item.h), measure.colour(item.colour));
+        break;
+    case CanvasItem::Kind::Outline:
+        painter.setPen(QPen(measure.colour(item.colour)));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(item.x, item.y, item.w, item.h));
+        break;
+    case CanvasItem::Kind::Line:
+        painter.setPen(QPen(measure.colour(item.colour)));
+        painter.drawLine(QLineF(item.x, item.y, item.x + item.w, item.y + item.h));
+        break;
+    case CanvasItem::Kind::Text: {
+        if (item.text.empty())
+            break;
+        if (!textPictures) {
+            const QTextLayout& layout = measure.layout(item.points, item.text);
+            painter.setPen(QPen(measure.colour(item.colour)));
+            painter.setBrush(Qt::NoBrush);
+            if (item.clip) {
+                painter.save();
+                painter.setClipRect(QRectF(item.clip->x, item.clip->y, item.clip->w, item.clip->h), Qt::IntersectClip);
+            }
+            layout.draw(&painter, QPointF(item.x, item.y));
+            if (item.clip)
+                painter.restore();
+            break;
+        }
+        const QPointF device(item.x * ratio, item.y * ratio);
+        const TextPicture& text = textPicture(item, device);
+        const QPoint at = QPoint(static_cast<int>(std::floor(device.x())), static_cast<int>(std::floor(device.y())))
+                          + text.offset;
+        if (item.clip) {
+            painter.save();
+            painter.setClipRect(QRectF(item.clip->x, item.clip->y, item.clip->w, item.clip->h), Qt::IntersectClip);
+        }
+        const QTransform world = painter.worldTransform();
+        painter.setWorldTransform(QTransform());
+        painter.drawImage(at, text.image);
+        painter.setWorldTransform(world);
+        if (item.clip)
+            painter.restore();
+        break;
+    }
+    }
+}
+
+// ---- the widget --------------------------------------------------------------------------
+
+CanvasWidget::CanvasWidget(DisplayList& list_, const PanelMeasure& measure, QWidget* parent)
+    : QWidget(parent), list(list_), painter(list_, measure)
+{
+    setFixedSize(list.width(), list.height());
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void CanvasWidget::refresh()
+{
+    const QRegion painted = painter.paintChanges(list, devicePixelRatioF());
+    if (!painted.isEmpty())
+        update(painted);
+}
+
+void CanvasWidget::paintEvent(QPaintEvent* event)
+{
+    // Whatever changed since the last refresh shows too (a grab of the window paints it); a
+    // window moved to a screen of another ratio is painted afresh at that ratio.
+    painter.paintChanges(list, devicePixelRatioF());
+    // Rect by rect: a copy under a clip of many rects takes the painter's slow way.
+    QPainter out(this);
+    const QImage& picture = painter.image();
+    const qreal ratio = picture.devicePixelRatio();
+    for (const QRect& rect : event->region()) {
+        const QRect source = QRectF(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio, rect.height() * ratio)
+                                 .toAlignedRect()
+                                 .intersected(picture.rect());
+        out.drawImage(QPointF(source.x() / ratio, source.y() / ratio), picture, source);
+    }
+}
+
+int CanvasWidget::buttonNumber(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::MiddleButton:
+        return 2;
+    case Qt::RightButton:
+        return 3;
+    case Qt::BackButton:
+        return 8;
+    case Qt::ForwardButton:
+        return 9;
+    default:
+        return 0;
+    }
+}
+
+void CanvasWidget::deliver(const PointerHandler& handler, QMouseEvent* event)
+{
+    // The pixel under the pointer, even where the platform reports fractions of one.
+    const QPointF at = event->position();
+    if (handler)
+        handler(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())),
+                buttonNumber(event->button()));
+    event->accept();
+}
+
+void CanvasWidget::mousePressEvent(QMouseEvent* event) { deliver(onPress, event); }
+
+void CanvasWidget::mouseReleaseEvent(QMouseEvent* event) { deliver(onRelease, event); }
+
+// The window system hands a quick second press over as a double click: on a memory cell it is
+// a press like any other.
+void CanvasWidget::mouseDoubleClickEvent(QMouseEvent* event) { deliver(onPress, event); }
