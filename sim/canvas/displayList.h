@@ -10,6 +10,10 @@
 struct CanvasBox {
     double x = 0, y = 0, w = 0, h = 0;
 
+    // Spelled out for compilers that do not yet build an aggregate from parentheses.
+    constexpr CanvasBox() = default;
+    constexpr CanvasBox(double x_, double y_, double w_, double h_) : x(x_), y(y_), w(w_), h(h_) {}
+
     bool empty() const { return w <= 0 || h <= 0; }
     bool intersects(const CanvasBox& other) const;
     CanvasBox united(const CanvasBox& other) const;
