@@ -16,7 +16,7 @@ std::string noteText(int number, double lengthMs)
 void checkStop(const GradeCase::Expect& expect, const RunResult& run, std::vector<std::string>& failures)
 {
     if (expect.stop && run.stop != *expect.stop)
-        failures.push_back("stopped on " + run.stop + " after " + std::to_string(run.instructions)
+        failures.push_back("stopped on " + run.stop + " after " + std::to_string(run.executed)
                            + " instructions; expected " + *expect.stop);
 }
 
@@ -128,8 +128,8 @@ std::vector<std::string> caseFailures(const GradeCase::Expect& expect, const Run
     checkWords(expect, run, failures);
     checkConsole(expect, run, failures);
     checkNotes(expect, run, failures);
-    if (expect.maxInstructions && run.instructions > *expect.maxInstructions)
-        failures.push_back("took " + std::to_string(run.instructions) + " instructions; expected at most "
+    if (expect.maxInstructions && run.executed > *expect.maxInstructions)
+        failures.push_back("took " + std::to_string(run.executed) + " instructions; expected at most "
                            + std::to_string(*expect.maxInstructions));
     return failures;
 }

@@ -74,7 +74,7 @@ FileGrade::Outcome FileGrade::runCase(const GradeCases& cases, const Tapes& tape
 
     Case& result = outcome.result;
     result.stop = run.stop;
-    result.instructions = run.instructions;
+    result.instructions = run.executed;
     if (run.loaded)
         result.failures = caseFailures(c.expect, run);
     else

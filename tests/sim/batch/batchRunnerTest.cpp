@@ -80,6 +80,8 @@ const std::vector<Row> rows = {
      R"({"stop":"Halt","instructions":3,
          "registers":["0000","0001","0068","0000","0000","0000","0000","0000",)" + zeroRegisters + R"(]})",
      0},
+    // The OPER counter is the panel's, reset by the clear; what ran is counted beside it.
+    {"oper clear", "B105\n4013\n1211\n0000\n", {}, {}, R"({"stop":"Halt","instructions":1,"executed":3})", 0},
     {"no tape reader", "4109\n0000\n", {}, {},
      R"({"stop":"Halt","instructions":1,"console":["","","","","","","","",""]})", 0},
 };

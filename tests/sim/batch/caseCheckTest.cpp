@@ -16,6 +16,7 @@ RunResult theRun()
     run.stop = "Halt";
     run.halted = true;
     run.instructions = 12;
+    run.executed = 12;
     run.registers[1] = 0x000C;
     run.memory[0x30] = 0x000C;
     run.memory[0x31] = 0x0001;

@@ -132,6 +132,26 @@ TEST(Grade, ARunThatNeverStopsIsToldByItsLimitAndAHexFileIsGradedAsItIs)
     EXPECT_EQ(c["failures"][0], "stopped on limit after 50 instructions; expected Halt");
 }
 
+// An Oper Clear resets the panel's counter, not what ran: an efficiency case cannot be won by
+// clearing at the end, and a run stopped at its limit says how far it got.
+TEST(Grade, InstructionsAreTheOnesThatRanWhateverClearedTheCounter)
+{
+    GradeRig rig;
+    rig.write("clears.vxh", "B105\n1211\n1211\n4013\n0000\n");
+    rig.write("spins.vxh", "4013\n5000\n");
+    rig.write("quick.toml", "[[case]]\nname = \"quick\"\npoints = 1\nmax_instructions = 30\n"
+                            "[case.expect]\nstop = \"Halt\"\nmax_instructions = 2\n");
+    EXPECT_EQ(rig.run({"--grade", "quick.toml", "clears.vxh", "spins.vxh"}), 0);
+    const std::vector<Json> lines = rig.objects();
+    ASSERT_EQ(lines.size(), 2u) << rig.out;
+    const Json clears = lines[0]["cases"][0];
+    EXPECT_EQ(clears["instructions"], 4);
+    EXPECT_EQ(clears["failures"], Json::array({"took 4 instructions; expected at most 2"}));
+    const Json spins = lines[1]["cases"][0];
+    EXPECT_EQ(spins["instructions"], 30);
+    EXPECT_EQ(spins["failures"][0], "stopped on limit after 30 instructions; expected Halt");
+}
+
 TEST(Grade, ACaseSetsRegistersMemoryAndSwitchesAndReadsATapeBesideItsFile)
 {
     GradeRig rig;
