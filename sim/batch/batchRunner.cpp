@@ -85,6 +85,20 @@ std::optional<tapeunit::TapeImage> readTape(const fs::path& path, std::string& w
     return image;
 }
 
+// Which of the run's inputs `output` would overwrite, named as the teacher gave it: the case
+// file or one of the FILEs, however its path is spelt. Nothing when it is none of them.
+std::optional<std::string> inputAt(const fs::path& output, const fs::path& casesPath, const std::string& casesName,
+                                   const std::vector<std::string>& files, const fs::path& workingDir)
+{
+    std::error_code error;
+    if (fs::equivalent(output, casesPath, error))
+        return "the case file " + casesName;
+    for (const std::string& file : files)
+        if (fs::equivalent(output, workingDir / file, error))
+            return "the file " + file;
+    return std::nullopt;
+}
+
 } // namespace
 
 // The rows of the tape image the options name, relative to the working folder: nothing
@@ -170,6 +184,24 @@ int BatchRunner::runGrade(const BatchOptions& options)
         tapes.emplace(*c.tape, std::move(*image));
     }
 
+    // The table is opened before anything runs, so that a table that cannot be written is told
+    // before the class has run, and never over the case file or a student's file.
+    std::ofstream tableFile;
+    if (options.csv) {
+        const fs::path csv = fs::path(workingDir) / *options.csv;
+        if (const std::optional<std::string> clash = inputAt(csv, casesPath, *options.cases, options.files, workingDir)) {
+            err("taviksim: --csv " + *options.csv + " is " + *clash + ": the class table would be written over it\n");
+            return badCommandLine;
+        }
+        errno = 0;
+        tableFile.open(csv, std::ios::binary | std::ios::trunc);
+        if (!tableFile.is_open()) {
+            err("taviksim: cannot write the class table " + *options.csv + ": " + std::strerror(errno ? errno : EIO)
+                + '\n');
+            return badCommandLine;
+        }
+    }
+
     // Every case of every file is a job of its own, so that the cores share out a class of one
     // file with long cases as well as a class of many. A file's line goes out with its last case.
     std::string table = FileGrade::csvHeader(*cases);
@@ -199,11 +231,9 @@ int BatchRunner::runGrade(const BatchOptions& options)
         return cannotWrite("the results");
 
     if (options.csv) {
-        const fs::path csv = fs::path(workingDir) / *options.csv;
-        std::ofstream file(csv, std::ios::binary | std::ios::trunc);
-        file << table;
-        file.flush();
-        if (!file)
+        tableFile << table;
+        tableFile.flush();
+        if (!tableFile)
             return cannotWrite("the class table " + *options.csv);
     }
     return allHalted;

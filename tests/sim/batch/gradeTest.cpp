@@ -208,6 +208,44 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCases{"no_cases", "title = \"empty\"\n", "bad.toml:"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct TableClash {
+    const char* name;
+    const char* csv;
+    const char* complaint;
+};
+
+void PrintTo(const TableClash& clash, std::ostream* os)
+{
+    *os << clash.name;
+}
+
+class TableThatCannotBe : public ::testing::TestWithParam<TableClash> {};
+
+// The class table would write over an input or could never be written: refused before any
+// file runs, with every input as it was.
+TEST_P(TableThatCannotBe, IsRefusedBeforeAnythingRuns)
+{
+    GradeRig rig;
+    std::filesystem::create_directory(rig.dir.path / "folder");
+    EXPECT_EQ(rig.run({"--grade", "cases.toml", "--csv", GetParam().csv, "lab.vxs", "twice.vxs"}), 2);
+    EXPECT_TRUE(rig.out.empty()) << rig.out;
+    EXPECT_TRUE(rig.err.starts_with(std::string("taviksim: ") + GetParam().complaint)) << rig.err;
+    std::ifstream in(rig.path("cases.toml"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), cases);
+    std::ifstream source(rig.path("twice.vxs"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(source), {}), doubling);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, TableThatCannotBe,
+    ::testing::Values(TableClash{"case_file", "cases.toml", "--csv cases.toml is the case file cases.toml"},
+                      TableClash{"case_file_spelt_otherwise", "./folder/../cases.toml",
+                                 "--csv ./folder/../cases.toml is the case file cases.toml"},
+                      TableClash{"a_students_file", "twice.vxs", "--csv twice.vxs is the file twice.vxs"},
+                      TableClash{"a_folder", "folder", "cannot write the class table folder"},
+                      TableClash{"in_no_folder", "none/class.csv", "cannot write the class table none/class.csv"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Grade, AMissingCaseFileIsNamed)
 {
     GradeRig rig;
