@@ -76,12 +76,16 @@ int BatchRunner::jobs(const BatchOptions& options) const
 namespace {
 
 // A tape image read as the tape reader reads it, whatever its rows hold; nothing when the
-// file cannot be read.
-std::optional<tapeunit::TapeImage> readTape(const fs::path& path, std::string& why)
+// file cannot be read. `name` is the tape as the teacher typed it.
+std::optional<tapeunit::TapeImage> readTape(const fs::path& path, const std::string& name, std::string& why)
 {
+    if (const std::optional<std::string> kind = PreparedProgram::notARegularFile(path)) {
+        why = "cannot read the tape image " + name + ": " + *kind;
+        return std::nullopt;
+    }
     std::optional<tapeunit::TapeImage> image = tapeunit::read_tape_image(path.string());
     if (!image)
-        why = "cannot read the tape image " + path.string();
+        why = "cannot read the tape image " + name;
     return image;
 }
 
@@ -108,7 +112,7 @@ std::optional<std::optional<tapeunit::TapeImage>> BatchRunner::tapeOf(const Batc
     if (!options.tape)
         return std::optional<tapeunit::TapeImage>();
     std::string why;
-    std::optional<tapeunit::TapeImage> image = readTape(fs::path(workingDir) / *options.tape, why);
+    std::optional<tapeunit::TapeImage> image = readTape(fs::path(workingDir) / *options.tape, *options.tape, why);
     if (!image) {
         err("taviksim: " + why + '\n');
         return std::nullopt;
@@ -135,7 +139,10 @@ int BatchRunner::runBatch(const BatchOptions& options)
         const std::string& file = options.files[i];
         const PreparedProgram program(file, workingDir);
         RunResult result = notAssembled(file, program.messages());
-        if (program.loadPath()) {
+        if (program.unreadable()) {
+            result.stop = *program.unreadable();
+            result.assembler.clear();
+        } else if (program.loadPath()) {
             BatchSession session(options.inputs, *tape, workingDir);
             result = session.run(*program.loadPath());
             result.file = file;
@@ -176,7 +183,7 @@ int BatchRunner::runGrade(const BatchOptions& options)
         if (!c.tape || tapes.contains(*c.tape))
             continue;
         std::string why;
-        std::optional<tapeunit::TapeImage> image = readTape(*c.tape, why);
+        std::optional<tapeunit::TapeImage> image = readTape(*c.tape, c.tapeName, why);
         if (!image) {
             err("taviksim: " + *options.cases + ": case \"" + c.name + "\": " + why + '\n');
             return badCommandLine;
@@ -246,6 +253,10 @@ int BatchRunner::runTrace(const BatchOptions& options)
         return badCommandLine;
     const std::string& file = options.files.front();
     const PreparedProgram program(file, workingDir);
+    if (program.unreadable()) {
+        err("taviksim: " + *program.unreadable() + '\n');
+        return loadFailed;
+    }
     if (!program.loadPath()) {
         err("taviksim: " + file + " does not assemble:\n");
         for (const std::string& message : program.messages())

@@ -58,6 +58,11 @@ FileGrade::Outcome FileGrade::runCase(const GradeCases& cases, const Tapes& tape
     Outcome outcome;
     outcome.result.name = c.name;
     const PreparedProgram program(file, workingDir);
+    if (program.unreadable()) {
+        outcome.result.stop = *program.unreadable();
+        outcome.result.failures.push_back(*program.unreadable());
+        return outcome;
+    }
     if (!program.loadPath()) {
         outcome.result.stop = "Assembly failed";
         outcome.result.failures.push_back("the source does not assemble");

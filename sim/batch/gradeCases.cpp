@@ -312,8 +312,8 @@ private:
              {"switches", [&](const toml::node& node) { readSwitches(node, gradeCase, which); }},
              {"tape",
               [&](const toml::node& node) {
-                  gradeCase.tape =
-                      (folder / text(node, "tape must be a file name written as a string", true)).lexically_normal();
+                  gradeCase.tapeName = text(node, "tape must be a file name written as a string", true);
+                  gradeCase.tape = (folder / gradeCase.tapeName).lexically_normal();
               }},
              {"break", [&](const toml::node& node) { gradeCase.registerBreak = readBreak(node, which); }},
              {"registers", [&](const toml::node& node) { gradeCase.registers = registerValues(node, "registers"); }},

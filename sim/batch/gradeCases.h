@@ -29,6 +29,7 @@ struct GradeCase {
     int dataSwitches = 0;
     int addressSwitches = 0;
     std::optional<std::filesystem::path> tape; // made absolute: relative to the case file
+    std::string tapeName;                 // the tape as the case file writes it, for messages
     std::optional<Break> registerBreak;
     std::map<int, int> registers;         // set after loading, before the run
     Words memory;                         // placed after loading, before the run

@@ -3,7 +3,10 @@
 #include "command_line.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <sstream>
 #include <system_error>
 
@@ -42,10 +45,38 @@ bool PreparedProgram::isSource(const std::string& file)
     return extension == ".vxs" || extension == ".VXS";
 }
 
+std::optional<std::string> PreparedProgram::notARegularFile(const fs::path& path)
+{
+    std::error_code error;
+    switch (fs::status(path, error).type()) {
+    case fs::file_type::directory: return "it is a folder, not a regular file";
+    case fs::file_type::fifo: return "it is a named pipe, not a regular file";
+    case fs::file_type::block:
+    case fs::file_type::character: return "it is a device, not a regular file";
+    case fs::file_type::socket: return "it is a socket, not a regular file";
+    case fs::file_type::regular:
+    case fs::file_type::not_found:
+    case fs::file_type::none: return std::nullopt;
+    default: return "it is not a regular file";
+    }
+}
+
 PreparedProgram::PreparedProgram(const std::string& file, const fs::path& workingDir)
 {
+    const fs::path where = workingDir / file;
+    if (const std::optional<std::string> kind = notARegularFile(where)) {
+        why = file + " cannot be read: " + *kind;
+        return;
+    }
     if (!isSource(file)) {
         path = file;
+        return;
+    }
+    // A source that is not there or may not be read is the student's file going missing, not
+    // a program that fails to assemble.
+    errno = 0;
+    if (!std::ifstream(where, std::ios::binary).is_open()) {
+        why = file + " cannot be read: " + std::strerror(errno ? errno : ENOENT);
         return;
     }
     folder = temporaryFolder();
@@ -53,7 +84,7 @@ PreparedProgram::PreparedProgram(const std::string& file, const fs::path& workin
         said.push_back("Error: cannot make a temporary folder to assemble in");
         return;
     }
-    const std::string source = (workingDir / file).string();
+    const std::string source = where.string();
     const std::string hex = (*folder / fs::path(file).filename()).replace_extension(".vxh").string();
     const std::array<const char*, 5> arguments{"tavika", "-i", source.c_str(), "-o", hex.c_str()};
     std::ostringstream out;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -326,4 +328,34 @@ TEST(BatchRunner, ATraceShowsEachKeypadReadAsOneInstructionWithItsWord)
     EXPECT_EQ(registers(1), R"({"2":"0030"})");
     EXPECT_EQ(registers(2), R"({})") << "no word was left for the third read";
     EXPECT_EQ(lines[2]["pc"], "02");
+}
+
+// A file that is no regular file is never opened: a named pipe would wait for a writer and a
+// device might never end. Each gets its line saying what it is, and the others still run.
+TEST(BatchRunner, AFileThatIsNoRegularFileGetsALineSayingSoWithoutBlocking)
+{
+    BatchRig rig;
+    ASSERT_EQ(::mkfifo(rig.path("pipe.vxh").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(rig.path("pipe.vxs").c_str(), 0600), 0);
+    std::filesystem::create_directory(rig.dir.path / "folder.vxh");
+    rig.write("ok.vxh", "B105\n0000\n");
+    EXPECT_EQ(rig.run({"--batch", "pipe.vxh", "pipe.vxs", "folder.vxh", "/dev/zero", "ok.vxh"}), 1);
+    const std::vector<Json> lines = rig.objects();
+    ASSERT_EQ(lines.size(), 5u) << rig.out;
+    EXPECT_EQ(lines[0]["stop"], "pipe.vxh cannot be read: it is a named pipe, not a regular file");
+    EXPECT_EQ(lines[1]["stop"], "pipe.vxs cannot be read: it is a named pipe, not a regular file");
+    EXPECT_FALSE(lines[1].contains("assembler"));
+    EXPECT_EQ(lines[2]["stop"], "folder.vxh cannot be read: it is a folder, not a regular file");
+    EXPECT_EQ(lines[3]["stop"], "/dev/zero cannot be read: it is a device, not a regular file");
+    EXPECT_EQ(lines[4]["stop"], "Halt");
+}
+
+TEST(BatchRunner, ATapeThatIsNoRegularFileIsRefusedByTheNameTyped)
+{
+    BatchRig rig;
+    ASSERT_EQ(::mkfifo(rig.path("pipe.vx8").c_str(), 0600), 0);
+    rig.write("ok.vxh", "B105\n0000\n");
+    EXPECT_EQ(rig.run({"--batch", "--tape", "pipe.vx8", "ok.vxh"}), 2);
+    EXPECT_TRUE(rig.out.empty());
+    EXPECT_EQ(rig.err, "taviksim: cannot read the tape image pipe.vx8: it is a named pipe, not a regular file\n");
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -175,6 +177,30 @@ memory = { 20 = ["0012", "0042"] }
     EXPECT_EQ(rig.run({"--grade", "lab/set.toml", "sum.vxh"}), 0);
     const Json line = rig.objects().at(0);
     EXPECT_EQ(line["points"], 2) << rig.out;
+}
+
+// A student's file that is missing or no regular file is told as such, never as a source
+// that does not assemble; a tape that is a pipe is refused by the name the case file gives.
+TEST(Grade, AFileThatCannotBeReadIsToldSoAndAPipeTapeIsRefused)
+{
+    GradeRig rig;
+    ASSERT_EQ(::mkfifo(rig.path("pipe.vxh").c_str(), 0600), 0);
+    EXPECT_EQ(rig.run({"--grade", "cases.toml", "pipe.vxh", "gone.vxs", "lab.vxs"}), 0);
+    const std::vector<Json> lines = rig.objects();
+    ASSERT_EQ(lines.size(), 3u) << rig.out;
+    EXPECT_EQ(lines[0]["cases"][0]["failures"],
+              Json::array({"pipe.vxh cannot be read: it is a named pipe, not a regular file"}));
+    EXPECT_EQ(lines[1]["cases"][0]["failures"], Json::array({"gone.vxs cannot be read: No such file or directory"}));
+    EXPECT_FALSE(lines[1].contains("assembler"));
+    EXPECT_EQ(lines[2]["points"], 8);
+
+    ASSERT_EQ(::mkfifo(rig.path("pipe.vx8").c_str(), 0600), 0);
+    rig.write("tape.toml", "[[case]]\nname = \"a\"\npoints = 1\ntape = \"pipe.vx8\"\n");
+    rig.out.clear();
+    EXPECT_EQ(rig.run({"--grade", "tape.toml", "lab.vxs"}), 2);
+    EXPECT_TRUE(rig.out.empty());
+    EXPECT_EQ(rig.err, "taviksim: tape.toml: case \"a\": cannot read the tape image pipe.vx8: it is a named pipe, "
+                       "not a regular file\n");
 }
 
 struct BadCases {
