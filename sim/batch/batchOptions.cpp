@@ -104,7 +104,8 @@ std::string BatchOptions::help()
              "  --help, -h            show this text\n"
              "\n"
              "Inputs (--batch and --trace; a case file gives each case its own):\n"
-             "  --max-instructions N  stop a run after N instructions (default 1000000)\n"
+             "  --max-instructions N  stop a run after N instructions (default 1000000;\n"
+             "                        10000 for --trace)\n"
              "  --keypad W1,W2,...    hex words for the program's keypad reads, in order;\n"
              "                        given again, the words are added to the first ones\n"
              "  --switches DDDD,AA    the DATA/BREAK and ADDRESS switch rows, in hex\n"
@@ -222,6 +223,8 @@ std::optional<BatchOptions> BatchOptions::parse(const std::vector<std::string>& 
     if (modes > 1)
         return fail("give one of --batch, --grade and --trace, once");
     options.mode = options.cases ? Mode::grade : trace ? Mode::trace : Mode::batch;
+    if (options.mode == Mode::trace && std::find(inputsGiven.begin(), inputsGiven.end(), "--max-instructions") == inputsGiven.end())
+        options.inputs.maxInstructions = RunInputs::traceMaxInstructions;
     if (options.csv && options.mode != Mode::grade)
         return fail("--csv goes with --grade");
     if (options.mode == Mode::grade && !inputsGiven.empty())

@@ -266,12 +266,15 @@ int BatchRunner::runTrace(const BatchOptions& options)
     TraceWatcher watcher(out);
     BatchSession session(options.inputs, *tape, workingDir);
     const RunResult result = session.run(*program.loadPath(), &watcher);
-    if (!watcher.written())
-        return cannotWrite("the trace");
     if (!result.loaded) {
+        if (!watcher.written())
+            return cannotWrite("the trace");
         err("taviksim: " + file + ": " + result.stop + '\n');
         return loadFailed;
     }
+    // The last line says why and where the run stopped, whatever the stop.
+    if (!watcher.written() || !out(TraceWatcher::stopLine(result)))
+        return cannotWrite("the trace");
     return statusOf(result);
 }
 

@@ -292,7 +292,7 @@ TEST(BatchRunner, ATraceTellsEveryInstructionAndWhatItChanged)
     rig.write("t.vxh", "B105\nA120\nB21B\n9812\n0000\n");
     EXPECT_EQ(rig.run({"--trace", "t.vxh"}), 0);
     const std::vector<Json> lines = rig.objects();
-    ASSERT_EQ(lines.size(), 5u) << rig.out;
+    ASSERT_EQ(lines.size(), 6u) << rig.out;
     // Keys in the order of their names.
     const auto compact = [](const Json& object) { return object.dump(); };
     EXPECT_EQ(rig.lines()[0], R"({"count":1,"pc":"00","ir":"B105","description":"Load REG-1 with 5","registers":{"1":"0005"},"cells":{}})");
@@ -300,7 +300,59 @@ TEST(BatchRunner, ATraceTellsEveryInstructionAndWhatItChanged)
     EXPECT_EQ(lines[3]["description"], "Load REG-0 with contents of address 20 (REG-1 + REG-2)")
         << "an indexed form names the cell its registers point at before it runs";
     EXPECT_EQ(lines[4]["ir"], "0000");
+    EXPECT_EQ(rig.lines()[5], R"({"stop":"Halt","pc":"04","instructions":4})");
 }
+
+struct TraceEnd {
+    const char* name;
+    std::string program;
+    std::vector<std::string> options;
+    std::size_t lines; // every line, the stop line included
+    std::string last;
+    std::string firstDescription;
+};
+
+void PrintTo(const TraceEnd& end, std::ostream* os)
+{
+    *os << end.name;
+}
+
+class TraceEnding : public ::testing::TestWithParam<TraceEnd> {};
+
+// Whatever stops a trace, its last line says what and where; a word that is no instruction is
+// called so, and a run that never stops ends at a limit a terminal can take.
+TEST_P(TraceEnding, EndsWithTheStopAndThePc)
+{
+    const TraceEnd& end = GetParam();
+    BatchRig rig;
+    rig.write("t.vxh", end.program);
+    std::vector<std::string> arguments{"--trace"};
+    arguments.insert(arguments.end(), end.options.begin(), end.options.end());
+    arguments.push_back("t.vxh");
+    rig.run(arguments);
+    const std::vector<std::string> lines = rig.lines();
+    ASSERT_EQ(lines.size(), end.lines) << rig.err;
+    EXPECT_EQ(lines.back(), end.last);
+    EXPECT_EQ(rig.objects().front()["description"], end.firstDescription);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, TraceEnding,
+    ::testing::Values(
+        TraceEnd{"halt", "B105\n0000\n", {}, 3, R"({"stop":"Halt","pc":"01","instructions":1})", "Load REG-1 with 5"},
+        TraceEnd{"illegal_first_word", "0123\n0000\n", {}, 3, R"({"stop":"Halt","pc":"01","instructions":1})",
+                 "Illegal Instruction"},
+        TraceEnd{"illegal_next_word", "B105\n0123\n", {}, 2,
+                 R"({"stop":"Illegal Instruction","pc":"01","instructions":1})", "Load REG-1 with 5"},
+        TraceEnd{"default_limit", "B107\n5001\n", {}, 10001, R"({"stop":"limit","pc":"01","instructions":10000})",
+                 "Load REG-1 with 7"},
+        TraceEnd{"limit_given", "B107\n5001\n", {"--max-instructions", "20"}, 21,
+                 R"({"stop":"limit","pc":"01","instructions":20})", "Load REG-1 with 7"},
+        TraceEnd{"keypad_dry", "4101\n0000\n", {}, 2, R"({"stop":"No keypad input left","pc":"01","instructions":1})",
+                 "Waiting to read Oper KeyPad into REG-1"},
+        TraceEnd{"break", "B105\nB20A\n0000\n", {"--break", "2,000A"}, 3,
+                 R"({"stop":"Stopped on Break","pc":"02","instructions":2})", "Load REG-1 with 5"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BatchRunner, HelpListsTheModesAndTheirOptions)
 {
