@@ -115,6 +115,7 @@ std::string BatchOptions::help()
              "Other options:\n"
              "  --csv FILE            with --grade: write the class table to FILE\n"
              "  --jobs N              files run at once (default: one per core)\n"
+             "  --follow-links        read a FILE or tape that is a symbolic link (refused without)\n"
              "  --                    everything after it is a file name\n"
              "\n"
              "A source file (.vxs) is assembled into a temporary folder first; nothing is\n"
@@ -144,6 +145,10 @@ std::optional<BatchOptions> BatchOptions::parse(const std::vector<std::string>& 
         }
         if (argument == "--") {
             onlyFiles = true;
+            continue;
+        }
+        if (argument == "--follow-links") {
+            options.followLinks = true;
             continue;
         }
         if (argument == "--help" || argument == "-h") {

@@ -77,9 +77,13 @@ namespace {
 
 // A tape image read as the tape reader reads it, whatever its rows hold; nothing when the
 // file cannot be read. `name` is the tape as the teacher typed it.
-std::optional<tapeunit::TapeImage> readTape(const fs::path& path, const std::string& name, std::string& why)
+std::optional<tapeunit::TapeImage> readTape(const fs::path& path, const std::string& name, bool followLinks,
+                                            std::string& why)
 {
-    if (const std::optional<std::string> kind = PreparedProgram::notARegularFile(path)) {
+    std::optional<std::string> kind = PreparedProgram::refusedLink(path, followLinks);
+    if (!kind)
+        kind = PreparedProgram::notARegularFile(path);
+    if (kind) {
         why = "cannot read the tape image " + name + ": " + *kind;
         return std::nullopt;
     }
@@ -112,7 +116,7 @@ std::optional<std::optional<tapeunit::TapeImage>> BatchRunner::tapeOf(const Batc
     if (!options.tape)
         return std::optional<tapeunit::TapeImage>();
     std::string why;
-    std::optional<tapeunit::TapeImage> image = readTape(fs::path(workingDir) / *options.tape, *options.tape, why);
+    std::optional<tapeunit::TapeImage> image = readTape(fs::path(workingDir) / *options.tape, *options.tape, options.followLinks, why);
     if (!image) {
         err("taviksim: " + why + '\n');
         return std::nullopt;
@@ -137,7 +141,7 @@ int BatchRunner::runBatch(const BatchOptions& options)
         // A machine of its own for every file: nothing one program leaves behind (timers,
         // tone attributes, keypad words taken, the tape's head) reaches the next.
         const std::string& file = options.files[i];
-        const PreparedProgram program(file, workingDir);
+        const PreparedProgram program(file, workingDir, options.followLinks);
         RunResult result = notAssembled(file, program.messages());
         if (program.unreadable()) {
             result.stop = *program.unreadable();
@@ -183,7 +187,7 @@ int BatchRunner::runGrade(const BatchOptions& options)
         if (!c.tape || tapes.contains(*c.tape))
             continue;
         std::string why;
-        std::optional<tapeunit::TapeImage> image = readTape(*c.tape, c.tapeName, why);
+        std::optional<tapeunit::TapeImage> image = readTape(*c.tape, c.tapeName, options.followLinks, why);
         if (!image) {
             err("taviksim: " + *options.cases + ": case \"" + c.name + "\": " + why + '\n');
             return badCommandLine;
@@ -216,7 +220,7 @@ int BatchRunner::runGrade(const BatchOptions& options)
     FileGrade grade;
     const auto job = [&](std::size_t k) {
         const FileGrade::Outcome outcome =
-            FileGrade::runCase(*cases, tapes, options.files[k / perFile], workingDir, k % perFile);
+            FileGrade::runCase(*cases, tapes, options.files[k / perFile], workingDir, k % perFile, options.followLinks);
         return JobRunner::Result{outcome.serialized(), allHalted, {}};
     };
     const auto crashed = [&](std::size_t k, const std::string& why) {
@@ -252,7 +256,7 @@ int BatchRunner::runTrace(const BatchOptions& options)
     if (!tape)
         return badCommandLine;
     const std::string& file = options.files.front();
-    const PreparedProgram program(file, workingDir);
+    const PreparedProgram program(file, workingDir, options.followLinks);
     if (program.unreadable()) {
         err("taviksim: " + *program.unreadable() + '\n');
         return loadFailed;

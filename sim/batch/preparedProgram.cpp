@@ -61,9 +61,21 @@ std::optional<std::string> PreparedProgram::notARegularFile(const fs::path& path
     }
 }
 
-PreparedProgram::PreparedProgram(const std::string& file, const fs::path& workingDir)
+std::optional<std::string> PreparedProgram::refusedLink(const fs::path& path, bool followLinks)
+{
+    std::error_code error;
+    if (followLinks || !fs::is_symlink(path, error))
+        return std::nullopt;
+    return "it is a symbolic link, read only with --follow-links";
+}
+
+PreparedProgram::PreparedProgram(const std::string& file, const fs::path& workingDir, bool followLinks)
 {
     const fs::path where = workingDir / file;
+    if (const std::optional<std::string> link = refusedLink(where, followLinks)) {
+        why = file + " cannot be read: " + *link;
+        return;
+    }
     if (const std::optional<std::string> kind = notARegularFile(where)) {
         why = file + " cannot be read: " + *kind;
         return;

@@ -17,8 +17,12 @@ public:
     // anything opens it; nothing when it is a regular file or is not there.
     static std::optional<std::string> notARegularFile(const std::filesystem::path& path);
 
+    // Why `path` is refused as a symbolic link when links are not followed: a student's file
+    // that points elsewhere (at a system file, say) must not have that file read and quoted.
+    static std::optional<std::string> refusedLink(const std::filesystem::path& path, bool followLinks);
+
     // `file` as given, relative to `workingDir` unless absolute.
-    PreparedProgram(const std::string& file, const std::filesystem::path& workingDir);
+    PreparedProgram(const std::string& file, const std::filesystem::path& workingDir, bool followLinks = true);
     ~PreparedProgram();
     PreparedProgram(const PreparedProgram&) = delete;
     PreparedProgram& operator=(const PreparedProgram&) = delete;

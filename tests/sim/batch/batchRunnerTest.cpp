@@ -411,3 +411,33 @@ TEST(BatchRunner, ATapeThatIsNoRegularFileIsRefusedByTheNameTyped)
     EXPECT_TRUE(rig.out.empty());
     EXPECT_EQ(rig.err, "taviksim: cannot read the tape image pipe.vx8: it is a named pipe, not a regular file\n");
 }
+
+// A submission that is a symbolic link is refused with its own line, so a link to a system
+// file never has that file read and quoted back; --follow-links reads links as files.
+TEST(BatchRunner, ASymbolicLinkIsRefusedUnlessLinksAreFollowed)
+{
+    BatchRig rig;
+    rig.write("secret.txt", "root:hidden-word\n");
+    rig.write("real.vxh", "B105\n0000\n");
+    rig.write("tape.vx8", "-O--O.---\n");
+    std::filesystem::create_symlink(rig.path("secret.txt"), rig.path("sum.vxs"));
+    std::filesystem::create_symlink("real.vxh", rig.path("link.vxh"));
+    std::filesystem::create_symlink("tape.vx8", rig.path("link.vx8"));
+
+    EXPECT_EQ(rig.run({"--batch", "sum.vxs", "link.vxh", "real.vxh"}), 1);
+    const std::vector<Json> lines = rig.objects();
+    ASSERT_EQ(lines.size(), 3u) << rig.out;
+    EXPECT_EQ(lines[0]["stop"], "sum.vxs cannot be read: it is a symbolic link, read only with --follow-links");
+    EXPECT_EQ(lines[1]["stop"], "link.vxh cannot be read: it is a symbolic link, read only with --follow-links");
+    EXPECT_EQ(lines[2]["stop"], "Halt");
+    EXPECT_FALSE(contains(rig.out, "hidden-word"));
+
+    rig.out.clear();
+    EXPECT_EQ(rig.run({"--batch", "--tape", "link.vx8", "real.vxh"}), 2);
+    EXPECT_EQ(rig.err, "taviksim: cannot read the tape image link.vx8: it is a symbolic link, read only with "
+                       "--follow-links\n");
+
+    rig.out.clear();
+    EXPECT_EQ(rig.run({"--batch", "--follow-links", "--tape", "link.vx8", "link.vxh"}), 0);
+    EXPECT_EQ(rig.objects().at(0)["stop"], "Halt");
+}

@@ -234,6 +234,44 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCases{"no_cases", "title = \"empty\"\n", "bad.toml:"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A student's file name is data in the class table: never a formula a spreadsheet would run,
+// never a control character that breaks a row.
+TEST(Grade, TheClassTableKeepsEveryNameText)
+{
+    GradeRig rig;
+    const std::vector<std::string> names = {"+1+2.vxh", "@SUM(A1).vxh", "=HYPERLINK(\"x\").vxh", "-1.vxh",
+                                            "\tt.vxh", "a\nb\x01.vxh", "plain.vxh"};
+    std::vector<std::string> arguments{"--grade", "cases.toml", "--csv", "class.csv", "--"};
+    for (const std::string& name : names) {
+        rig.write(name, "0000\n");
+        arguments.push_back(name);
+    }
+    ASSERT_EQ(rig.run(arguments), 0) << rig.err;
+    std::ifstream table(rig.path("class.csv"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(table), {}),
+              "file,small,wraps,total\n"
+              "'+1+2.vxh,0,0,0\n"
+              "'@SUM(A1).vxh,0,0,0\n"
+              "\"'=HYPERLINK(\"\"x\"\").vxh\",0,0,0\n"
+              "'-1.vxh,0,0,0\n"
+              "'\\tt.vxh,0,0,0\n"
+              "a\\nb\\u0001.vxh,0,0,0\n"
+              "plain.vxh,0,0,0\n");
+}
+
+TEST(Grade, ASymbolicLinkIsRefusedInEveryCaseUnlessLinksAreFollowed)
+{
+    GradeRig rig;
+    std::filesystem::create_symlink("lab.vxs", rig.path("link.vxs"));
+    EXPECT_EQ(rig.run({"--grade", "cases.toml", "link.vxs"}), 0);
+    for (const Json& c : rig.objects().at(0)["cases"])
+        EXPECT_EQ(c["failures"], Json::array({"link.vxs cannot be read: it is a symbolic link, read only with "
+                                              "--follow-links"}));
+    rig.out.clear();
+    EXPECT_EQ(rig.run({"--grade", "cases.toml", "--follow-links", "link.vxs"}), 0);
+    EXPECT_EQ(rig.objects().at(0)["points"], 8);
+}
+
 struct TableClash {
     const char* name;
     const char* csv;
