@@ -47,6 +47,10 @@ struct GradeCase {
 
 struct GradeCases {
     static constexpr long long defaultMaxInstructions = 1000000;
+    // Bounds far above any real lab's, that keep a hostile or broken file from costing more
+    // than a moment: its size, and how many dotted parts a key has or brackets a value nests in.
+    static constexpr std::size_t maxFileBytes = 1 << 20;
+    static constexpr int maxKeyDepth = 64;
 
     std::string title;
     std::vector<GradeCase> cases;

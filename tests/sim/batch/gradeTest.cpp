@@ -203,6 +203,14 @@ TEST(Grade, AFileThatCannotBeReadIsToldSoAndAPipeTapeIsRefused)
                        "not a regular file\n");
 }
 
+std::string repeated(const std::string& part, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += part;
+    return text;
+}
+
 struct BadCases {
     const char* name;
     std::string text;
@@ -231,7 +239,20 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCases{"syntax", "[[case]\nname = \"a\"\n", "bad.toml:1:"},
                       BadCases{"missing_tape", "[[case]]\nname = \"a\"\npoints = 1\ntape = \"none.vx8\"\n",
                                "bad.toml: case \"a\": cannot read the tape image"},
-                      BadCases{"no_cases", "title = \"empty\"\n", "bad.toml:"}),
+                      BadCases{"no_cases", "title = \"empty\"\n", "bad.toml:"},
+                      // Bounds checked before the TOML library reads a part: its stack would
+                      // overflow on a key of tens of thousands of parts.
+                      BadCases{"dotted_key_of_40000_parts", "a" + repeated(".a", 40000) + " = 1\n",
+                               "bad.toml:1:128: keys or values nest deeper than 64 levels"},
+                      BadCases{"deep_table_header", "[[case]]\n[" + repeated("b.", 70) + "b]\n",
+                               "bad.toml:2:129: keys or values nest deeper than 64 levels"},
+                      BadCases{"deep_brackets", "x = " + repeated("[", 100) + repeated("]", 100) + "\n",
+                               "bad.toml:1:69: keys or values nest deeper than 64 levels"},
+                      BadCases{"dots_in_strings_and_comments_count_for_nothing",
+                               "title = \"" + repeated(".", 100) + "\" # " + repeated(".", 100) + "\n",
+                               "bad.toml:1:1: the case file has no case"},
+                      BadCases{"over_a_mebibyte", "title = \"" + repeated("x", 1 << 20) + "\"\n",
+                               "bad.toml: the case file is larger than 1 MiB"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A student's file name is data in the class table: never a formula a spreadsheet would run,
