@@ -54,9 +54,13 @@ void checkConsole(const GradeCase::Expect& expect, const RunResult& run, std::ve
         std::size_t i = 0;
         while (i < common && written[i] == wanted[i])
             ++i;
+        // A line that differs is told first; when the counts differ too, they are told with it.
+        const std::string counts = written.size() == wanted.size()
+            ? std::string()
+            : "; the console has " + std::to_string(written.size()) + " lines; expected " + std::to_string(wanted.size());
         if (i < common)
             failures.push_back("console line " + std::to_string(i + 1) + " is " + shownText(written[i]) + "; expected "
-                               + shownText(wanted[i]));
+                               + shownText(wanted[i]) + counts);
         else if (written.size() > wanted.size())
             failures.push_back("the console has " + std::to_string(written.size()) + " lines; expected "
                                + std::to_string(wanted.size()) + ", the first extra one "

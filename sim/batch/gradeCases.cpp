@@ -3,6 +3,7 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cmath>
 #include <fstream>
@@ -210,8 +211,8 @@ std::vector<GradeCase::Note> notes(const toml::node& node)
         const toml::node& number = *pair->get(0);
         const toml::node& length = *pair->get(1);
         const auto* whole = number.as_integer();
-        if (!whole || whole->get() < std::numeric_limits<int>::min() || whole->get() > std::numeric_limits<int>::max())
-            refuse(number.source(), "a note number must be a whole number");
+        if (!whole || whole->get() < 0 || whole->get() > 127)
+            refuse(number.source(), "a note number must be a whole number from 0 to 127");
         std::optional<double> ms;
         if (const auto* real = length.as_floating_point())
             ms = real->get();
@@ -285,6 +286,11 @@ private:
         if (!fresh)
             refuse(name->source(), "case name " + inQuotes(gradeCase.name) + " is used twice; the first is on line " +
                                        std::to_string(first->second.line));
+        // The class table heads its first and last columns so; a case of either name would make
+        // the header read two ways.
+        if (gradeCase.name == "file" || gradeCase.name == "total")
+            refuse(name->source(), "a case cannot be named " + inQuotes(gradeCase.name)
+                                       + ": the class table has a column of that name");
         const std::string which = "case " + inQuotes(gradeCase.name);
 
         readKeys(
@@ -374,6 +380,13 @@ private:
                  {{"stop",
                    [&](const toml::node& value) {
                        expect.stop = text(value, "stop must be a string naming how the run ends, like \"Halt\"");
+                       // A stop that no run can give would fail every student.
+                       static constexpr std::array<std::string_view, 5> stops{
+                           "Halt", "Stopped on Break", "Illegal Instruction", "No keypad input left", "limit"};
+                       if (std::find(stops.begin(), stops.end(), *expect.stop) == stops.end())
+                           refuse(value.source(), "stop " + inQuotes(*expect.stop)
+                                                      + " is none of \"Halt\", \"Stopped on Break\", \"Illegal "
+                                                        "Instruction\", \"No keypad input left\" and \"limit\"");
                    }},
                   {"registers",
                    [&](const toml::node& value) { expect.registers = registerValues(value, "expected registers"); }},
