@@ -27,13 +27,28 @@ std::optional<fs::path> temporaryFolder()
     return fs::path(pattern);
 }
 
+// The assembler's messages quote the student's source, which is data: a message is kept to
+// its first 80 bytes, so a huge line or a file that is no source at all is never copied whole
+// into a result (cut where no UTF-8 character is split, and marked so).
+constexpr std::size_t quotedBytes = 80;
+
+std::string shortened(const std::string& line)
+{
+    if (line.size() <= quotedBytes)
+        return line;
+    std::size_t end = quotedBytes;
+    while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80)
+        --end;
+    return line.substr(0, end) + "…";
+}
+
 std::vector<std::string> linesOf(const std::string& text)
 {
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);)
         if (!line.empty())
-            lines.push_back(line);
+            lines.push_back(shortened(line));
     return lines;
 }
 

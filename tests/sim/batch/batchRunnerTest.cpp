@@ -441,3 +441,16 @@ TEST(BatchRunner, ASymbolicLinkIsRefusedUnlessLinksAreFollowed)
     EXPECT_EQ(rig.run({"--batch", "--follow-links", "--tape", "link.vx8", "link.vxh"}), 0);
     EXPECT_EQ(rig.objects().at(0)["stop"], "Halt");
 }
+
+// A source is data: however long its lines, no message quotes more than 80 bytes of it.
+TEST(BatchRunner, AnAssemblerMessageQuotesNoMoreThanEightyBytesOfTheSource)
+{
+    BatchRig rig;
+    rig.write("long.vxs", "%c\n        frob " + std::string(5000, 'x') + "\n        hlt\n");
+    EXPECT_EQ(rig.run({"--batch", "long.vxs"}), 1);
+    const Json line = rig.objects().at(0);
+    ASSERT_FALSE(line["assembler"].empty()) << rig.out;
+    for (const Json& message : line["assembler"])
+        EXPECT_LE(message.get<std::string>().size(), 80u + std::string("…").size()) << message;
+    EXPECT_LT(rig.out.size(), 5000u);
+}
