@@ -290,10 +290,13 @@ bool BatchRunner::wanted(int argc, char* argv[])
 int BatchRunner::main(int argc, char* argv[])
 {
     // Nothing is drawn and no event loop runs: there is no application object, and so no
-    // window system to find. Output is buffered, as a trace can be a million lines long; a
-    // write that fails, there or at the last flush, is reported.
+    // window system to find. Each piece of output is one whole line or more, flushed at once:
+    // a file's result is out as soon as it is known, so a run stopped halfway loses nothing
+    // that was finished and never leaves half a line. A write that fails is reported.
     const auto writeTo = [](std::FILE* stream) {
-        return [stream](std::string_view text) { return std::fwrite(text.data(), 1, text.size(), stream) == text.size(); };
+        return [stream](std::string_view text) {
+            return std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
+        };
     };
     std::error_code error;
     const fs::path here = fs::current_path(error);
