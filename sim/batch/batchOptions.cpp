@@ -104,7 +104,8 @@ std::string BatchOptions::help()
              "  --help, -h            show this text\n"
              "\n"
              "Inputs (--batch and --trace; a case file gives each case its own):\n"
-             "  --max-instructions N  stop a run after N instructions (default 1000000)\n"
+             "  --max-instructions N  stop a run after N instructions (default 1000000;\n"
+             "                        10000 for --trace)\n"
              "  --keypad W1,W2,...    hex words for the program's keypad reads, in order;\n"
              "                        given again, the words are added to the first ones\n"
              "  --switches DDDD,AA    the DATA/BREAK and ADDRESS switch rows, in hex\n"
@@ -114,6 +115,7 @@ std::string BatchOptions::help()
              "Other options:\n"
              "  --csv FILE            with --grade: write the class table to FILE\n"
              "  --jobs N              files run at once (default: one per core)\n"
+             "  --follow-links        read a FILE or tape that is a symbolic link (refused without)\n"
              "  --                    everything after it is a file name\n"
              "\n"
              "A source file (.vxs) is assembled into a temporary folder first; nothing is\n"
@@ -143,6 +145,10 @@ std::optional<BatchOptions> BatchOptions::parse(const std::vector<std::string>& 
         }
         if (argument == "--") {
             onlyFiles = true;
+            continue;
+        }
+        if (argument == "--follow-links") {
+            options.followLinks = true;
             continue;
         }
         if (argument == "--help" || argument == "-h") {
@@ -222,6 +228,8 @@ std::optional<BatchOptions> BatchOptions::parse(const std::vector<std::string>& 
     if (modes > 1)
         return fail("give one of --batch, --grade and --trace, once");
     options.mode = options.cases ? Mode::grade : trace ? Mode::trace : Mode::batch;
+    if (options.mode == Mode::trace && std::find(inputsGiven.begin(), inputsGiven.end(), "--max-instructions") == inputsGiven.end())
+        options.inputs.maxInstructions = RunInputs::traceMaxInstructions;
     if (options.csv && options.mode != Mode::grade)
         return fail("--csv goes with --grade");
     if (options.mode == Mode::grade && !inputsGiven.empty())

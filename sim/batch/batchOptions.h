@@ -17,6 +17,7 @@ struct BatchOptions {
     std::optional<std::string> cases; // --grade: the case file
     std::optional<std::string> csv;   // --grade: where the class table goes
     int jobs = 0;                     // files run at once; 0: one per core
+    bool followLinks = false;         // --follow-links: a FILE or tape may be a symbolic link
     std::vector<std::string> files;   // program files, in the order given
 
     // Whether a command line (the program name first) is for a run without windows.

@@ -76,13 +76,35 @@ int BatchRunner::jobs(const BatchOptions& options) const
 namespace {
 
 // A tape image read as the tape reader reads it, whatever its rows hold; nothing when the
-// file cannot be read.
-std::optional<tapeunit::TapeImage> readTape(const fs::path& path, std::string& why)
+// file cannot be read. `name` is the tape as the teacher typed it.
+std::optional<tapeunit::TapeImage> readTape(const fs::path& path, const std::string& name, bool followLinks,
+                                            std::string& why)
 {
+    std::optional<std::string> kind = PreparedProgram::refusedLink(path, followLinks);
+    if (!kind)
+        kind = PreparedProgram::notARegularFile(path);
+    if (kind) {
+        why = "cannot read the tape image " + name + ": " + *kind;
+        return std::nullopt;
+    }
     std::optional<tapeunit::TapeImage> image = tapeunit::read_tape_image(path.string());
     if (!image)
-        why = "cannot read the tape image " + path.string();
+        why = "cannot read the tape image " + name;
     return image;
+}
+
+// Which of the run's inputs `output` would overwrite, named as the teacher gave it: the case
+// file or one of the FILEs, however its path is spelt. Nothing when it is none of them.
+std::optional<std::string> inputAt(const fs::path& output, const fs::path& casesPath, const std::string& casesName,
+                                   const std::vector<std::string>& files, const fs::path& workingDir)
+{
+    std::error_code error;
+    if (fs::equivalent(output, casesPath, error))
+        return "the case file " + casesName;
+    for (const std::string& file : files)
+        if (fs::equivalent(output, workingDir / file, error))
+            return "the file " + file;
+    return std::nullopt;
 }
 
 } // namespace
@@ -94,7 +116,7 @@ std::optional<std::optional<tapeunit::TapeImage>> BatchRunner::tapeOf(const Batc
     if (!options.tape)
         return std::optional<tapeunit::TapeImage>();
     std::string why;
-    std::optional<tapeunit::TapeImage> image = readTape(fs::path(workingDir) / *options.tape, why);
+    std::optional<tapeunit::TapeImage> image = readTape(fs::path(workingDir) / *options.tape, *options.tape, options.followLinks, why);
     if (!image) {
         err("taviksim: " + why + '\n');
         return std::nullopt;
@@ -119,9 +141,12 @@ int BatchRunner::runBatch(const BatchOptions& options)
         // A machine of its own for every file: nothing one program leaves behind (timers,
         // tone attributes, keypad words taken, the tape's head) reaches the next.
         const std::string& file = options.files[i];
-        const PreparedProgram program(file, workingDir);
+        const PreparedProgram program(file, workingDir, options.followLinks);
         RunResult result = notAssembled(file, program.messages());
-        if (program.loadPath()) {
+        if (program.unreadable()) {
+            result.stop = *program.unreadable();
+            result.assembler.clear();
+        } else if (program.loadPath()) {
             BatchSession session(options.inputs, *tape, workingDir);
             result = session.run(*program.loadPath());
             result.file = file;
@@ -162,12 +187,30 @@ int BatchRunner::runGrade(const BatchOptions& options)
         if (!c.tape || tapes.contains(*c.tape))
             continue;
         std::string why;
-        std::optional<tapeunit::TapeImage> image = readTape(*c.tape, why);
+        std::optional<tapeunit::TapeImage> image = readTape(*c.tape, c.tapeName, options.followLinks, why);
         if (!image) {
             err("taviksim: " + *options.cases + ": case \"" + c.name + "\": " + why + '\n');
             return badCommandLine;
         }
         tapes.emplace(*c.tape, std::move(*image));
+    }
+
+    // The table is opened before anything runs, so that a table that cannot be written is told
+    // before the class has run, and never over the case file or a student's file.
+    std::ofstream tableFile;
+    if (options.csv) {
+        const fs::path csv = fs::path(workingDir) / *options.csv;
+        if (const std::optional<std::string> clash = inputAt(csv, casesPath, *options.cases, options.files, workingDir)) {
+            err("taviksim: --csv " + *options.csv + " is " + *clash + ": the class table would be written over it\n");
+            return badCommandLine;
+        }
+        errno = 0;
+        tableFile.open(csv, std::ios::binary | std::ios::trunc);
+        if (!tableFile.is_open()) {
+            err("taviksim: cannot write the class table " + *options.csv + ": " + std::strerror(errno ? errno : EIO)
+                + '\n');
+            return badCommandLine;
+        }
     }
 
     // Every case of every file is a job of its own, so that the cores share out a class of one
@@ -177,7 +220,7 @@ int BatchRunner::runGrade(const BatchOptions& options)
     FileGrade grade;
     const auto job = [&](std::size_t k) {
         const FileGrade::Outcome outcome =
-            FileGrade::runCase(*cases, tapes, options.files[k / perFile], workingDir, k % perFile);
+            FileGrade::runCase(*cases, tapes, options.files[k / perFile], workingDir, k % perFile, options.followLinks);
         return JobRunner::Result{outcome.serialized(), allHalted, {}};
     };
     const auto crashed = [&](std::size_t k, const std::string& why) {
@@ -199,11 +242,9 @@ int BatchRunner::runGrade(const BatchOptions& options)
         return cannotWrite("the results");
 
     if (options.csv) {
-        const fs::path csv = fs::path(workingDir) / *options.csv;
-        std::ofstream file(csv, std::ios::binary | std::ios::trunc);
-        file << table;
-        file.flush();
-        if (!file)
+        tableFile << table;
+        tableFile.flush();
+        if (!tableFile)
             return cannotWrite("the class table " + *options.csv);
     }
     return allHalted;
@@ -215,7 +256,11 @@ int BatchRunner::runTrace(const BatchOptions& options)
     if (!tape)
         return badCommandLine;
     const std::string& file = options.files.front();
-    const PreparedProgram program(file, workingDir);
+    const PreparedProgram program(file, workingDir, options.followLinks);
+    if (program.unreadable()) {
+        err("taviksim: " + *program.unreadable() + '\n');
+        return loadFailed;
+    }
     if (!program.loadPath()) {
         err("taviksim: " + file + " does not assemble:\n");
         for (const std::string& message : program.messages())
@@ -225,12 +270,15 @@ int BatchRunner::runTrace(const BatchOptions& options)
     TraceWatcher watcher(out);
     BatchSession session(options.inputs, *tape, workingDir);
     const RunResult result = session.run(*program.loadPath(), &watcher);
-    if (!watcher.written())
-        return cannotWrite("the trace");
     if (!result.loaded) {
+        if (!watcher.written())
+            return cannotWrite("the trace");
         err("taviksim: " + file + ": " + result.stop + '\n');
         return loadFailed;
     }
+    // The last line says why and where the run stopped, whatever the stop.
+    if (!watcher.written() || !out(TraceWatcher::stopLine(result)))
+        return cannotWrite("the trace");
     return statusOf(result);
 }
 
@@ -242,10 +290,13 @@ bool BatchRunner::wanted(int argc, char* argv[])
 int BatchRunner::main(int argc, char* argv[])
 {
     // Nothing is drawn and no event loop runs: there is no application object, and so no
-    // window system to find. Output is buffered, as a trace can be a million lines long; a
-    // write that fails, there or at the last flush, is reported.
+    // window system to find. Each piece of output is one whole line or more, flushed at once:
+    // a file's result is out as soon as it is known, so a run stopped halfway loses nothing
+    // that was finished and never leaves half a line. A write that fails is reported.
     const auto writeTo = [](std::FILE* stream) {
-        return [stream](std::string_view text) { return std::fwrite(text.data(), 1, text.size(), stream) == text.size(); };
+        return [stream](std::string_view text) {
+            return std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
+        };
     };
     std::error_code error;
     const fs::path here = fs::current_path(error);

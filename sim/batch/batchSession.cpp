@@ -32,10 +32,15 @@ BatchSession::BatchSession(const RunInputs& inputs_, const std::optional<tapeuni
     switches.address = inputs.addressSwitches;
     machine.setSwitches(&switches);
     reader = std::make_unique<TapeReader>(link, access, [](int) {});
-    Machine& m = machine;
+    // The counter an Oper Clear resets is the panel's; grading counts what ran, so what the
+    // clear took away is kept aside. With BRK up nothing is reset and nothing is kept.
+    const auto operClear = [this] {
+        const long long before = machine.runcount();
+        machine.oper_clear();
+        clearedRuns += before - machine.runcount();
+    };
     call = std::make_unique<SystemCall>(
-        SystemCall::Devices{access, console, keypad, clock, tones, *reader, [](int, int) {}, [&m] { m.oper_clear(); }},
-        randomSeed);
+        SystemCall::Devices{access, console, keypad, clock, tones, *reader, [](int, int) {}, operClear}, randomSeed);
     machine.setSystem(call.get());
 }
 
@@ -141,6 +146,7 @@ RunResult BatchSession::run(const std::string& path, StepWatcher* watcher)
     }
 
     ticks = 0;
+    clearedRuns = 0;
     clockTicks = 1;
     tick(watcher);
     // A trace looks at every instruction; a plain run lets the machine take its ticks in runs,
@@ -171,6 +177,7 @@ void BatchSession::snapshot(RunResult& result) const
 {
     result.stop = machine.message();
     result.instructions = machine.runcount();
+    result.executed = clearedRuns + machine.runcount();
     result.jumps = machine.jumpcount();
     result.pc = machine.pc();
     result.ir = machine.ir();

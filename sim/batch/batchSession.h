@@ -27,7 +27,8 @@ struct RunResult {
     std::string stop;     // the message line's last text, "limit", or why the load failed
     bool loaded = true;
     bool halted = false;
-    long long instructions = 0; // as the OPER window's title counts them
+    long long instructions = 0; // as the OPER window's title counts them: an Oper Clear resets it
+    long long executed = 0;     // every instruction that ran, whatever cleared the counters
     long long jumps = 0;
     int pc = 0;
     int ir = 0;
@@ -97,6 +98,7 @@ private:
 
     const RunInputs& inputs;
     long long ticks = 0;      // ticks run
+    long long clearedRuns = 0; // instructions counted before an Oper Clear reset the counter
     long long clockTicks = 0; // the tick machine time stands at: 16 ms each
 
     BatchSwitches switches;

@@ -16,7 +16,7 @@ std::string noteText(int number, double lengthMs)
 void checkStop(const GradeCase::Expect& expect, const RunResult& run, std::vector<std::string>& failures)
 {
     if (expect.stop && run.stop != *expect.stop)
-        failures.push_back("stopped on " + run.stop + " after " + std::to_string(run.instructions)
+        failures.push_back("stopped on " + run.stop + " after " + std::to_string(run.executed)
                            + " instructions; expected " + *expect.stop);
 }
 
@@ -54,9 +54,13 @@ void checkConsole(const GradeCase::Expect& expect, const RunResult& run, std::ve
         std::size_t i = 0;
         while (i < common && written[i] == wanted[i])
             ++i;
+        // A line that differs is told first; when the counts differ too, they are told with it.
+        const std::string counts = written.size() == wanted.size()
+            ? std::string()
+            : "; the console has " + std::to_string(written.size()) + " lines; expected " + std::to_string(wanted.size());
         if (i < common)
             failures.push_back("console line " + std::to_string(i + 1) + " is " + shownText(written[i]) + "; expected "
-                               + shownText(wanted[i]));
+                               + shownText(wanted[i]) + counts);
         else if (written.size() > wanted.size())
             failures.push_back("the console has " + std::to_string(written.size()) + " lines; expected "
                                + std::to_string(wanted.size()) + ", the first extra one "
@@ -128,8 +132,8 @@ std::vector<std::string> caseFailures(const GradeCase::Expect& expect, const Run
     checkWords(expect, run, failures);
     checkConsole(expect, run, failures);
     checkNotes(expect, run, failures);
-    if (expect.maxInstructions && run.instructions > *expect.maxInstructions)
-        failures.push_back("took " + std::to_string(run.instructions) + " instructions; expected at most "
+    if (expect.maxInstructions && run.executed > *expect.maxInstructions)
+        failures.push_back("took " + std::to_string(run.executed) + " instructions; expected at most "
                            + std::to_string(*expect.maxInstructions));
     return failures;
 }

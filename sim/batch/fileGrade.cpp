@@ -7,6 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
+#include <string_view>
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -38,13 +41,37 @@ RunInputs inputsOf(const GradeCase& c)
     return inputs;
 }
 
-// A field of the class table, quoted when it holds a separator, a quote or a line end.
+// A field of the class table. A spreadsheet takes a field that starts with = + - @, a tab or a
+// carriage return for a formula, so such a field (a student's file name) starts with a quote
+// mark that keeps it text; control characters are escaped as the JSON lines escape them, and a
+// field holding a separator or a quote is quoted the usual way.
 std::string csvField(const std::string& text)
 {
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
-        return text;
+    std::string field;
+    if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos)
+        field += '\'';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+        case '\t': field += "\\t"; break;
+        case '\n': field += "\\n"; break;
+        case '\r': field += "\\r"; break;
+        case '\b': field += "\\b"; break;
+        case '\f': field += "\\f"; break;
+        default:
+            if (byte < 0x20 || byte == 0x7F) {
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+                field += escape;
+            } else {
+                field += c;
+            }
+        }
+    }
+    if (field.find_first_of(",\"") == std::string::npos)
+        return field;
     std::string quoted = "\"";
-    for (const char c : text)
+    for (const char c : field)
         quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
     return quoted + '"';
 }
@@ -52,12 +79,18 @@ std::string csvField(const std::string& text)
 } // namespace
 
 FileGrade::Outcome FileGrade::runCase(const GradeCases& cases, const Tapes& tapes, const std::string& file,
-                                      const std::filesystem::path& workingDir, std::size_t index)
+                                      const std::filesystem::path& workingDir, std::size_t index,
+                                      bool followLinks)
 {
     const GradeCase& c = cases.cases[index];
     Outcome outcome;
     outcome.result.name = c.name;
-    const PreparedProgram program(file, workingDir);
+    const PreparedProgram program(file, workingDir, followLinks);
+    if (program.unreadable()) {
+        outcome.result.stop = *program.unreadable();
+        outcome.result.failures.push_back(*program.unreadable());
+        return outcome;
+    }
     if (!program.loadPath()) {
         outcome.result.stop = "Assembly failed";
         outcome.result.failures.push_back("the source does not assemble");
@@ -74,7 +107,7 @@ FileGrade::Outcome FileGrade::runCase(const GradeCases& cases, const Tapes& tape
 
     Case& result = outcome.result;
     result.stop = run.stop;
-    result.instructions = run.instructions;
+    result.instructions = run.executed;
     if (run.loaded)
         result.failures = caseFailures(c.expect, run);
     else

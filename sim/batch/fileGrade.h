@@ -46,7 +46,7 @@ struct FileGrade {
 
     // Case `index` of `cases` run on a fresh machine, the file assembled first if a source.
     static Outcome runCase(const GradeCases& cases, const Tapes& tapes, const std::string& file,
-                           const std::filesystem::path& workingDir, std::size_t index);
+                           const std::filesystem::path& workingDir, std::size_t index, bool followLinks = true);
     // The outcome of a case whose run brought its runner down.
     static Outcome crashed(const GradeCase& gradeCase, const std::string& why);
 

@@ -3,6 +3,7 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cmath>
 #include <fstream>
@@ -210,8 +211,8 @@ std::vector<GradeCase::Note> notes(const toml::node& node)
         const toml::node& number = *pair->get(0);
         const toml::node& length = *pair->get(1);
         const auto* whole = number.as_integer();
-        if (!whole || whole->get() < std::numeric_limits<int>::min() || whole->get() > std::numeric_limits<int>::max())
-            refuse(number.source(), "a note number must be a whole number");
+        if (!whole || whole->get() < 0 || whole->get() > 127)
+            refuse(number.source(), "a note number must be a whole number from 0 to 127");
         std::optional<double> ms;
         if (const auto* real = length.as_floating_point())
             ms = real->get();
@@ -285,6 +286,11 @@ private:
         if (!fresh)
             refuse(name->source(), "case name " + inQuotes(gradeCase.name) + " is used twice; the first is on line " +
                                        std::to_string(first->second.line));
+        // The class table heads its first and last columns so; a case of either name would make
+        // the header read two ways.
+        if (gradeCase.name == "file" || gradeCase.name == "total")
+            refuse(name->source(), "a case cannot be named " + inQuotes(gradeCase.name)
+                                       + ": the class table has a column of that name");
         const std::string which = "case " + inQuotes(gradeCase.name);
 
         readKeys(
@@ -312,8 +318,8 @@ private:
              {"switches", [&](const toml::node& node) { readSwitches(node, gradeCase, which); }},
              {"tape",
               [&](const toml::node& node) {
-                  gradeCase.tape =
-                      (folder / text(node, "tape must be a file name written as a string", true)).lexically_normal();
+                  gradeCase.tapeName = text(node, "tape must be a file name written as a string", true);
+                  gradeCase.tape = (folder / gradeCase.tapeName).lexically_normal();
               }},
              {"break", [&](const toml::node& node) { gradeCase.registerBreak = readBreak(node, which); }},
              {"registers", [&](const toml::node& node) { gradeCase.registers = registerValues(node, "registers"); }},
@@ -374,6 +380,13 @@ private:
                  {{"stop",
                    [&](const toml::node& value) {
                        expect.stop = text(value, "stop must be a string naming how the run ends, like \"Halt\"");
+                       // A stop that no run can give would fail every student.
+                       static constexpr std::array<std::string_view, 5> stops{
+                           "Halt", "Stopped on Break", "Illegal Instruction", "No keypad input left", "limit"};
+                       if (std::find(stops.begin(), stops.end(), *expect.stop) == stops.end())
+                           refuse(value.source(), "stop " + inQuotes(*expect.stop)
+                                                      + " is none of \"Halt\", \"Stopped on Break\", \"Illegal "
+                                                        "Instruction\", \"No keypad input left\" and \"limit\"");
                    }},
                   {"registers",
                    [&](const toml::node& value) { expect.registers = registerValues(value, "expected registers"); }},
@@ -421,6 +434,62 @@ std::string located(const std::filesystem::path& file, const toml::source_positi
     return line;
 }
 
+// Where the text first nests deeper than `maxDepth`: a key of more dotted parts, or values
+// inside more brackets. Asked before the TOML library sees the text, as it reads each part
+// and each bracket a level deeper into its own stack. Strings and comments are skipped, so a
+// dot or a bracket inside them counts for nothing.
+std::optional<toml::source_position> tooDeep(std::string_view text, int maxDepth)
+{
+    toml::source_position at{1, 1};
+    int parts = 1;
+    int brackets = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const auto step = [&](std::size_t n) {
+            for (std::size_t k = 0; k < n && i < text.size(); ++k, ++i) {
+                if (text[i] == '\n')
+                    at = {at.line + 1, 1};
+                else
+                    ++at.column;
+            }
+            --i;
+        };
+        if (c == '#') {
+            while (i + 1 < text.size() && text[i + 1] != '\n')
+                ++i, ++at.column;
+        } else if (c == '"' || c == '\'') {
+            const bool multi = text.substr(i, 3) == std::string_view(c == '"' ? "\"\"\"" : "'''");
+            const std::string_view close = multi ? text.substr(i, 3) : text.substr(i, 1);
+            std::size_t end = i + close.size();
+            while (end < text.size()) {
+                if (c == '"' && text[end] == '\\') {
+                    end += 2;
+                    continue;
+                }
+                if (text.substr(end, close.size()) == close || (!multi && text[end] == '\n'))
+                    break;
+                ++end;
+            }
+            step(std::min(end + close.size(), text.size()) - i);
+            continue;
+        } else if (c == '.') {
+            if (++parts > maxDepth)
+                return at;
+        } else if (c == '[' || c == '{') {
+            parts = 1;
+            if (++brackets > maxDepth)
+                return at;
+        } else if (c == ']' || c == '}') {
+            parts = 1;
+            brackets = std::max(0, brackets - 1);
+        } else if (c == '=' || c == ',' || c == '\n') {
+            parts = 1;
+        }
+        step(1);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int GradeCases::maxPoints() const
@@ -433,25 +502,43 @@ int GradeCases::maxPoints() const
 
 std::optional<GradeCases> GradeCases::read(const std::filesystem::path& file, std::string* error)
 {
-    // A folder opens as a stream on some systems and only fails on reading.
+    // Only a regular file is opened: a folder opens as a stream on some systems and only fails
+    // on reading, a named pipe waits for a writer and a device may never end.
     std::error_code status;
     std::ifstream in;
-    if (!std::filesystem::is_directory(file, status))
+    if (std::filesystem::is_regular_file(file, status))
         in.open(file, std::ios::binary);
-    std::ostringstream text;
-    if (in.is_open())
-        text << in.rdbuf();
+    std::string text(maxFileBytes + 1, '\0');
+    if (in.is_open()) {
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<std::size_t>(in.gcount()));
+    }
     if (!in.is_open() || in.bad()) {
         if (error)
             *error = file.string() + ": cannot read the case file";
         return std::nullopt;
     }
-    return parse(text.str(), file, error);
+    if (text.size() > maxFileBytes) {
+        if (error)
+            *error = file.string() + ": the case file is larger than 1 MiB";
+        return std::nullopt;
+    }
+    return parse(text, file, error);
 }
 
 std::optional<GradeCases> GradeCases::parse(const std::string& text, const std::filesystem::path& file,
                                             std::string* error)
 {
+    if (text.size() > maxFileBytes) {
+        if (error)
+            *error = file.string() + ": the case file is larger than 1 MiB";
+        return std::nullopt;
+    }
+    if (const std::optional<toml::source_position> deep = tooDeep(text, maxKeyDepth)) {
+        if (error)
+            *error = located(file, *deep, "keys or values nest deeper than " + std::to_string(maxKeyDepth) + " levels");
+        return std::nullopt;
+    }
     try {
         const toml::table root = toml::parse(text, file.string());
         return CaseFileReader(file).read(root);

@@ -29,6 +29,7 @@ struct GradeCase {
     int dataSwitches = 0;
     int addressSwitches = 0;
     std::optional<std::filesystem::path> tape; // made absolute: relative to the case file
+    std::string tapeName;                 // the tape as the case file writes it, for messages
     std::optional<Break> registerBreak;
     std::map<int, int> registers;         // set after loading, before the run
     Words memory;                         // placed after loading, before the run
@@ -46,6 +47,10 @@ struct GradeCase {
 
 struct GradeCases {
     static constexpr long long defaultMaxInstructions = 1000000;
+    // Bounds far above any real lab's, that keep a hostile or broken file from costing more
+    // than a moment: its size, and how many dotted parts a key has or brackets a value nests in.
+    static constexpr std::size_t maxFileBytes = 1 << 20;
+    static constexpr int maxKeyDepth = 64;
 
     std::string title;
     std::vector<GradeCase> cases;

@@ -15,6 +15,9 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 namespace {
 
@@ -124,6 +127,7 @@ std::optional<Round> runRound(const std::vector<std::size_t>& indices, int threa
     // Output waiting in this process's buffers must not be written a second time by a worker
     // that flushes what it inherited.
     std::fflush(nullptr);
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0) {
         ::close(ends[0]);
@@ -132,6 +136,14 @@ std::optional<Round> runRound(const std::vector<std::size_t>& indices, int threa
     }
     if (pid == 0) {
         ::close(ends[0]);
+        // The worker ends with the process that started it, however that one ended: a case
+        // may run for hours, and nobody would read its result.
+#ifdef __linux__
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
+        // The parent may have gone before the line above took effect.
+        if (::getppid() != parent)
+            ::_exit(1);
         work(ends[1], indices, threads, job, crashed);
     }
     ::close(ends[1]);

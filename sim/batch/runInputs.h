@@ -8,6 +8,8 @@
 // every file, a grading case its own.
 struct RunInputs {
     static constexpr long long defaultMaxInstructions = 1000000;
+    // A trace writes a line per instruction: its default is what a terminal can take.
+    static constexpr long long traceMaxInstructions = 10000;
 
     struct Break {
         int reg = 0;

@@ -60,6 +60,7 @@ std::string RunReport::jsonLine(const RunResult& r)
     for (const NoteRecorder::Note& note : r.notes)
         notes.push_back(Json::array({note.number, milliseconds(note.lengthMs)}));
     line["transcript"] = lines(r.transcript);
+    line["executed"] = r.executed;
     if (r.warning)
         line["warning"] = *r.warning;
     if (!r.assembler.empty())

@@ -12,7 +12,10 @@ void TraceWatcher::before(const Machine& machine)
     pc = machine.pc();
     ir = machine.ir();
     // Described before it runs: an indexed form names the cell its registers point at now.
-    description = machine.description(static_cast<Word>(ir));
+    // A word of opcode 0 other than the halt word is no instruction at all; the RUN key runs
+    // the first word whatever it is, so a program may start on one.
+    description = (ir >> 12) == 0 && ir != 0 ? std::string("Illegal Instruction")
+                                               : machine.description(static_cast<Word>(ir));
     for (int n = 0; n < Machine::registerCount; ++n)
         registers[static_cast<std::size_t>(n)] = machine.reg(n);
     for (int a = 0; a < Machine::memorySize; ++a)
@@ -37,4 +40,14 @@ void TraceWatcher::after(const Machine& machine)
             changedCells[RunReport::hexWord(a, 2)] = RunReport::hexWord(machine.cell(a).word);
     if (ok)
         ok = write(jsonText::withLineSeparatorsEscaped(line.dump(-1, ' ', false, Json::error_handler_t::replace)) + '\n');
+}
+
+std::string TraceWatcher::stopLine(const RunResult& result)
+{
+    using Json = nlohmann::ordered_json;
+    Json line;
+    line["stop"] = result.stop;
+    line["pc"] = RunReport::hexWord(result.pc, 2);
+    line["instructions"] = result.executed;
+    return jsonText::withLineSeparatorsEscaped(line.dump(-1, ' ', false, Json::error_handler_t::replace)) + '\n';
 }

@@ -18,6 +18,9 @@ public:
     void before(const Machine& machine) override;
     void after(const Machine& machine) override;
 
+    // The line that ends a trace: the stop, the pc it stopped at and the instructions that ran.
+    static std::string stopLine(const RunResult& result);
+
     // False once a line could not be written.
     bool written() const { return ok; }
 

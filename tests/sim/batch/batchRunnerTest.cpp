@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -80,6 +82,8 @@ const std::vector<Row> rows = {
      R"({"stop":"Halt","instructions":3,
          "registers":["0000","0001","0068","0000","0000","0000","0000","0000",)" + zeroRegisters + R"(]})",
      0},
+    // The OPER counter is the panel's, reset by the clear; what ran is counted beside it.
+    {"oper clear", "B105\n4013\n1211\n0000\n", {}, {}, R"({"stop":"Halt","instructions":1,"executed":3})", 0},
     {"no tape reader", "4109\n0000\n", {}, {},
      R"({"stop":"Halt","instructions":1,"console":["","","","","","","","",""]})", 0},
 };
@@ -288,7 +292,7 @@ TEST(BatchRunner, ATraceTellsEveryInstructionAndWhatItChanged)
     rig.write("t.vxh", "B105\nA120\nB21B\n9812\n0000\n");
     EXPECT_EQ(rig.run({"--trace", "t.vxh"}), 0);
     const std::vector<Json> lines = rig.objects();
-    ASSERT_EQ(lines.size(), 5u) << rig.out;
+    ASSERT_EQ(lines.size(), 6u) << rig.out;
     // Keys in the order of their names.
     const auto compact = [](const Json& object) { return object.dump(); };
     EXPECT_EQ(rig.lines()[0], R"({"count":1,"pc":"00","ir":"B105","description":"Load REG-1 with 5","registers":{"1":"0005"},"cells":{}})");
@@ -296,7 +300,59 @@ TEST(BatchRunner, ATraceTellsEveryInstructionAndWhatItChanged)
     EXPECT_EQ(lines[3]["description"], "Load REG-0 with contents of address 20 (REG-1 + REG-2)")
         << "an indexed form names the cell its registers point at before it runs";
     EXPECT_EQ(lines[4]["ir"], "0000");
+    EXPECT_EQ(rig.lines()[5], R"({"stop":"Halt","pc":"04","instructions":4})");
 }
+
+struct TraceEnd {
+    const char* name;
+    std::string program;
+    std::vector<std::string> options;
+    std::size_t lines; // every line, the stop line included
+    std::string last;
+    std::string firstDescription;
+};
+
+void PrintTo(const TraceEnd& end, std::ostream* os)
+{
+    *os << end.name;
+}
+
+class TraceEnding : public ::testing::TestWithParam<TraceEnd> {};
+
+// Whatever stops a trace, its last line says what and where; a word that is no instruction is
+// called so, and a run that never stops ends at a limit a terminal can take.
+TEST_P(TraceEnding, EndsWithTheStopAndThePc)
+{
+    const TraceEnd& end = GetParam();
+    BatchRig rig;
+    rig.write("t.vxh", end.program);
+    std::vector<std::string> arguments{"--trace"};
+    arguments.insert(arguments.end(), end.options.begin(), end.options.end());
+    arguments.push_back("t.vxh");
+    rig.run(arguments);
+    const std::vector<std::string> lines = rig.lines();
+    ASSERT_EQ(lines.size(), end.lines) << rig.err;
+    EXPECT_EQ(lines.back(), end.last);
+    EXPECT_EQ(rig.objects().front()["description"], end.firstDescription);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, TraceEnding,
+    ::testing::Values(
+        TraceEnd{"halt", "B105\n0000\n", {}, 3, R"({"stop":"Halt","pc":"01","instructions":1})", "Load REG-1 with 5"},
+        TraceEnd{"illegal_first_word", "0123\n0000\n", {}, 3, R"({"stop":"Halt","pc":"01","instructions":1})",
+                 "Illegal Instruction"},
+        TraceEnd{"illegal_next_word", "B105\n0123\n", {}, 2,
+                 R"({"stop":"Illegal Instruction","pc":"01","instructions":1})", "Load REG-1 with 5"},
+        TraceEnd{"default_limit", "B107\n5001\n", {}, 10001, R"({"stop":"limit","pc":"01","instructions":10000})",
+                 "Load REG-1 with 7"},
+        TraceEnd{"limit_given", "B107\n5001\n", {"--max-instructions", "20"}, 21,
+                 R"({"stop":"limit","pc":"01","instructions":20})", "Load REG-1 with 7"},
+        TraceEnd{"keypad_dry", "4101\n0000\n", {}, 2, R"({"stop":"No keypad input left","pc":"01","instructions":1})",
+                 "Waiting to read Oper KeyPad into REG-1"},
+        TraceEnd{"break", "B105\nB20A\n0000\n", {"--break", "2,000A"}, 3,
+                 R"({"stop":"Stopped on Break","pc":"02","instructions":2})", "Load REG-1 with 5"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BatchRunner, HelpListsTheModesAndTheirOptions)
 {
@@ -324,4 +380,77 @@ TEST(BatchRunner, ATraceShowsEachKeypadReadAsOneInstructionWithItsWord)
     EXPECT_EQ(registers(1), R"({"2":"0030"})");
     EXPECT_EQ(registers(2), R"({})") << "no word was left for the third read";
     EXPECT_EQ(lines[2]["pc"], "02");
+}
+
+// A file that is no regular file is never opened: a named pipe would wait for a writer and a
+// device might never end. Each gets its line saying what it is, and the others still run.
+TEST(BatchRunner, AFileThatIsNoRegularFileGetsALineSayingSoWithoutBlocking)
+{
+    BatchRig rig;
+    ASSERT_EQ(::mkfifo(rig.path("pipe.vxh").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(rig.path("pipe.vxs").c_str(), 0600), 0);
+    std::filesystem::create_directory(rig.dir.path / "folder.vxh");
+    rig.write("ok.vxh", "B105\n0000\n");
+    EXPECT_EQ(rig.run({"--batch", "pipe.vxh", "pipe.vxs", "folder.vxh", "/dev/zero", "ok.vxh"}), 1);
+    const std::vector<Json> lines = rig.objects();
+    ASSERT_EQ(lines.size(), 5u) << rig.out;
+    EXPECT_EQ(lines[0]["stop"], "pipe.vxh cannot be read: it is a named pipe, not a regular file");
+    EXPECT_EQ(lines[1]["stop"], "pipe.vxs cannot be read: it is a named pipe, not a regular file");
+    EXPECT_FALSE(lines[1].contains("assembler"));
+    EXPECT_EQ(lines[2]["stop"], "folder.vxh cannot be read: it is a folder, not a regular file");
+    EXPECT_EQ(lines[3]["stop"], "/dev/zero cannot be read: it is a device, not a regular file");
+    EXPECT_EQ(lines[4]["stop"], "Halt");
+}
+
+TEST(BatchRunner, ATapeThatIsNoRegularFileIsRefusedByTheNameTyped)
+{
+    BatchRig rig;
+    ASSERT_EQ(::mkfifo(rig.path("pipe.vx8").c_str(), 0600), 0);
+    rig.write("ok.vxh", "B105\n0000\n");
+    EXPECT_EQ(rig.run({"--batch", "--tape", "pipe.vx8", "ok.vxh"}), 2);
+    EXPECT_TRUE(rig.out.empty());
+    EXPECT_EQ(rig.err, "taviksim: cannot read the tape image pipe.vx8: it is a named pipe, not a regular file\n");
+}
+
+// A submission that is a symbolic link is refused with its own line, so a link to a system
+// file never has that file read and quoted back; --follow-links reads links as files.
+TEST(BatchRunner, ASymbolicLinkIsRefusedUnlessLinksAreFollowed)
+{
+    BatchRig rig;
+    rig.write("secret.txt", "root:hidden-word\n");
+    rig.write("real.vxh", "B105\n0000\n");
+    rig.write("tape.vx8", "-O--O.---\n");
+    std::filesystem::create_symlink(rig.path("secret.txt"), rig.path("sum.vxs"));
+    std::filesystem::create_symlink("real.vxh", rig.path("link.vxh"));
+    std::filesystem::create_symlink("tape.vx8", rig.path("link.vx8"));
+
+    EXPECT_EQ(rig.run({"--batch", "sum.vxs", "link.vxh", "real.vxh"}), 1);
+    const std::vector<Json> lines = rig.objects();
+    ASSERT_EQ(lines.size(), 3u) << rig.out;
+    EXPECT_EQ(lines[0]["stop"], "sum.vxs cannot be read: it is a symbolic link, read only with --follow-links");
+    EXPECT_EQ(lines[1]["stop"], "link.vxh cannot be read: it is a symbolic link, read only with --follow-links");
+    EXPECT_EQ(lines[2]["stop"], "Halt");
+    EXPECT_FALSE(contains(rig.out, "hidden-word"));
+
+    rig.out.clear();
+    EXPECT_EQ(rig.run({"--batch", "--tape", "link.vx8", "real.vxh"}), 2);
+    EXPECT_EQ(rig.err, "taviksim: cannot read the tape image link.vx8: it is a symbolic link, read only with "
+                       "--follow-links\n");
+
+    rig.out.clear();
+    EXPECT_EQ(rig.run({"--batch", "--follow-links", "--tape", "link.vx8", "link.vxh"}), 0);
+    EXPECT_EQ(rig.objects().at(0)["stop"], "Halt");
+}
+
+// A source is data: however long its lines, no message quotes more than 80 bytes of it.
+TEST(BatchRunner, AnAssemblerMessageQuotesNoMoreThanEightyBytesOfTheSource)
+{
+    BatchRig rig;
+    rig.write("long.vxs", "%c\n        frob " + std::string(5000, 'x') + "\n        hlt\n");
+    EXPECT_EQ(rig.run({"--batch", "long.vxs"}), 1);
+    const Json line = rig.objects().at(0);
+    ASSERT_FALSE(line["assembler"].empty()) << rig.out;
+    for (const Json& message : line["assembler"])
+        EXPECT_LE(message.get<std::string>().size(), 80u + std::string("…").size()) << message;
+    EXPECT_LT(rig.out.size(), 5000u);
 }

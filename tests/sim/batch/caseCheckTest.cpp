@@ -16,6 +16,7 @@ RunResult theRun()
     run.stop = "Halt";
     run.halted = true;
     run.instructions = 12;
+    run.executed = 12;
     run.registers[1] = 0x000C;
     run.memory[0x30] = 0x000C;
     run.memory[0x31] = 0x0001;
@@ -71,6 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
             {"REG-1 is 000C; expected 000D", "REG-F is 0000; expected 0001", "cell 31 is 0001; expected 0002"}},
         Row{"a_console_line", [](E& e) { e.console = {"->$0005", "->$0009", "x"}; },
             {R"(console line 2 is "->$0007"; expected "->$0009")"}},
+        Row{"a_console_line_and_the_count", [](E& e) { e.console = {"->$0005", "->$0009"}; },
+            {R"(console line 2 is "->$0007"; expected "->$0009"; the console has 3 lines; expected 2)"}},
         Row{"a_console_line_too_many", [](E& e) { e.console = {"->$0005", "->$0007"}; },
             {R"(the console has 3 lines; expected 2, the first extra one "$000C\t12\t\f")"}},
         Row{"a_console_line_too_few", [](E& e) { e.console = {"->$0005", "->$0007", "$000C\t12\t\f", ""}; },

@@ -86,4 +86,26 @@ TEST(BatchCommand, ResultsThatCannotBeWrittenAreToldWithAStatusOfTheirOwn)
     EXPECT_TRUE(sim.readAllStandardError().startsWith("taviksim: cannot write the results: No space left on device"));
 }
 
+// A file's line is out as soon as it is known, not when the class is done: a teacher watching
+// (or a run cut short) has every finished line, whole.
+TEST(BatchCommand, EachFilesLineIsOutAsSoonAsItIsKnown)
+{
+    QTemporaryDir dir;
+    writeFile(dir, QStringLiteral("quick.vxh"), "B107\n0000\n");
+    writeFile(dir, QStringLiteral("spin.vxh"), "B107\n5001\n");
+    writeFile(dir, QStringLiteral("cases.toml"), "[[case]]\nname = \"a\"\npoints = 1\nmax_instructions = 100000000000\n");
+    QProcess sim;
+    startIn(sim, dir,
+            {QStringLiteral("--grade"), QStringLiteral("cases.toml"), QStringLiteral("--jobs"), QStringLiteral("1"),
+             QStringLiteral("quick.vxh"), QStringLiteral("spin.vxh")});
+    QByteArray out;
+    while (!out.contains('\n') && sim.waitForReadyRead(20000))
+        out += sim.readAllStandardOutput();
+    EXPECT_EQ(sim.state(), QProcess::Running) << "spin.vxh runs for minutes";
+    EXPECT_TRUE(out.startsWith(R"({"file":"quick.vxh","points":1,)")) << out.constData();
+    EXPECT_TRUE(out.endsWith('\n'));
+    sim.kill();
+    sim.waitForFinished(60000);
+}
+
 } // namespace

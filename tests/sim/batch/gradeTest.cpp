@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -132,6 +134,26 @@ TEST(Grade, ARunThatNeverStopsIsToldByItsLimitAndAHexFileIsGradedAsItIs)
     EXPECT_EQ(c["failures"][0], "stopped on limit after 50 instructions; expected Halt");
 }
 
+// An Oper Clear resets the panel's counter, not what ran: an efficiency case cannot be won by
+// clearing at the end, and a run stopped at its limit says how far it got.
+TEST(Grade, InstructionsAreTheOnesThatRanWhateverClearedTheCounter)
+{
+    GradeRig rig;
+    rig.write("clears.vxh", "B105\n1211\n1211\n4013\n0000\n");
+    rig.write("spins.vxh", "4013\n5000\n");
+    rig.write("quick.toml", "[[case]]\nname = \"quick\"\npoints = 1\nmax_instructions = 30\n"
+                            "[case.expect]\nstop = \"Halt\"\nmax_instructions = 2\n");
+    EXPECT_EQ(rig.run({"--grade", "quick.toml", "clears.vxh", "spins.vxh"}), 0);
+    const std::vector<Json> lines = rig.objects();
+    ASSERT_EQ(lines.size(), 2u) << rig.out;
+    const Json clears = lines[0]["cases"][0];
+    EXPECT_EQ(clears["instructions"], 4);
+    EXPECT_EQ(clears["failures"], Json::array({"took 4 instructions; expected at most 2"}));
+    const Json spins = lines[1]["cases"][0];
+    EXPECT_EQ(spins["instructions"], 30);
+    EXPECT_EQ(spins["failures"][0], "stopped on limit after 30 instructions; expected Halt");
+}
+
 TEST(Grade, ACaseSetsRegistersMemoryAndSwitchesAndReadsATapeBesideItsFile)
 {
     GradeRig rig;
@@ -155,6 +177,38 @@ memory = { 20 = ["0012", "0042"] }
     EXPECT_EQ(rig.run({"--grade", "lab/set.toml", "sum.vxh"}), 0);
     const Json line = rig.objects().at(0);
     EXPECT_EQ(line["points"], 2) << rig.out;
+}
+
+// A student's file that is missing or no regular file is told as such, never as a source
+// that does not assemble; a tape that is a pipe is refused by the name the case file gives.
+TEST(Grade, AFileThatCannotBeReadIsToldSoAndAPipeTapeIsRefused)
+{
+    GradeRig rig;
+    ASSERT_EQ(::mkfifo(rig.path("pipe.vxh").c_str(), 0600), 0);
+    EXPECT_EQ(rig.run({"--grade", "cases.toml", "pipe.vxh", "gone.vxs", "lab.vxs"}), 0);
+    const std::vector<Json> lines = rig.objects();
+    ASSERT_EQ(lines.size(), 3u) << rig.out;
+    EXPECT_EQ(lines[0]["cases"][0]["failures"],
+              Json::array({"pipe.vxh cannot be read: it is a named pipe, not a regular file"}));
+    EXPECT_EQ(lines[1]["cases"][0]["failures"], Json::array({"gone.vxs cannot be read: No such file or directory"}));
+    EXPECT_FALSE(lines[1].contains("assembler"));
+    EXPECT_EQ(lines[2]["points"], 8);
+
+    ASSERT_EQ(::mkfifo(rig.path("pipe.vx8").c_str(), 0600), 0);
+    rig.write("tape.toml", "[[case]]\nname = \"a\"\npoints = 1\ntape = \"pipe.vx8\"\n");
+    rig.out.clear();
+    EXPECT_EQ(rig.run({"--grade", "tape.toml", "lab.vxs"}), 2);
+    EXPECT_TRUE(rig.out.empty());
+    EXPECT_EQ(rig.err, "taviksim: tape.toml: case \"a\": cannot read the tape image pipe.vx8: it is a named pipe, "
+                       "not a regular file\n");
+}
+
+std::string repeated(const std::string& part, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += part;
+    return text;
 }
 
 struct BadCases {
@@ -185,7 +239,109 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCases{"syntax", "[[case]\nname = \"a\"\n", "bad.toml:1:"},
                       BadCases{"missing_tape", "[[case]]\nname = \"a\"\npoints = 1\ntape = \"none.vx8\"\n",
                                "bad.toml: case \"a\": cannot read the tape image"},
-                      BadCases{"no_cases", "title = \"empty\"\n", "bad.toml:"}),
+                      BadCases{"no_cases", "title = \"empty\"\n", "bad.toml:"},
+                      // Bounds checked before the TOML library reads a part: its stack would
+                      // overflow on a key of tens of thousands of parts.
+                      BadCases{"dotted_key_of_40000_parts", "a" + repeated(".a", 40000) + " = 1\n",
+                               "bad.toml:1:128: keys or values nest deeper than 64 levels"},
+                      BadCases{"deep_table_header", "[[case]]\n[" + repeated("b.", 70) + "b]\n",
+                               "bad.toml:2:129: keys or values nest deeper than 64 levels"},
+                      BadCases{"deep_brackets", "x = " + repeated("[", 100) + repeated("]", 100) + "\n",
+                               "bad.toml:1:69: keys or values nest deeper than 64 levels"},
+                      BadCases{"dots_in_strings_and_comments_count_for_nothing",
+                               "title = \"" + repeated(".", 100) + "\" # " + repeated(".", 100) + "\n",
+                               "bad.toml:1:1: the case file has no case"},
+                      BadCases{"a_stop_no_run_gives", "[[case]]\nname = \"a\"\npoints = 1\n[case.expect]\nstop = \"halt\"\n",
+                               "bad.toml:5:8: stop \"halt\" is none of"},
+                      BadCases{"a_loader_message_as_stop",
+                               "[[case]]\nname = \"a\"\npoints = 1\n[case.expect]\nstop = \"Corrupt File\"\n",
+                               "bad.toml:5:8: stop \"Corrupt File\" is none of"},
+                      BadCases{"a_note_below_0",
+                               "[[case]]\nname = \"a\"\npoints = 1\n[case.expect]\nnotes = [[-1, 250]]\n",
+                               "bad.toml:5:11: a note number must be a whole number from 0 to 127"},
+                      BadCases{"a_note_above_127",
+                               "[[case]]\nname = \"a\"\npoints = 1\n[case.expect]\nnotes = [[128, 250]]\n",
+                               "bad.toml:5:11: a note number must be a whole number from 0 to 127"},
+                      BadCases{"a_case_named_like_a_column", "[[case]]\nname = \"total\"\npoints = 1\n",
+                               "bad.toml:2:8: a case cannot be named \"total\": the class table has a column"},
+                      BadCases{"over_a_mebibyte", "title = \"" + repeated("x", 1 << 20) + "\"\n",
+                               "bad.toml: the case file is larger than 1 MiB"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A student's file name is data in the class table: never a formula a spreadsheet would run,
+// never a control character that breaks a row.
+TEST(Grade, TheClassTableKeepsEveryNameText)
+{
+    GradeRig rig;
+    const std::vector<std::string> names = {"+1+2.vxh", "@SUM(A1).vxh", "=HYPERLINK(\"x\").vxh", "-1.vxh",
+                                            "\tt.vxh", "a\nb\x01.vxh", "plain.vxh"};
+    std::vector<std::string> arguments{"--grade", "cases.toml", "--csv", "class.csv", "--"};
+    for (const std::string& name : names) {
+        rig.write(name, "0000\n");
+        arguments.push_back(name);
+    }
+    ASSERT_EQ(rig.run(arguments), 0) << rig.err;
+    std::ifstream table(rig.path("class.csv"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(table), {}),
+              "file,small,wraps,total\n"
+              "'+1+2.vxh,0,0,0\n"
+              "'@SUM(A1).vxh,0,0,0\n"
+              "\"'=HYPERLINK(\"\"x\"\").vxh\",0,0,0\n"
+              "'-1.vxh,0,0,0\n"
+              "'\\tt.vxh,0,0,0\n"
+              "a\\nb\\u0001.vxh,0,0,0\n"
+              "plain.vxh,0,0,0\n");
+}
+
+TEST(Grade, ASymbolicLinkIsRefusedInEveryCaseUnlessLinksAreFollowed)
+{
+    GradeRig rig;
+    std::filesystem::create_symlink("lab.vxs", rig.path("link.vxs"));
+    EXPECT_EQ(rig.run({"--grade", "cases.toml", "link.vxs"}), 0);
+    for (const Json& c : rig.objects().at(0)["cases"])
+        EXPECT_EQ(c["failures"], Json::array({"link.vxs cannot be read: it is a symbolic link, read only with "
+                                              "--follow-links"}));
+    rig.out.clear();
+    EXPECT_EQ(rig.run({"--grade", "cases.toml", "--follow-links", "link.vxs"}), 0);
+    EXPECT_EQ(rig.objects().at(0)["points"], 8);
+}
+
+struct TableClash {
+    const char* name;
+    const char* csv;
+    const char* complaint;
+};
+
+void PrintTo(const TableClash& clash, std::ostream* os)
+{
+    *os << clash.name;
+}
+
+class TableThatCannotBe : public ::testing::TestWithParam<TableClash> {};
+
+// The class table would write over an input or could never be written: refused before any
+// file runs, with every input as it was.
+TEST_P(TableThatCannotBe, IsRefusedBeforeAnythingRuns)
+{
+    GradeRig rig;
+    std::filesystem::create_directory(rig.dir.path / "folder");
+    EXPECT_EQ(rig.run({"--grade", "cases.toml", "--csv", GetParam().csv, "lab.vxs", "twice.vxs"}), 2);
+    EXPECT_TRUE(rig.out.empty()) << rig.out;
+    EXPECT_TRUE(rig.err.starts_with(std::string("taviksim: ") + GetParam().complaint)) << rig.err;
+    std::ifstream in(rig.path("cases.toml"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), cases);
+    std::ifstream source(rig.path("twice.vxs"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(source), {}), doubling);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, TableThatCannotBe,
+    ::testing::Values(TableClash{"case_file", "cases.toml", "--csv cases.toml is the case file cases.toml"},
+                      TableClash{"case_file_spelt_otherwise", "./folder/../cases.toml",
+                                 "--csv ./folder/../cases.toml is the case file cases.toml"},
+                      TableClash{"a_students_file", "twice.vxs", "--csv twice.vxs is the file twice.vxs"},
+                      TableClash{"a_folder", "folder", "cannot write the class table folder"},
+                      TableClash{"in_no_folder", "none/class.csv", "cannot write the class table none/class.csv"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Grade, AMissingCaseFileIsNamed)

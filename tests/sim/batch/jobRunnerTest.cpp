@@ -5,7 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -100,6 +107,63 @@ TEST(JobRunner, OutputThatCannotBeWrittenStopsTheRun)
     const auto deliver = [&](std::size_t, const JobRunner::Result&) { return ++delivered < 3; };
     EXPECT_FALSE(JobRunner(2).run(50, line, crashed, deliver));
     EXPECT_EQ(delivered, 3u) << "nothing is handed on once a write has failed";
+}
+
+} // namespace
+
+namespace {
+
+// Whether process `pid` has ended: gone, or a zombie nobody has reaped yet.
+bool ended(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    if (!std::getline(stat, text))
+        return true;
+    const std::size_t close = text.rfind(')');
+    return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'Z';
+}
+
+// A runner killed outright (SIGKILL: no handler of its own can run) takes its worker with it,
+// so a case that would run for hours does not outlive the grading.
+TEST(JobRunner, TheWorkerEndsWhenItsParentIsKilled)
+{
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const pid_t runner = ::fork();
+    ASSERT_GE(runner, 0);
+    if (runner == 0) {
+        ::close(ends[0]);
+        const auto job = [&](std::size_t) {
+            const std::string pid = std::to_string(::getpid()) + "\n";
+            (void)!::write(ends[1], pid.data(), pid.size());
+            for (;;)
+                ::pause();
+            return JobRunner::Result{};
+        };
+        JobRunner(1).run(
+            1, job, [](std::size_t, const std::string&) { return JobRunner::Result{}; },
+            [](std::size_t, const JobRunner::Result&) { return true; });
+        ::_exit(0);
+    }
+    ::close(ends[1]);
+    std::string text;
+    char c = 0;
+    while (::read(ends[0], &c, 1) == 1 && c != '\n')
+        text += c;
+    ::close(ends[0]);
+    ASSERT_FALSE(text.empty()) << "the worker never started its job";
+    const pid_t worker = static_cast<pid_t>(std::stol(text));
+    ASSERT_FALSE(ended(worker));
+
+    ::kill(runner, SIGKILL);
+    ::waitpid(runner, nullptr, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!ended(worker) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(ended(worker)) << "worker " << worker << " outlived its parent";
+    if (!ended(worker))
+        ::kill(worker, SIGKILL);
 }
 
 } // namespace
