@@ -201,6 +201,7 @@ QRegion CanvasPainter::paintChanges(DisplayList& changing, qreal newRatio)
         picture = QImage((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
         texts.clear();
         glyphs.clear();
+        enlarged.clear();
     }
     QRegion painted;
     if (!afresh && changes.areas.empty())
@@ -404,9 +405,30 @@ std::optional<CanvasPainter::TextPicture> CanvasPainter::composed(const CanvasIt
 void CanvasPainter::paintItem(QPainter& painter, const CanvasItem& item)
 {
     switch (item.kind) {
-    case CanvasItem::Kind::Picture:
+    case CanvasItem::Kind::Picture: {
+        // At a whole ratio above 1, a picture on whole device pixels is copied from a copy of it
+        // enlarged once, pixel by pixel as the painter would enlarge it each time.
+        const QPointF device(item.x * ratio, item.y * ratio);
+        if (ratio > 1 && ratio == std::floor(ratio) && device == QPointF(std::floor(device.x()), std::floor(device.y()))) {
+            auto found = enlarged.find(item.image);
+            if (found == enlarged.end()) {
+                const QPixmap& pixmap = measure.pixmap(item.image);
+                const QSize size = (pixmap.deviceIndependentSize() * ratio).toSize();
+                QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+                if (image.size() != size)
+                    image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+                image.setDevicePixelRatio(1);
+                found = enlarged.emplace(item.image, std::move(image)).first;
+            }
+            const QTransform world = painter.worldTransform();
+            painter.setWorldTransform(QTransform());
+            painter.drawImage(device.toPoint(), found->second);
+            painter.setWorldTransform(world);
+            break;
+        }
         painter.drawPixmap(QPointF(item.x, item.y), measure.pixmap(item.image));
         break;
+    }
     case CanvasItem::Kind::Fill:
         painter.fillRect(QRectF(item.x, item.y, item.w, item.h), measure.colour(item.colour));
         break;

@@ -85,6 +85,7 @@ private:
     QImage picture;
     qreal ratio = 1;
     std::unordered_map<std::string, TextPicture> texts, glyphs;
+    std::unordered_map<std::string, QImage> enlarged; // pictures at a whole ratio, by name
     const bool textPictures;
     // Which items reach into each cell of a grid over the canvas, for the places they had then.
     static constexpr int cellWidth = 64;

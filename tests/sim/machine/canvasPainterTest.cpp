@@ -192,6 +192,41 @@ INSTANTIATE_TEST_SUITE_P(Ratios, TextsAsDrawn,
                                            RatioCase{"two", 2.0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class PicturesAsDrawn : public ::testing::TestWithParam<RatioCase> {};
+
+// A picture has the pixels Qt's painter gives it at that ratio, at whole and half pixels.
+TEST_P(PicturesAsDrawn, AtAnyRatioAndPlace)
+{
+    const qreal ratio = GetParam().ratio;
+    PainterRig rig;
+    const PanelMeasure& measure = rig.measure;
+    DisplayList list(120, 40, "Black");
+    const struct {
+        const char* image;
+        double x, y;
+    } pictures[] = {{"lampOn0", 10, 10}, {"lampOff0", 26, 10}, {"lampOn1", 41.5, 10.5}, {"lampOn0", 100, 20}};
+    for (const auto& p : pictures) {
+        const QSizeF size = measure.pixmap(p.image).deviceIndependentSize();
+        list.add(CanvasItem::picture(p.image, p.x, p.y, size.width(), size.height()));
+    }
+    CanvasPainter painter(list, measure);
+    painter.paintChanges(list, ratio);
+
+    QImage drawn((QSizeF(120, 40) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    drawn.setDevicePixelRatio(ratio);
+    drawn.fill(Qt::black);
+    QPainter direct(&drawn);
+    for (const auto& p : pictures)
+        direct.drawPixmap(QPointF(p.x, p.y), measure.pixmap(p.image));
+    direct.end();
+    EXPECT_EQ(painter.image(), drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, PicturesAsDrawn,
+                         ::testing::Values(RatioCase{"one", 1.0}, RatioCase{"oneAndAHalf", 1.5},
+                                           RatioCase{"two", 2.0}, RatioCase{"three", 3.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(CanvasPainter, PaintsOnlyWhereSomethingChanged)
 {
     PainterRig rig;
