@@ -58,10 +58,34 @@ const QFont& PanelMeasure::font(int points) const
     return found->second;
 }
 
+std::optional<qreal> PanelMeasure::monospacedAdvance(int points, const std::string& text) const
+{
+    if (text.size() < 2)
+        return std::nullopt;
+    for (const char c : text)
+        if (c < 0x20 || c > 0x7E)
+            return std::nullopt;
+    auto found = advances.find(points);
+    if (found == advances.end()) {
+        // Checked once a size: the advance of one digit, sixteen times, is the width of sixteen.
+        std::optional<qreal> advance;
+        if (QFontInfo(font(points)).fixedPitch()) {
+            const qreal one = layout(points, "0").lineAt(0).naturalTextWidth();
+            const qreal sixteen = layout(points, "0123456789ABCDEF").lineAt(0).naturalTextWidth();
+            if (one > 0 && sixteen == 16 * one)
+                advance = one;
+        }
+        found = advances.emplace(points, advance).first;
+    }
+    return found->second;
+}
+
 CanvasMeasure::Size PanelMeasure::text(int points, const std::string& text) const
 {
     if (text.empty())
         return {};
+    if (const std::optional<qreal> advance = monospacedAdvance(points, text))
+        return {*advance * double(text.size()), this->text(points, "0").height};
     const std::string key = std::to_string(points) + ':' + text;
     if (const auto found = measured.find(key); found != measured.end())
         return found->second;
@@ -79,6 +103,17 @@ CanvasMeasure::Size PanelMeasure::text(int points, const std::string& text) cons
 // The glyphs' outlines from the text's baseline, which the layout puts at its line's ascent.
 CanvasBox PanelMeasure::ink(int points, const std::string& text) const
 {
+    if (const std::optional<qreal> advance = monospacedAdvance(points, text)) {
+        CanvasBox glyphs;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == ' ')
+                continue;
+            CanvasBox one = ink(points, std::string(1, text[i]));
+            one.x += *advance * double(i);
+            glyphs = glyphs.united(one);
+        }
+        return glyphs;
+    }
     const std::string key = std::to_string(points) + ':' + text;
     if (const auto found = inks.find(key); found != inks.end())
         return found->second;
@@ -165,6 +200,8 @@ QRegion CanvasPainter::paintChanges(DisplayList& changing, qreal newRatio)
         // The backing stores' own format: the window copies the picture without converting it.
         picture = QImage((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
         texts.clear();
+        glyphs.clear();
+        enlarged.clear();
     }
     QRegion painted;
     if (!afresh && changes.areas.empty())
@@ -290,14 +327,27 @@ const CanvasPainter::TextPicture& CanvasPainter::textPicture(const CanvasItem& i
     key += item.colour;
     key += ':';
     key += item.text;
-    auto found = texts.find(key);
-    if (found != texts.end())
+    // One character's pictures, the pieces words are put together from, are kept apart from the
+    // words': a run's many words would push them out.
+    auto& table = item.text.size() == 1 ? glyphs : texts;
+    auto found = table.find(key);
+    if (found != table.end())
         return found->second;
-    if (texts.size() > 512) // a run stores many words: keep the table small
-        texts.clear();
     constexpr int margin = 3; // for the glyphs' edges beyond the laid-out box
     const QSize size(static_cast<int>(std::ceil(item.w * ratio + within.x())) + 2 * margin,
                      static_cast<int>(std::ceil(item.h * ratio + within.y())) + 2 * margin);
+    // A new word of a run is put together from its digits where that is exact: laying out and
+    // drawing it afresh is the dearest thing a tick does.
+    if (const std::optional<qreal> advance = measure.monospacedAdvance(item.points, item.text))
+        if (std::optional<TextPicture> put = composed(item, device, size, margin, *advance)) {
+            if (texts.size() > 512)
+                texts.clear();
+            return texts.emplace(std::move(key), std::move(*put)).first->second;
+        }
+    if (texts.size() > 512) // a run stores many words: keep the table small
+        texts.clear();
+    if (glyphs.size() > 4096)
+        glyphs.clear();
     TextPicture made{QImage(size, QImage::Format_ARGB32_Premultiplied), QPoint(-margin, -margin)};
     made.image.fill(Qt::transparent);
     QPainter painter(&made.image);
@@ -306,15 +356,79 @@ const CanvasPainter::TextPicture& CanvasPainter::textPicture(const CanvasItem& i
     painter.setPen(QPen(measure.colour(item.colour)));
     measure.layout(item.points, item.text).draw(&painter, QPointF(0, 0));
     painter.end();
-    return texts.emplace(std::move(key), std::move(made)).first->second;
+    return table.emplace(std::move(key), std::move(made)).first->second;
+}
+
+std::optional<CanvasPainter::TextPicture> CanvasPainter::composed(const CanvasItem& item, QPointF device, QSize size,
+                                                                  int margin, qreal advance)
+{
+    const QPoint whole(static_cast<int>(std::floor(device.x())), static_cast<int>(std::floor(device.y())));
+    TextPicture made{QImage(size, QImage::Format_ARGB32_Premultiplied), QPoint(-margin, -margin)};
+    made.image.fill(Qt::transparent);
+    const QPoint origin = whole + made.offset; // the picture's corner in device pixels
+    auto* const bits = reinterpret_cast<QRgb*>(made.image.bits());
+    const qsizetype stride = made.image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    const int width = made.image.width(), height = made.image.height();
+    for (std::size_t i = 0; i < item.text.size(); ++i) {
+        if (item.text[i] == ' ')
+            continue;
+        CanvasItem one = item;
+        one.text = std::string(1, item.text[i]);
+        one.x = item.x + advance * double(i);
+        measure.fit(one);
+        const QPointF at(one.x * ratio, one.y * ratio);
+        const TextPicture glyph = textPicture(one, at); // a copy: the table may change meanwhile
+        const QPoint place = QPoint(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())))
+                             + glyph.offset - origin;
+        const auto* const glyphBits = reinterpret_cast<const QRgb*>(glyph.image.constBits());
+        const qsizetype glyphStride = glyph.image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+        const int glyphWidth = glyph.image.width(), glyphHeight = glyph.image.height();
+        for (int y = 0; y < glyphHeight; ++y) {
+            const QRgb* from = glyphBits + y * glyphStride;
+            const int ty = place.y() + y;
+            for (int x = 0; x < glyphWidth; ++x) {
+                if (from[x] == 0)
+                    continue;
+                const int tx = place.x() + x;
+                if (tx < 0 || ty < 0 || tx >= width || ty >= height)
+                    return std::nullopt;
+                QRgb& to = bits[ty * stride + tx];
+                if (to != 0)
+                    return std::nullopt; // two glyphs share this pixel
+                to = from[x];
+            }
+        }
+    }
+    return made;
 }
 
 void CanvasPainter::paintItem(QPainter& painter, const CanvasItem& item)
 {
     switch (item.kind) {
-    case CanvasItem::Kind::Picture:
+    case CanvasItem::Kind::Picture: {
+        // At a whole ratio above 1, a picture on whole device pixels is copied from a copy of it
+        // enlarged once, pixel by pixel as the painter would enlarge it each time.
+        const QPointF device(item.x * ratio, item.y * ratio);
+        if (ratio > 1 && ratio == std::floor(ratio) && device == QPointF(std::floor(device.x()), std::floor(device.y()))) {
+            auto found = enlarged.find(item.image);
+            if (found == enlarged.end()) {
+                const QPixmap& pixmap = measure.pixmap(item.image);
+                const QSize size = (pixmap.deviceIndependentSize() * ratio).toSize();
+                QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+                if (image.size() != size)
+                    image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+                image.setDevicePixelRatio(1);
+                found = enlarged.emplace(item.image, std::move(image)).first;
+            }
+            const QTransform world = painter.worldTransform();
+            painter.setWorldTransform(QTransform());
+            painter.drawImage(device.toPoint(), found->second);
+            painter.setWorldTransform(world);
+            break;
+        }
         painter.drawPixmap(QPointF(item.x, item.y), measure.pixmap(item.image));
         break;
+    }
     case CanvasItem::Kind::Fill:
         painter.fillRect(QRectF(item.x, item.y, item.w, item.h), measure.colour(item.colour));
         break;

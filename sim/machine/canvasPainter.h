@@ -11,6 +11,7 @@
 #include <functional>
 #include <array>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -31,6 +32,9 @@ public:
     // The text laid out once, as it is painted, and the colour of a name, looked up once.
     const QTextLayout& layout(int points, const std::string& text) const;
     const QColor& colour(const std::string& name) const;
+    // For a text of two or more plain ASCII characters in a fixed-pitch font, the advance that
+    // stands its glyphs apart; such a text is measured from its characters without laying it out.
+    std::optional<qreal> monospacedAdvance(int points, const std::string& text) const;
     // The picture of that name; a blank one for a name the panels do not have.
     const QPixmap& pixmap(const std::string& name) const;
 
@@ -39,6 +43,7 @@ private:
     mutable std::map<int, QFont> fonts;
     mutable std::unordered_map<std::string, Size> measured; // texts by size and content
     mutable std::unordered_map<std::string, CanvasBox> inks;
+    mutable std::map<int, std::optional<qreal>> advances; // by font size; none: not fixed-pitch
     mutable std::unordered_map<std::string, std::unique_ptr<QTextLayout>> layouts;
     mutable std::unordered_map<std::string, QColor> colours;
 };
@@ -71,12 +76,16 @@ private:
         QPoint offset; // from the text's device pixel to the picture's corner
     };
     const TextPicture& textPicture(const CanvasItem& item, QPointF device);
+    // The picture put together from its characters' pictures, where no two of them share a
+    // pixel (then it is the picture of the text drawn whole); nothing where two do.
+    std::optional<TextPicture> composed(const CanvasItem& item, QPointF device, QSize size, int margin, qreal advance);
 
     const DisplayList& list;
     const PanelMeasure& measure;
     QImage picture;
     qreal ratio = 1;
-    std::unordered_map<std::string, TextPicture> texts;
+    std::unordered_map<std::string, TextPicture> texts, glyphs;
+    std::unordered_map<std::string, QImage> enlarged; // pictures at a whole ratio, by name
     const bool textPictures;
     // Which items reach into each cell of a grid over the canvas, for the places they had then.
     static constexpr int cellWidth = 64;

@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,96 @@ TEST(CanvasPainter, PaintsTextsAtTheScreensResolutionNotAnEnlargedPicture)
     const QColor grey40 = picture.pixelColor(int(rule.x) * 2, int(rule.y + 5) * 2);
     EXPECT_EQ(grey40, QColor(102, 102, 102));
 }
+
+class TextsAsDrawn : public ::testing::TestWithParam<RatioCase> {};
+
+// However a text reaches the picture -- drawn, copied from a picture of it, or put together from
+// its characters' pictures -- it has the pixels of the text drawn there with Qt's own layout.
+TEST_P(TextsAsDrawn, AtAnyRatioAndPlace)
+{
+    const qreal ratio = GetParam().ratio;
+    const PanelImages images = PanelImages::blank();
+    const PanelMeasure measure(images);
+    for (const char* background : {"Black", "midnightblue"}) {
+        DisplayList list(200, 60, background);
+        const struct {
+            const char* text;
+            int points;
+            const char* colour;
+            double x, y;
+        } texts[] = {{"B105", 10, "limegreen", 35, 5},        {"0000", 10, "pink", 75.5, 5},
+                     {"Hex:FFFE  Dec:-2", 8, "grey70", 3.25, 25}, {"7", 8, "grey40", 150.5, 25.5},
+                     {"WWWW", 10, "white", 120, 40},           {"$0041   65      A", 10, "white", 2, 40}};
+        for (const auto& t : texts) {
+            CanvasItem item = CanvasItem::label(t.text, t.points, t.colour, t.x, t.y, 0, 0);
+            measure.fit(item);
+            list.add(item);
+        }
+        CanvasPainter painter(list, measure);
+        painter.paintChanges(list, ratio);
+        for (int again = 0; again < 2; ++again) { // the second time from the pictures
+            list.setColour(0, list[0].colour == "limegreen" ? "yellow" : "limegreen");
+            list.setColour(0, "limegreen");
+            painter.paintChanges(list, ratio);
+        }
+
+        QImage drawn((QSizeF(200, 60) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        drawn.setDevicePixelRatio(ratio);
+        drawn.fill(measure.colour(background));
+        QPainter direct(&drawn);
+        for (const auto& t : texts) {
+            QTextLayout layout(QString::fromLatin1(t.text), measure.font(t.points));
+            layout.beginLayout();
+            while (layout.createLine().isValid())
+                ;
+            layout.endLayout();
+            direct.setPen(QPen(measure.colour(t.colour)));
+            layout.draw(&direct, QPointF(t.x, t.y));
+        }
+        direct.end();
+        EXPECT_EQ(painter.image(), drawn) << "on " << background;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, TextsAsDrawn,
+                         ::testing::Values(RatioCase{"one", 1.0}, RatioCase{"oneAndAHalf", 1.5},
+                                           RatioCase{"two", 2.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class PicturesAsDrawn : public ::testing::TestWithParam<RatioCase> {};
+
+// A picture has the pixels Qt's painter gives it at that ratio, at whole and half pixels.
+TEST_P(PicturesAsDrawn, AtAnyRatioAndPlace)
+{
+    const qreal ratio = GetParam().ratio;
+    PainterRig rig;
+    const PanelMeasure& measure = rig.measure;
+    DisplayList list(120, 40, "Black");
+    const struct {
+        const char* image;
+        double x, y;
+    } pictures[] = {{"lampOn0", 10, 10}, {"lampOff0", 26, 10}, {"lampOn1", 41.5, 10.5}, {"lampOn0", 100, 20}};
+    for (const auto& p : pictures) {
+        const QSizeF size = measure.pixmap(p.image).deviceIndependentSize();
+        list.add(CanvasItem::picture(p.image, p.x, p.y, size.width(), size.height()));
+    }
+    CanvasPainter painter(list, measure);
+    painter.paintChanges(list, ratio);
+
+    QImage drawn((QSizeF(120, 40) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    drawn.setDevicePixelRatio(ratio);
+    drawn.fill(Qt::black);
+    QPainter direct(&drawn);
+    for (const auto& p : pictures)
+        direct.drawPixmap(QPointF(p.x, p.y), measure.pixmap(p.image));
+    direct.end();
+    EXPECT_EQ(painter.image(), drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, PicturesAsDrawn,
+                         ::testing::Values(RatioCase{"one", 1.0}, RatioCase{"oneAndAHalf", 1.5},
+                                           RatioCase{"two", 2.0}, RatioCase{"three", 3.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CanvasPainter, PaintsOnlyWhereSomethingChanged)
 {
