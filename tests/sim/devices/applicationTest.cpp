@@ -73,12 +73,15 @@ protected:
     {
         flickDown(panel().runStepKey());
         const auto halted = [this] { return panel().runStepKey().state == key::middle && !machine().running(); };
-        // Only a tick that ran counts against the bound: on a loaded machine many passes of
-        // the loop may find the next tick not yet due, the reader's answer still on its way.
+        // The timer's own tick is called off before the test runs it: a reader exchange serves
+        // the reader in this process by running events, and a timer left pending would fire in
+        // there and run a second tick inside the first (reading a tape byte twice). Only a tick
+        // that ran counts against the bound.
         const QDeadlineTimer deadline(std::chrono::seconds(60));
         for (int ticks = 0; ticks < maxTicks && machine().running() && !deadline.hasExpired();) {
             QCoreApplication::processEvents();
             if (sim().tickPending()) {
+                sim().cancelTick();
                 machine().run();
                 ++ticks;
             }
