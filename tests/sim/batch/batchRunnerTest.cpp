@@ -183,7 +183,7 @@ TEST(BatchRunner, CorruptFileAmongGoodOnesIsReportedAndTheOthersStillRun)
     EXPECT_EQ(field(1, "file"), "bad.vxh");
     EXPECT_EQ(field(1, "stop"), "Corrupt File");
     EXPECT_EQ(field(1, "instructions"), 0);
-    EXPECT_EQ(field(2, "stop"), "Filename missing.vxh not found");
+    EXPECT_EQ(field(2, "stop"), "missing.vxh cannot be read: No such file or directory");
     EXPECT_EQ(field(3, "stop"), "Halt");
     // Each program has a machine of its own: the second good one sees nothing of the first.
     EXPECT_EQ(field(3, "registers")[1], "0002");
