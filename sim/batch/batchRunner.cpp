@@ -5,6 +5,7 @@
 #include "batch/gradeCases.h"
 #include "batch/jobRunner.h"
 #include "batch/preparedProgram.h"
+#include "batch/programShelf.h"
 #include "batch/runReport.h"
 #include "batch/traceWatcher.h"
 
@@ -218,9 +219,10 @@ int BatchRunner::runGrade(const BatchOptions& options)
     std::string table = FileGrade::csvHeader(*cases);
     const std::size_t perFile = cases->cases.size();
     FileGrade grade;
+    ProgramShelf programs(options.files, perFile, workingDir, options.followLinks);
     const auto job = [&](std::size_t k) {
-        const FileGrade::Outcome outcome =
-            FileGrade::runCase(*cases, tapes, options.files[k / perFile], workingDir, k % perFile, options.followLinks);
+        const std::shared_ptr<const PreparedProgram> program = programs.take(k / perFile);
+        const FileGrade::Outcome outcome = FileGrade::runCase(*cases, tapes, *program, workingDir, k % perFile);
         return JobRunner::Result{outcome.serialized(), allHalted, {}};
     };
     const auto crashed = [&](std::size_t k, const std::string& why) {

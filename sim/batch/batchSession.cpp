@@ -169,6 +169,11 @@ RunResult BatchSession::run(const std::string& path, StepWatcher* watcher)
         result.stop = keypadStop;
     else if (machine.running())
         result.stop = limitStop;
+    else if (machine.ir() == 0 && !machine.stoponbreak())
+        // A halt describes no word when it is the run's first: the message line still holds
+        // what the load said ("Store full or file error" after a load that fills memory), so a
+        // halt is told by the halt word standing in the instruction register, not by the line.
+        result.stop = haltStop;
     result.halted = !machine.running() && !feed.starved() && result.stop == "Halt";
     return result;
 }

@@ -58,6 +58,7 @@ public:
     static constexpr double secondsPerTick = Machine::fullSpeed / 1000.0;
     static constexpr const char* limitStop = "limit";
     static constexpr const char* keypadStop = "No keypad input left";
+    static constexpr const char* haltStop = "Halt";
 
     static constexpr const char* longerWarning =
         "the program is longer than memory: only its first 256 words were loaded";

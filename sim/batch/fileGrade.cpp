@@ -78,14 +78,12 @@ std::string csvField(const std::string& text)
 
 } // namespace
 
-FileGrade::Outcome FileGrade::runCase(const GradeCases& cases, const Tapes& tapes, const std::string& file,
-                                      const std::filesystem::path& workingDir, std::size_t index,
-                                      bool followLinks)
+FileGrade::Outcome FileGrade::runCase(const GradeCases& cases, const Tapes& tapes, const PreparedProgram& program,
+                                      const std::filesystem::path& workingDir, std::size_t index)
 {
     const GradeCase& c = cases.cases[index];
     Outcome outcome;
     outcome.result.name = c.name;
-    const PreparedProgram program(file, workingDir, followLinks);
     if (program.unreadable()) {
         outcome.result.stop = *program.unreadable();
         outcome.result.failures.push_back(*program.unreadable());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batch/gradeCases.h"
+#include "batch/preparedProgram.h"
 
 #include "tape_image.h"
 
@@ -44,9 +45,10 @@ struct FileGrade {
         static Outcome parse(const std::string& text);
     };
 
-    // Case `index` of `cases` run on a fresh machine, the file assembled first if a source.
-    static Outcome runCase(const GradeCases& cases, const Tapes& tapes, const std::string& file,
-                           const std::filesystem::path& workingDir, std::size_t index, bool followLinks = true);
+    // Case `index` of `cases` run on a fresh machine with `program`, prepared once for all
+    // the file's cases.
+    static Outcome runCase(const GradeCases& cases, const Tapes& tapes, const PreparedProgram& program,
+                           const std::filesystem::path& workingDir, std::size_t index);
     // The outcome of a case whose run brought its runner down.
     static Outcome crashed(const GradeCase& gradeCase, const std::string& why);
 

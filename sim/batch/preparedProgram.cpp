@@ -95,15 +95,16 @@ PreparedProgram::PreparedProgram(const std::string& file, const fs::path& workin
         why = file + " cannot be read: " + *kind;
         return;
     }
-    if (!isSource(file)) {
-        path = file;
-        return;
-    }
-    // A source that is not there or may not be read is the student's file going missing, not
-    // a program that fails to assemble.
+    // A file that is not there or may not be read is the student's file going missing, told
+    // the same way for a hex file as for a source: not a program that fails to assemble or
+    // to load.
     errno = 0;
     if (!std::ifstream(where, std::ios::binary).is_open()) {
         why = file + " cannot be read: " + std::strerror(errno ? errno : ENOENT);
+        return;
+    }
+    if (!isSource(file)) {
+        path = file;
         return;
     }
     folder = temporaryFolder();

@@ -32,6 +32,15 @@ void PrintTo(const Row& row, std::ostream* os)
 
 const std::string zeroRegisters = R"("0000","0000","0000","0000","0000","0000","0000","0000")";
 
+// `word` on `count` lines.
+std::string repeated(const std::string& word, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += word + '\n';
+    return text;
+}
+
 const std::vector<Row> rows = {
     {"halt", "B105\n1211\n0000\n", {}, {},
      R"({"stop":"Halt","instructions":2,"jumps":0,"pc":"02","ir":"0000",
@@ -84,6 +93,11 @@ const std::vector<Row> rows = {
      0},
     // The OPER counter is the panel's, reset by the clear; what ran is counted beside it.
     {"oper clear", "B105\n4013\n1211\n0000\n", {}, {}, R"({"stop":"Halt","instructions":1,"executed":3})", 0},
+    // A load that fills memory leaves its message on the line; a halt on word 0 is still a halt.
+    {"full load that halts on its first word", "0000\n" + repeated("B101", 255), {}, {},
+     R"({"stop":"Halt","pc":"00","ir":"0000"})", 0},
+    {"full load that halts on its last word", repeated("B101", 255) + "0000\n", {}, {},
+     R"({"stop":"Halt","pc":"FF","ir":"0000"})", 0},
     {"no tape reader", "4109\n0000\n", {}, {},
      R"({"stop":"Halt","instructions":1,"console":["","","","","","","","",""]})", 0},
 };
@@ -169,7 +183,7 @@ TEST(BatchRunner, CorruptFileAmongGoodOnesIsReportedAndTheOthersStillRun)
     EXPECT_EQ(field(1, "file"), "bad.vxh");
     EXPECT_EQ(field(1, "stop"), "Corrupt File");
     EXPECT_EQ(field(1, "instructions"), 0);
-    EXPECT_EQ(field(2, "stop"), "Filename missing.vxh not found");
+    EXPECT_EQ(field(2, "stop"), "missing.vxh cannot be read: No such file or directory");
     EXPECT_EQ(field(3, "stop"), "Halt");
     // Each program has a machine of its own: the second good one sees nothing of the first.
     EXPECT_EQ(field(3, "registers")[1], "0002");

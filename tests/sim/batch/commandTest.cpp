@@ -47,7 +47,7 @@ TEST(BatchCommand, RunsWithNoDisplayAndWritesOneLinePerFile)
     const QList<QByteArray> lines = sim.readAllStandardOutput().trimmed().split('\n');
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].startsWith(R"({"file":"p.vxh","stop":"Halt","instructions":1,)")) << lines[0].constData();
-    EXPECT_TRUE(lines[1].startsWith(R"({"file":"q.vxh","stop":"Filename q.vxh not found",)")) << lines[1].constData();
+    EXPECT_TRUE(lines[1].startsWith(R"({"file":"q.vxh","stop":"q.vxh cannot be read: No such file or directory",)")) << lines[1].constData();
 }
 
 TEST(BatchCommand, FilesRunAtOnceGiveTheLinesAndStatusOfFilesRunInTurn)

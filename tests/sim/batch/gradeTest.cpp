@@ -185,9 +185,11 @@ TEST(Grade, AFileThatCannotBeReadIsToldSoAndAPipeTapeIsRefused)
 {
     GradeRig rig;
     ASSERT_EQ(::mkfifo(rig.path("pipe.vxh").c_str(), 0600), 0);
-    EXPECT_EQ(rig.run({"--grade", "cases.toml", "pipe.vxh", "gone.vxs", "lab.vxs"}), 0);
+    EXPECT_EQ(rig.run({"--grade", "cases.toml", "pipe.vxh", "gone.vxs", "lab.vxs", "gone.vxh"}), 0);
     const std::vector<Json> lines = rig.objects();
-    ASSERT_EQ(lines.size(), 3u) << rig.out;
+    ASSERT_EQ(lines.size(), 4u) << rig.out;
+    // A missing hex file is missing as a source is, not a load that found no file.
+    EXPECT_EQ(lines[3]["cases"][0]["failures"], Json::array({"gone.vxh cannot be read: No such file or directory"}));
     EXPECT_EQ(lines[0]["cases"][0]["failures"],
               Json::array({"pipe.vxh cannot be read: it is a named pipe, not a regular file"}));
     EXPECT_EQ(lines[1]["cases"][0]["failures"], Json::array({"gone.vxs cannot be read: No such file or directory"}));
