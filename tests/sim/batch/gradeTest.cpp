@@ -300,7 +300,8 @@ TEST(Grade, ASymbolicLinkIsRefusedInEveryCaseUnlessLinksAreFollowed)
     GradeRig rig;
     std::filesystem::create_symlink("lab.vxs", rig.path("link.vxs"));
     EXPECT_EQ(rig.run({"--grade", "cases.toml", "link.vxs"}), 0);
-    for (const Json& c : rig.objects().at(0)["cases"])
+    const Json result = rig.objects().at(0);
+    for (const Json& c : result["cases"])
         EXPECT_EQ(c["failures"], Json::array({"link.vxs cannot be read: it is a symbolic link, read only with "
                                               "--follow-links"}));
     rig.out.clear();
