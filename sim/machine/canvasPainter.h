@@ -26,10 +26,13 @@ public:
     int lineHeight(int points) const override;
     Size picture(const std::string& name) const override;
     CanvasBox ink(int points, const std::string& text) const override;
+    Size wrapped(int points, const std::string& text, double width) const override;
 
     const QFont& font(int points) const;
     // The text laid out once, as it is painted, and the colour of a name, looked up once.
     const QTextLayout& layout(int points, const std::string& text) const;
+    // A text item's layout: wrapped at its width, each line centred, when it wraps.
+    const QTextLayout& layout(const CanvasItem& text) const;
     const QColor& colour(const std::string& name) const;
     // The picture of that name; a blank one for a name the panels do not have.
     const QPixmap& pixmap(const std::string& name) const;
@@ -40,6 +43,7 @@ private:
     mutable std::unordered_map<std::string, Size> measured; // texts by size and content
     mutable std::unordered_map<std::string, CanvasBox> inks;
     mutable std::unordered_map<std::string, std::unique_ptr<QTextLayout>> layouts;
+    mutable std::unordered_map<std::string, std::unique_ptr<QTextLayout>> wraps; // by size, width and content
     mutable std::unordered_map<std::string, QColor> colours;
 };
 
