@@ -25,8 +25,9 @@ void Application::build_devices()
 {
     Machine& machine = *sim->machine;
     MemoryMap& map = *sim->memoryMap;
+    MachineView& view = *sim->view;
     dev = std::make_unique<Devices>(Devices::Parts{
-        sim->operWindow, sim->keyPanelPicture->clockdata, [&map](int reel, int pos) { map.move_tape(reel, pos); },
+        sim->operWindow, ClockDisplay::Labels{*sim->keyCanvas, [&view] { view.changed(); }}, [&map](int reel, int pos) { map.move_tape(reel, pos); },
         [&machine] { machine.oper_clear(); }, *sim->access, sim->images, sim->style, sim->actions,
         Devices::soundFor(sim->platform.sysname)});
     dev->bind(sim->actions);

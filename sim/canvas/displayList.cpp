@@ -36,8 +36,39 @@ CanvasBox CanvasMeasure::ink(int points, const std::string& text) const
     return {0, 0, size.width, size.height};
 }
 
+CanvasMeasure::Size CanvasMeasure::wrapped(int points, const std::string& text, double width) const
+{
+    // Word by word: a word goes on the line while the line still fits.
+    int lines = 0;
+    std::string line;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        const std::size_t space = std::min(text.find(' ', at), text.size());
+        const std::string word = text.substr(at, space - at);
+        const std::string longer = line.empty() ? word : line + ' ' + word;
+        if (!line.empty() && this->text(points, longer).width > width) {
+            ++lines;
+            line = word;
+        } else {
+            line = longer;
+        }
+        at = space + 1;
+    }
+    return {width, double((lines + 1) * lineHeight(points))};
+}
+
 void CanvasMeasure::fit(CanvasItem& item) const
 {
+    if (item.wrap > 0) {
+        const Size size = wrapped(item.points, item.text, item.wrap);
+        item.w = size.width;
+        item.h = size.height;
+        if (item.text.empty())
+            item.ink.reset();
+        else
+            item.ink = CanvasBox{0, 0, size.width, size.height};
+        return;
+    }
     const Size size = text(item.points, item.text);
     item.w = size.width;
     item.h = size.height;

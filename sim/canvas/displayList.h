@@ -42,6 +42,10 @@ struct CanvasItem {
     std::string image;
     std::string text;
     int points = 0;
+    // A text wrapped at this many pixels, each of its lines centred in it; 0 for one line.
+    double wrap = 0;
+    // A text that seldom changes: a painter may draw it once and copy it from then on.
+    bool steady = false;
     // A text longer than its box is cut at the box's edges.
     std::optional<CanvasBox> clip;
     // Where a text's glyphs lie, from (x, y): a painter touches no pixel further than one beyond.
@@ -76,6 +80,9 @@ public:
     virtual int digitWidth(int points) const = 0;
     virtual int lineHeight(int points) const = 0;
     virtual Size picture(const std::string& name) const = 0;
+    // The size of a text wrapped at `width` pixels, broken at spaces where it can be: as wide
+    // as the width, as high as its lines.
+    virtual Size wrapped(int points, const std::string& text, double width) const;
     // Where the glyphs of a one-line text lie within its laid-out box; the whole box when the
     // front end cannot tell.
     virtual CanvasBox ink(int points, const std::string& text) const;

@@ -1,25 +1,29 @@
 #pragma once
 
+#include "canvas/keyPanelCanvas.h"
 #include "devices/systemClock.h"
-#include "panel/canvasLabel.h"
 
-#include <array>
-#include <memory>
+#include <functional>
 
 // The clock display on the key panel: label 2 hours, 1 minutes, 0 seconds.
 class ClockDisplay : public ClockView {
 public:
-    using Labels = std::array<std::unique_ptr<CanvasLabel>, 3>;
+    struct Labels {
+        KeyPanelCanvas& canvas;
+        std::function<void()> shown; // has the panel show what changed
+    };
 
-    explicit ClockDisplay(Labels& labels) : clockdata(labels) {}
+    explicit ClockDisplay(Labels labels) : clockdata(std::move(labels)) {}
 
     void showTime(const std::string& hours, const std::string& minutes, const std::string& seconds) override
     {
-        clockdata[2]->setText(QString::fromStdString(hours));
-        clockdata[1]->setText(QString::fromStdString(minutes));
-        clockdata[0]->setText(QString::fromStdString(seconds));
+        clockdata.canvas.showClock(2, hours);
+        clockdata.canvas.showClock(1, minutes);
+        clockdata.canvas.showClock(0, seconds);
+        if (clockdata.shown)
+            clockdata.shown();
     }
 
 private:
-    Labels& clockdata;
+    Labels clockdata;
 };

@@ -28,7 +28,7 @@ public:
     // What the devices are given from around them.
     struct Parts {
         QWidget* operWindow;
-        ClockDisplay::Labels& clockLabels;
+        ClockDisplay::Labels clockLabels;
         std::function<void(int reel, int pos)> moveTape;
         std::function<void()> operClear; // the machine's whole console clear
         MachineAccess& machine;

@@ -46,6 +46,26 @@ void layOut(QTextLayout& layout)
     }
 }
 
+// A text wrapped at a width as a text document lays out one paragraph: each line centred and
+// its leading included, a wrapped line following at the font's line spacing, which with this
+// font's negative leading is a pixel less than a line's height.
+void layOutWrapped(QTextLayout& layout, qreal width)
+{
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    qreal y = 0;
+    for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
+        row.setLeadingIncluded(true);
+        row.setLineWidth(width);
+        row.setPosition(QPointF(0, y));
+        y += row.height() + std::min<qreal>(0, row.leading());
+    }
+    layout.endLayout();
+}
+
 } // namespace
 
 PanelMeasure::PanelMeasure(const PanelImages& images_) : images(images_) {}
@@ -143,6 +163,33 @@ const QTextLayout& PanelMeasure::layout(int points, const std::string& text) con
     return *found->second;
 }
 
+const QTextLayout& PanelMeasure::layout(const CanvasItem& text) const
+{
+    if (text.wrap <= 0)
+        return layout(text.points, text.text);
+    const std::string key = std::to_string(text.points) + ':' + std::to_string(text.wrap) + ':' + text.text;
+    auto found = wraps.find(key);
+    if (found == wraps.end()) {
+        if (wraps.size() > 512)
+            wraps.clear();
+        auto made = std::make_unique<QTextLayout>(QString::fromStdString(text.text), font(text.points));
+        layOutWrapped(*made, text.wrap);
+        found = wraps.emplace(key, std::move(made)).first;
+    }
+    return *found->second;
+}
+
+CanvasMeasure::Size PanelMeasure::wrapped(int points, const std::string& text, double width) const
+{
+    CanvasItem item = CanvasItem::label(text, points, "", 0, 0, 0, 0);
+    item.wrap = width;
+    const QTextLayout& laidOut = layout(item);
+    if (laidOut.lineCount() == 0)
+        return {width, 0};
+    const QTextLine last = laidOut.lineAt(laidOut.lineCount() - 1);
+    return {width, last.y() + last.height()};
+}
+
 const QColor& PanelMeasure::colour(const std::string& name) const
 {
     auto found = colours.find(name);
@@ -160,8 +207,18 @@ const QPixmap& PanelMeasure::pixmap(const std::string& name) const
         return images.lampOff[*c];
     if (const auto f = trailingNumber(name, "tapedeck"); f && *f >= 0 && *f < 15)
         return images.reelFrame(*f);
+    if (const auto c = trailingNumber(name, "keyOff"); c && *c >= 0 && *c < 5)
+        return images.keyOff[*c];
+    if (const auto c = trailingNumber(name, "keyDown"); c && *c >= 0 && *c < 5)
+        return images.keyDown[*c];
+    if (const auto c = trailingNumber(name, "keyUp"); c && *c >= 0 && *c < 5)
+        return images.keyUp[*c];
     if (name == "tapehead")
         return images.tapehead;
+    if (name == "logo")
+        return images.logo;
+    if (name == "grill")
+        return images.grill;
     return none;
 }
 
@@ -326,6 +383,8 @@ const CanvasPainter::TextPicture& CanvasPainter::textPicture(const CanvasItem& i
     }
     key += item.colour;
     key += ':';
+    key += std::to_string(item.wrap);
+    key += ':';
     key += item.text;
     // One character's pictures, the pieces words are put together from, are kept apart from the
     // words': a run's many words would push them out.
@@ -354,7 +413,7 @@ const CanvasPainter::TextPicture& CanvasPainter::textPicture(const CanvasItem& i
     painter.translate(within + QPointF(margin, margin));
     painter.scale(ratio, ratio);
     painter.setPen(QPen(measure.colour(item.colour)));
-    measure.layout(item.points, item.text).draw(&painter, QPointF(0, 0));
+    measure.layout(item).draw(&painter, QPointF(0, 0));
     painter.end();
     return table.emplace(std::move(key), std::move(made)).first->second;
 }
@@ -444,8 +503,8 @@ void CanvasPainter::paintItem(QPainter& painter, const CanvasItem& item)
     case CanvasItem::Kind::Text: {
         if (item.text.empty())
             break;
-        if (!textPictures) {
-            const QTextLayout& layout = measure.layout(item.points, item.text);
+        if (!textPictures && !item.steady) {
+            const QTextLayout& layout = measure.layout(item);
             painter.setPen(QPen(measure.colour(item.colour)));
             painter.setBrush(Qt::NoBrush);
             if (item.clip) {

@@ -27,10 +27,13 @@ public:
     int lineHeight(int points) const override;
     Size picture(const std::string& name) const override;
     CanvasBox ink(int points, const std::string& text) const override;
+    Size wrapped(int points, const std::string& text, double width) const override;
 
     const QFont& font(int points) const;
     // The text laid out once, as it is painted, and the colour of a name, looked up once.
     const QTextLayout& layout(int points, const std::string& text) const;
+    // A text item's layout: wrapped at its width, each line centred, when it wraps.
+    const QTextLayout& layout(const CanvasItem& text) const;
     const QColor& colour(const std::string& name) const;
     // For a text of two or more plain ASCII characters in a fixed-pitch font, the advance that
     // stands its glyphs apart; such a text is measured from its characters without laying it out.
@@ -45,6 +48,7 @@ private:
     mutable std::unordered_map<std::string, CanvasBox> inks;
     mutable std::map<int, std::optional<qreal>> advances; // by font size; none: not fixed-pitch
     mutable std::unordered_map<std::string, std::unique_ptr<QTextLayout>> layouts;
+    mutable std::unordered_map<std::string, std::unique_ptr<QTextLayout>> wraps; // by size, width and content
     mutable std::unordered_map<std::string, QColor> colours;
 };
 

@@ -2,33 +2,17 @@
 
 #include "machine/canvasPainter.h"
 
-#include <QGraphicsRectItem>
-#include <QGraphicsScene>
-
 #include <algorithm>
 
-namespace {
-
-// The break lamp rows lie on top of the DATA/BREAK and SEL REG keys.
-constexpr qreal breakLampLayer = 1.0;
-
-} // namespace
-
-MachineView::MachineView(Machine& machine_, QGraphicsScene* keyPanel, const CanvasMeasure& measure,
-                         const PanelImages& images, const PanelStyle& style, TitleSetter setOperTitle_)
+MachineView::MachineView(Machine& machine_, DisplayList& keyPanel, const CanvasMeasure& measure,
+                         const PanelStyle& style, TitleSetter setOperTitle_)
     : lampPanel(machine_, measure, style.fs), memoryMap(machine_, measure, style.fs), machine(machine_),
       setOperTitle(std::move(setOperTitle_))
 {
-    // The key panel holds a few hundred items that never move, and Qt finds the ones to redraw
-    // or under the pointer among them quickly without the scene's search tree.
-    if (keyPanel)
-        keyPanel->setItemIndexMethod(QGraphicsScene::NoIndex);
-
+    // The break lamp rows lie on top of the DATA/BREAK and SEL REG keys.
     const int lampBlue = 2;
-    databreaklamps = std::make_unique<lampBar>(89, 35, 23, 16, lampBlue, keyPanel, images);
-    regbreaklamps = std::make_unique<lampBar>(185, 175, 23, 4, lampBlue, keyPanel, images);
-    databreaklamps->setZValue(breakLampLayer);
-    regbreaklamps->setZValue(breakLampLayer);
+    databreaklamps = std::make_unique<LampRow>(keyPanel, measure, 89, 35, 23, 16, lampBlue);
+    regbreaklamps = std::make_unique<LampRow>(keyPanel, measure, 185, 175, 23, 4, lampBlue);
 
     frame.setSingleShot(true);
     frame.setInterval(frameMs);
@@ -123,4 +107,6 @@ void MachineView::flush()
         lampPainter->refresh();
     if (mapPainter)
         mapPainter->refresh();
+    if (keyPainter)
+        keyPainter->refresh();
 }

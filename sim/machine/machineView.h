@@ -1,10 +1,10 @@
 #pragma once
 
 #include "canvas/lampPanelCanvas.h"
+#include "canvas/lampRow.h"
 #include "canvas/memoryMapCanvas.h"
 #include "core/machine.h"
 #include "core/machineObserver.h"
-#include "machine/lampBar.h"
 #include "machine/panelImages.h"
 #include "machine/style.h"
 
@@ -19,7 +19,6 @@
 #include <vector>
 
 class CanvasWidget;
-class QGraphicsScene;
 
 // The machine as the panels draw it: the register, program counter and instruction lamp bars,
 // the break lamp rows, the memory map's cells with the PC underline, the message line and the
@@ -33,8 +32,9 @@ public:
 
     static constexpr int frameMs = 16;
 
-    MachineView(Machine& machine, QGraphicsScene* keyPanel, const CanvasMeasure& measure, const PanelImages& images,
-                const PanelStyle& style, TitleSetter setOperTitle);
+    // The break lamp rows go on the key panel's list, over what it holds by then.
+    MachineView(Machine& machine, DisplayList& keyPanel, const CanvasMeasure& measure, const PanelStyle& style,
+                TitleSetter setOperTitle);
     ~MachineView() override;
     MachineView(const MachineView&) = delete;
     MachineView& operator=(const MachineView&) = delete;
@@ -51,6 +51,7 @@ public:
     // that changed its canvas.
     void paintLampsOn(CanvasWidget* widget) { lampPainter = widget; }
     void paintMapOn(CanvasWidget* widget) { mapPainter = widget; }
+    void paintKeysOn(CanvasWidget* widget) { keyPainter = widget; }
 
     RegisterBar& reg(int n) { return lampPanel.reg(n); }
 
@@ -58,8 +59,8 @@ public:
     MemoryMapCanvas memoryMap;
     std::unique_ptr<RegisterBar>& pc = lampPanel.pc;
     std::unique_ptr<RegisterBar>& ir = lampPanel.ir;
-    std::unique_ptr<lampBar> databreaklamps;
-    std::unique_ptr<lampBar> regbreaklamps;
+    std::unique_ptr<LampRow> databreaklamps;
+    std::unique_ptr<LampRow> regbreaklamps;
     std::array<std::unique_ptr<ramLocation>, Machine::memorySize>& memory = memoryMap.memory;
     std::vector<RegisterBar*>& lampBars = lampPanel.lampBars; // r0..r15, pc, ir: what DEC/BIN acts on
     MessageLine& message = memoryMap.message;
@@ -83,4 +84,5 @@ private:
     bool dirtyBreakRows = false, dirtyCounters = false;
     CanvasWidget* lampPainter = nullptr;
     CanvasWidget* mapPainter = nullptr;
+    CanvasWidget* keyPainter = nullptr;
 };

@@ -90,9 +90,10 @@ int main(int argc, char* argv[])
         m.tick();
     sim->cancelTick();
     sim->keyPanel->datakeys->set_keys(0x1234);
-    sim->keyPanelPicture->clockdata[2]->setText(QStringLiteral("12"));
-    sim->keyPanelPicture->clockdata[1]->setText(QStringLiteral("34"));
-    sim->keyPanelPicture->clockdata[0]->setText(QStringLiteral("56"));
+    sim->keyCanvas->showClock(2, "12");
+    sim->keyCanvas->showClock(1, "34");
+    sim->keyCanvas->showClock(0, "56");
+    sim->view->flush();
 
     // Two steps back from the halt, as F8 takes them: the map and the message line as they
     // stood two instructions earlier.

@@ -1,7 +1,6 @@
 #include "panel/simulator.h"
 
 #include "machine/namedColour.h"
-#include "panel/canvasView.h"
 #include "panel/firstPaint.h"
 
 #include <QCoreApplication>
@@ -88,13 +87,17 @@ void Simulator::install_close_handling()
 
 void Simulator::build_canvases()
 {
-    keyPanelScene.setBackgroundBrush(namedColour(QStringLiteral("grey83")));
-    keyView = new CanvasView(&keyPanelScene, KeyPanel::width, KeyPanel::height, mainWindow.get());
+    // The key panel's pictures come first: the machine view puts the break lamp rows over them.
+    keyPanel = std::make_unique<KeyPanel>(actions);
+    keyCanvas = std::make_unique<KeyPanelCanvas>(*keyPanel, measure, style.fs);
+    keyView = new CanvasWidget(keyCanvas->list, measure, mainWindow.get());
     keyView->move(0, 330);
 
     machine = std::make_unique<Machine>(*this, workingDir.toStdString());
-    view = std::make_unique<MachineView>(*machine, &keyPanelScene, measure, images, style,
+    view = std::make_unique<MachineView>(*machine, keyCanvas->list, measure, style,
                                          [this](const QString& title) { operWindow->setWindowTitle(title); });
+    view->paintKeysOn(keyView);
+    keyCanvas->whenKeysChange([this] { view->changed(); });
     access = std::make_unique<CoreAccess>(*machine);
     // The lamp panel and the memory map: painted from the machine view's plain pictures of them.
     lampView = new CanvasWidget(view->lampPanel.list, measure, mainWindow.get());
@@ -125,8 +128,6 @@ void Simulator::build_canvases()
         view->flush();
     };
 
-    keyPanel = std::make_unique<KeyPanel>(actions);
-    keyPanelPicture = std::make_unique<KeyPanelPicture>(&keyPanelScene, *keyPanel, images, style);
     machine->setSwitches(keyPanel.get());
     bind_machine_actions();
     panelActions = std::make_unique<PanelActions>(*machine, *view, *keyPanel);

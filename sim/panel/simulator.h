@@ -8,7 +8,7 @@
 #include "machine/panelImages.h"
 #include "machine/style.h"
 #include "panel/dialogs.h"
-#include "panel/keyPanelPicture.h"
+#include "canvas/keyPanelCanvas.h"
 #include "panel/memoryMap.h"
 #include "panel/panelActions.h"
 #include "panel/panelKeys.h"
@@ -17,13 +17,10 @@
 #include "switches/actionTable.h"
 #include "switches/keyPanel.h"
 
-#include <QGraphicsScene>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
-
-class CanvasView;
 
 // The whole simulator: its four windows, the panels on them, the machine and its view, and the
 // timer that paces a run. Everything the program holds lives here, built in start-up order by
@@ -97,7 +94,6 @@ public:
     PanelImages images; // complete once create() has returned
 
     ActionTable actions;
-    QGraphicsScene keyPanelScene;  // KeyPanelPicture
     PanelMeasure measure; // the fonts and pictures the plain canvases are laid out in
 
     // Windows: the main window owns the other three.
@@ -106,7 +102,7 @@ public:
     PanelWindow* memoryMapWindow;
     PanelWindow* operWindow;
     CanvasWidget* lampView;
-    CanvasView* keyView;
+    CanvasWidget* keyView;
     CanvasWidget* memoryView;
 
     std::unique_ptr<Machine> machine;
@@ -114,7 +110,7 @@ public:
     std::unique_ptr<MemoryMap> memoryMap;
     std::unique_ptr<CoreAccess> access; // the devices' and the editor's door to the machine
     std::unique_ptr<KeyPanel> keyPanel;
-    std::unique_ptr<KeyPanelPicture> keyPanelPicture;
+    std::unique_ptr<KeyPanelCanvas> keyCanvas; // the key panel as drawn, painted by keyView
     std::unique_ptr<PanelActions> panelActions;
     std::unique_ptr<PanelKeys> panelKeys;
 

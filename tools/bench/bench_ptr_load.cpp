@@ -49,9 +49,8 @@ std::string rowText(int byte)
     return row;
 }
 
-void pointer(QGraphicsView* view, QEvent::Type type, QPoint at)
+void pointer(QWidget* target, QEvent::Type type, QPoint at)
 {
-    QWidget* target = view->viewport();
     const QPointF local(at.x() + 0.5, at.y() + 0.5);
     const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(Qt::LeftButton) : Qt::NoButton;
     QMouseEvent event(type, local, target->mapToGlobal(local), Qt::LeftButton, held, Qt::NoModifier);

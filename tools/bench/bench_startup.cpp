@@ -145,7 +145,7 @@ int main(int argc, char* argv[])
     }
     Simulator& sim = application->simulator();
     // The main window first: the others are shown once it has painted.
-    Paints watch({sim.keyView->viewport(), sim.editorWindow, sim.memoryMapWindow, sim.operWindow});
+    Paints watch({sim.keyView, sim.editorWindow, sim.memoryMapWindow, sim.operWindow});
     application->start();
     return app.exec();
 }

@@ -206,12 +206,12 @@ TEST_F(ApplicationTest, AKeypadReadShowsThatInputIsWanted)
 TEST_F(ApplicationTest, ClockShowsOnTheKeyPanelFromTheFirstRunTick)
 {
     for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(sim().keyPanelPicture->clockdata[i]->text().isEmpty());
+        EXPECT_TRUE(sim().keyCanvas->clockText(i).empty());
     machine().storeWord(0, 0xD000); // nop, then halt
     machine().clr_registers();
     ASSERT_TRUE(runToHalt());
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(sim().keyPanelPicture->clockdata[i]->text(), QStringLiteral("00")) << "label " << i;
+        EXPECT_EQ(sim().keyCanvas->clockText(i), "00") << "label " << i;
     EXPECT_TRUE(devices().clock.timer_running);
 }
 

@@ -1,31 +1,40 @@
 #pragma once
 
+#include "machine/canvasPainter.h"
 #include "panel/canvasView.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
 
-// Real pointer events on a canvas's viewport, at canvas pixels.
-inline void sendPointer(CanvasView* view, QEvent::Type type, int x, int y)
+// Where a canvas takes its pointer events: a view's viewport, or the canvas widget itself.
+inline QWidget* pointerTarget(CanvasView* view) { return view->viewport(); }
+inline QWidget* pointerTarget(CanvasWidget* canvas) { return canvas; }
+
+// Real pointer events on a canvas, at canvas pixels.
+template <typename Canvas>
+void sendPointer(Canvas* view, QEvent::Type type, int x, int y)
 {
-    QWidget* target = view->viewport();
+    QWidget* target = pointerTarget(view);
     const QPointF local(x + 0.5, y + 0.5);
     const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(Qt::LeftButton) : Qt::NoButton;
     QMouseEvent event(type, local, target->mapToGlobal(local), Qt::LeftButton, held, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &event);
 }
 
-inline void pressAt(CanvasView* view, QPoint at)
+template <typename Canvas>
+void pressAt(Canvas* view, QPoint at)
 {
     sendPointer(view, QEvent::MouseButtonPress, at.x(), at.y());
 }
 
-inline void releaseAt(CanvasView* view, QPoint at)
+template <typename Canvas>
+void releaseAt(Canvas* view, QPoint at)
 {
     sendPointer(view, QEvent::MouseButtonRelease, at.x(), at.y());
 }
 
-inline void flick(CanvasView* view, QPoint at)
+template <typename Canvas>
+void flick(Canvas* view, QPoint at)
 {
     pressAt(view, at);
     releaseAt(view, at);

@@ -29,13 +29,15 @@ TEST(MachineLayout, BarsCellsAndMessageLineStandWhereThePanelsPutThem)
     EXPECT_EQ(m.ir->label, "INSTRUCTION");
 
     // The break lamp rows lie on the tops of the DATA/BREAK and SEL REG keys, in front of them.
-    ASSERT_EQ(m.databreaklamps->bank.size(), 16u);
-    ASSERT_EQ(m.regbreaklamps->bank.size(), 4u);
-    EXPECT_EQ(m.databreaklamps->bank[15].image->pos(), QPointF(96 + 23 * 15, 40));
-    EXPECT_EQ(m.regbreaklamps->bank[3].image->pos(), QPointF(192 + 23 * 3, 180));
-    EXPECT_EQ(m.databreaklamps->canvas, &rig.keyPanel);
-    const QPointF onDataKey0 = m.databreaklamps->bank[0].image->sceneBoundingRect().center();
-    EXPECT_EQ(rig.keyPanel.itemAt(onDataKey0, QTransform()), m.databreaklamps->bank[0].image);
+    ASSERT_EQ(m.databreaklamps->bits, 16);
+    ASSERT_EQ(m.regbreaklamps->bits, 4);
+    const DisplayList& keys = rig.keyPanel;
+    const CanvasItem& data15 = keys[m.databreaklamps->lampItem(15)];
+    const CanvasItem& reg3 = keys[m.regbreaklamps->lampItem(3)];
+    EXPECT_EQ(QPointF(data15.x, data15.y), QPointF(96 + 23 * 15, 40));
+    EXPECT_EQ(QPointF(reg3.x, reg3.y), QPointF(192 + 23 * 3, 180));
+    EXPECT_EQ(data15.image, "lampOff2"); // on the key panel's list
+    EXPECT_EQ(m.databreaklamps->lampItem(0) + 1, m.databreaklamps->lampItem(1)); // one after the other, last
 
     EXPECT_EQ(QPoint(m.memory[0]->x, m.memory[0]->y), QPoint(35, 39));
     EXPECT_EQ(QPoint(m.memory[0x1F]->x, m.memory[0x1F]->y), QPoint(35 + 40 * 15, 39 + 22));

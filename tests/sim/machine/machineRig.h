@@ -7,7 +7,6 @@
 #include "machine/canvasPainter.h"
 #include "machine/machineView.h"
 
-#include <QGraphicsScene>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -47,7 +46,7 @@ struct MachineRig {
     MachineRig() { machine.setSwitches(&switches); }
 
     QTemporaryDir dir;
-    QGraphicsScene keyPanel;
+    DisplayList keyPanel{545, 290, "grey83"};
     PanelImages images = PanelImages::blank();
     PanelMeasure measure{images};
     PanelStyle style;
@@ -55,6 +54,6 @@ struct MachineRig {
     StillSwitches switches;
     Machine machine{host, dir.path().toStdString()};
     QString operTitle = QStringLiteral("OPER");
-    MachineView view{machine, &keyPanel, measure, images, style,
+    MachineView view{machine, keyPanel, measure, style,
                      [this](const QString& title) { operTitle = title; }};
 };

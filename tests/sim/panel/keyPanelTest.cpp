@@ -259,11 +259,17 @@ TEST_F(KeyPanelTest, IncCountsTheAddressRowUpToFfAndClrEmptiesIt)
 // The break lamp rows lie on the keys' tops, in front of them.
 TEST_F(KeyPanelTest, BreakLampsStandInFrontOfTheirKeys)
 {
-    EXPECT_GT(m.databreaklamps->item()->zValue(), rig.sim->keyPanelPicture->of(*panel.datakeys->bank[0]).image->zValue());
-    EXPECT_GT(m.regbreaklamps->item()->zValue(), rig.sim->keyPanelPicture->of(*panel.controlkeys->bank[0]).image->zValue());
-    const QPointF onDataKey0 = m.databreaklamps->bank[0].image->sceneBoundingRect().center();
-    EXPECT_EQ(rig.sim->keyPanelScene.itemAt(onDataKey0, QTransform()),
-              static_cast<QGraphicsItem*>(m.databreaklamps->bank[0].image));
+    const KeyPanelCanvas& canvas = *rig.sim->keyCanvas;
+    EXPECT_GT(m.databreaklamps->lampItem(0), canvas.of(*panel.datakeys->bank[0]).image);
+    EXPECT_GT(m.regbreaklamps->lampItem(0), canvas.of(*panel.controlkeys->bank[0]).image);
+    // The last item painted over the lamp's centre is the lamp.
+    const CanvasItem& lamp = canvas.list[m.databreaklamps->lampItem(0)];
+    const CanvasBox centre{lamp.x + lamp.w / 2, lamp.y + lamp.h / 2, 0.5, 0.5};
+    std::optional<DisplayList::Index> top;
+    for (DisplayList::Index i = 0; i < canvas.list.items().size(); ++i)
+        if (canvas.list[i].visible && canvas.list.reach(i).intersects(centre))
+            top = i;
+    EXPECT_EQ(top, m.databreaklamps->lampItem(0));
 }
 
 TEST_F(KeyPanelTest, LoadMemStoresTheDataRowAndDescribesIt)
@@ -376,8 +382,12 @@ TEST_F(KeyPanelTest, DecAndBinSwitchEveryRegisterReadOutButNotTheBreakRows)
     rig.flickDown(decBin);
     for (const RegisterBar* bar : m.lampBars)
         EXPECT_TRUE(bar->readoutShown());
-    EXPECT_FALSE(m.databreaklamps->readoutShown());
-    EXPECT_FALSE(m.regbreaklamps->readoutShown());
+    // The break rows keep their lamps: they have no read-out to show instead.
+    for (const LampRow* row : {m.databreaklamps.get(), m.regbreaklamps.get()})
+        for (int i = 0; i < row->bits; ++i) {
+            const CanvasItem& lamp = rig.sim->keyCanvas->list[row->lampItem(i)];
+            EXPECT_TRUE(lamp.visible && lamp.kind == CanvasItem::Kind::Picture) << i;
+        }
     rig.flickUp(decBin);
     for (const RegisterBar* bar : m.lampBars)
         EXPECT_FALSE(bar->readoutShown());

@@ -23,7 +23,7 @@ protected:
     // the canvas does not use.
     void type(int code, QWidget* where = nullptr, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QWidget* target = where ? where : rig.sim->keyView->viewport();
+        QWidget* target = where ? where : rig.sim->keyView;
         QKeyEvent press(QEvent::KeyPress, code, modifiers);
         QCoreApplication::sendEvent(target, &press);
         QKeyEvent release(QEvent::KeyRelease, code, modifiers);
@@ -34,7 +34,7 @@ protected:
     // its repeat rate, and the release.
     void hold(int code, int repeats)
     {
-        QWidget* target = rig.sim->keyView->viewport();
+        QWidget* target = rig.sim->keyView;
         QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &press);
         for (int i = 0; i < repeats; ++i) {

@@ -108,7 +108,8 @@ struct SimulatorRig {
     {
         send(view, QEvent::MouseButtonRelease, x, y, button);
     }
-    void click(CanvasView* view, int x, int y, Qt::MouseButton button = Qt::LeftButton)
+    template <typename Canvas>
+    void click(Canvas* view, int x, int y, Qt::MouseButton button = Qt::LeftButton)
     {
         press(view, x, y, button);
         release(view, x, y, button);

@@ -90,7 +90,7 @@ TEST(Windows, CanvasesFillTheirWindowsAtCanvasSize)
     EXPECT_EQ(sim.keyView->geometry(), QRect(0, 330, 545, 290));
     EXPECT_EQ(sim.memoryView->geometry(), QRect(0, 0, 670, 420));
     EXPECT_EQ(namedColour(QString::fromStdString(sim.view->lampPanel.list.background())), QColor(Qt::black));
-    EXPECT_EQ(sim.keyPanelScene.backgroundBrush().color(), QColor(212, 212, 212)); // grey83
+    EXPECT_EQ(namedColour(QString::fromStdString(sim.keyCanvas->list.background())), QColor(212, 212, 212)); // grey83
     EXPECT_EQ(namedColour(QString::fromStdString(sim.view->memoryMap.list.background())), QColor(Qt::black));
 }
 
@@ -186,8 +186,8 @@ TEST(StartUp, WithoutABootProgramEverythingStandsStill)
     }
     EXPECT_EQ(m.message.text(), "");
     EXPECT_FALSE(rig.sim->memoryMap->tapedeck.isShown());
-    for (const auto& label : rig.sim->keyPanelPicture->clockdata)
-        EXPECT_EQ(label->text(), QString());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(rig.sim->keyCanvas->clockText(i), "");
 }
 
 TEST(StartUp, TheBootProgramIsLoadedAndRunsWithTheEditorIconified)
