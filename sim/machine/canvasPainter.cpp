@@ -396,8 +396,11 @@ const CanvasPainter::TextPicture& CanvasPainter::textPicture(const CanvasItem& i
     const QSize size(static_cast<int>(std::ceil(item.w * ratio + within.x())) + 2 * margin,
                      static_cast<int>(std::ceil(item.h * ratio + within.y())) + 2 * margin);
     // A new word of a run is put together from its digits where that is exact: laying out and
-    // drawing it afresh is the dearest thing a tick does.
-    if (const std::optional<qreal> advance = measure.monospacedAdvance(item.points, item.text))
+    // drawing it afresh is the dearest thing a tick does. Only a one-line text is: a wrapped
+    // one's lines are centred in its width, each where its own layout puts it. A steady text (a
+    // key's label, a row's caption) is drawn once and kept, so it is always drawn whole.
+    const bool composable = item.wrap == 0 && !item.steady;
+    if (const std::optional<qreal> advance = composable ? measure.monospacedAdvance(item.points, item.text) : std::nullopt)
         if (std::optional<TextPicture> put = composed(item, device, size, margin, *advance)) {
             if (texts.size() > 512)
                 texts.clear();

@@ -192,6 +192,29 @@ INSTANTIATE_TEST_SUITE_P(Ratios, TextsAsDrawn,
                                            RatioCase{"two", 2.0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A wrapped text is centred line by line in its width; the picture of it is the layout's own
+// drawing, never a row of its characters' pictures set side by side from its left edge.
+TEST(CanvasPainter, AWrappedTextIsPaintedAsItsLayoutLaysItOut)
+{
+    const PanelImages images = PanelImages::blank();
+    const PanelMeasure measure(images);
+    DisplayList list(120, 60, "Black");
+    CanvasItem item = CanvasItem::label("FFFF", 8, "white", 10.5, 10, 0, 0);
+    item.wrap = 50; // wider than the word, which stands in its middle
+    measure.fit(item);
+    list.add(item);
+    CanvasPainter painter(list, measure);
+    painter.paintChanges(list, 1.0);
+
+    QImage drawn(QSize(120, 60), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(measure.colour("Black"));
+    QPainter direct(&drawn);
+    direct.setPen(QPen(measure.colour("white")));
+    measure.layout(list[0]).draw(&direct, QPointF(list[0].x, list[0].y));
+    direct.end();
+    EXPECT_EQ(painter.image(), drawn);
+}
+
 class PicturesAsDrawn : public ::testing::TestWithParam<RatioCase> {};
 
 // A picture has the pixels Qt's painter gives it at that ratio, at whole and half pixels.
