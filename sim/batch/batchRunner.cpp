@@ -190,7 +190,8 @@ int BatchRunner::runGrade(const BatchOptions& options)
         std::string why;
         std::optional<tapeunit::TapeImage> image = readTape(*c.tape, c.tapeName, options.followLinks, why);
         if (!image) {
-            err("taviksim: " + *options.cases + ": case \"" + c.name + "\": " + why + '\n');
+            err("taviksim: " + *options.cases + ":" + std::to_string(c.tapeAt.line) + ":"
+                + std::to_string(c.tapeAt.column) + ": case \"" + c.name + "\": " + why + '\n');
             return badCommandLine;
         }
         tapes.emplace(*c.tape, std::move(*image));

@@ -320,6 +320,9 @@ private:
               [&](const toml::node& node) {
                   gradeCase.tapeName = text(node, "tape must be a file name written as a string", true);
                   gradeCase.tape = (folder / gradeCase.tapeName).lexically_normal();
+                  // The key rather than its value: the teacher looks for the line that says `tape`.
+                  const toml::source_position& at = table.find("tape")->first.source().begin;
+                  gradeCase.tapeAt = {static_cast<long>(at.line), static_cast<long>(at.column)};
               }},
              {"break", [&](const toml::node& node) { gradeCase.registerBreak = readBreak(node, which); }},
              {"registers", [&](const toml::node& node) { gradeCase.registers = registerValues(node, "registers"); }},

@@ -30,6 +30,11 @@ struct GradeCase {
     int addressSwitches = 0;
     std::optional<std::filesystem::path> tape; // made absolute: relative to the case file
     std::string tapeName;                 // the tape as the case file writes it, for messages
+    struct Place {
+        long line = 0;
+        long column = 0;
+    };
+    Place tapeAt;                         // where the `tape` key stands, for a tape that cannot be read
     std::optional<Break> registerBreak;
     std::map<int, int> registers;         // set after loading, before the run
     Words memory;                         // placed after loading, before the run

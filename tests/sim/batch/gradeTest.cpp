@@ -201,7 +201,7 @@ TEST(Grade, AFileThatCannotBeReadIsToldSoAndAPipeTapeIsRefused)
     rig.out.clear();
     EXPECT_EQ(rig.run({"--grade", "tape.toml", "lab.vxs"}), 2);
     EXPECT_TRUE(rig.out.empty());
-    EXPECT_EQ(rig.err, "taviksim: tape.toml: case \"a\": cannot read the tape image pipe.vx8: it is a named pipe, "
+    EXPECT_EQ(rig.err, "taviksim: tape.toml:4:1: case \"a\": cannot read the tape image pipe.vx8: it is a named pipe, "
                        "not a regular file\n");
 }
 
@@ -239,8 +239,13 @@ INSTANTIATE_TEST_SUITE_P(
     Files, BadCaseFile,
     ::testing::Values(BadCases{"unknown_key", "[[case]]\nname = \"a\"\npoints = 1\npionts = 2\n", "bad.toml:4:1:"},
                       BadCases{"syntax", "[[case]\nname = \"a\"\n", "bad.toml:1:"},
-                      BadCases{"missing_tape", "[[case]]\nname = \"a\"\npoints = 1\ntape = \"none.vx8\"\n",
-                               "bad.toml: case \"a\": cannot read the tape image"},
+                      // The place is the `tape` key's, however the case's keys are laid out.
+                      BadCases{"missing_tape", "[[case]]\nname = \"a\"\npoints = 1\n  tape = \"none.vx8\"\n",
+                               "bad.toml:4:3: case \"a\": cannot read the tape image none.vx8"},
+                      BadCases{"missing_tape_of_a_later_case",
+                               "[[case]]\nname = \"a\"\npoints = 1\n\n[[case]]\nname = \"b\"\npoints = 1\n"
+                               "tape   =   \"none.vx8\"\n",
+                               "bad.toml:8:1: case \"b\": cannot read the tape image none.vx8"},
                       BadCases{"no_cases", "title = \"empty\"\n", "bad.toml:"},
                       // Bounds checked before the TOML library reads a part: its stack would
                       // overflow on a key of tens of thousands of parts.
