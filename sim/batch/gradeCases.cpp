@@ -131,9 +131,9 @@ const toml::table& tableOf(const toml::node& node, const std::string& form)
 long long instructionLimit(const toml::node& node)
 {
     if (const auto* number = node.as_integer())
-        if (number->get() >= 1)
+        if (number->get() >= 1 && number->get() <= GradeCases::maxMaxInstructions)
             return number->get();
-    refuse(node.source(), "max_instructions must be a whole number of at least 1");
+    refuse(node.source(), "max_instructions must be a whole number from 1 to 10000000000");
 }
 
 std::vector<std::string> strings(const toml::node& node, const std::string& form, const std::string& each)

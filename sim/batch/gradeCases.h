@@ -52,6 +52,9 @@ struct GradeCase {
 
 struct GradeCases {
     static constexpr long long defaultMaxInstructions = 1000000;
+    // A few minutes of one core: far above any lab, and a case that would run for hours (or
+    // years, at 10^12) is a slip in the file, refused before the class runs.
+    static constexpr long long maxMaxInstructions = 10000000000;
     // Bounds far above any real lab's, that keep a hostile or broken file from costing more
     // than a moment: its size, and how many dotted parts a key has or brackets a value nests in.
     static constexpr std::size_t maxFileBytes = 1 << 20;

@@ -93,7 +93,7 @@ TEST(BatchCommand, EachFilesLineIsOutAsSoonAsItIsKnown)
     QTemporaryDir dir;
     writeFile(dir, QStringLiteral("quick.vxh"), "B107\n0000\n");
     writeFile(dir, QStringLiteral("spin.vxh"), "B107\n5001\n");
-    writeFile(dir, QStringLiteral("cases.toml"), "[[case]]\nname = \"a\"\npoints = 1\nmax_instructions = 100000000000\n");
+    writeFile(dir, QStringLiteral("cases.toml"), "[[case]]\nname = \"a\"\npoints = 1\nmax_instructions = 10000000000\n");
     QProcess sim;
     startIn(sim, dir,
             {QStringLiteral("--grade"), QStringLiteral("cases.toml"), QStringLiteral("--jobs"), QStringLiteral("1"),

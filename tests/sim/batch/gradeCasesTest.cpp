@@ -143,6 +143,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "case name \"a\" is used twice; the first is on line 2"},
         BadFile{"LineEndInAKey", "\"a\\nb\" = 1\n", 1, 1, "unknown key \"a\\nb\""},
         BadFile{"LineEndQuotedByTheParser", "x = t\n", 1, 6, "expected 'true', saw 't\\n'"},
+        BadFile{"LimitAboveTheBound", "[[case]]\nname = \"a\"\npoints = 1\nmax_instructions = 10000000001\n", 4, 20,
+                "max_instructions must be a whole number from 1 to 10000000000"},
+        BadFile{"ExpectedLimitAboveTheBound",
+                "[[case]]\nname = \"a\"\npoints = 1\n[case.expect]\nmax_instructions = 1000000000000\n", 5, 20,
+                "max_instructions must be a whole number from 1 to 10000000000"},
+        BadFile{"FileLimitAboveTheBound", "max_instructions = 1000000000000\n[[case]]\nname = \"a\"\npoints = 1\n", 1, 20,
+                "max_instructions must be a whole number from 1 to 10000000000"},
         BadFile{"NoCases", "title = \"t\"\nmax_instructions = 10\n", 1, 1, "no case"},
         BadFile{"SyntaxError", "[[case]]\nname = \"a\"\npoints = = 1\n", 3, 10, "value"}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
