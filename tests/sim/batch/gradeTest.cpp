@@ -134,6 +134,23 @@ TEST(Grade, ARunThatNeverStopsIsToldByItsLimitAndAHexFileIsGradedAsItIs)
     EXPECT_EQ(c["failures"][0], "stopped on limit after 50 instructions; expected Halt");
 }
 
+// A case that would take hours ends at its wall-clock bound, told as a limit with the
+// instructions it got through.
+TEST(Grade, ACaseStopsAtItsWallClockBoundBeforeItsInstructionLimit)
+{
+    GradeRig rig;
+    rig.write("loop.vxh", "B107\n5001\n");
+    rig.write("slow.toml", "[[case]]\nname = \"slow\"\npoints = 1\nmax_instructions = 10000000000\n"
+                           "max_seconds = 0.2\n[case.expect]\nstop = \"Halt\"\n");
+    EXPECT_EQ(rig.run({"--grade", "slow.toml", "loop.vxh"}), 0);
+    const Json c = rig.objects().at(0)["cases"][0];
+    EXPECT_EQ(c["stop"], "limit");
+    EXPECT_GT(c["instructions"].get<long long>(), 0);
+    EXPECT_LT(c["instructions"].get<long long>(), 10000000000LL);
+    EXPECT_EQ(c["failures"][0], "stopped on limit after " + std::to_string(c["instructions"].get<long long>())
+                                    + " instructions; expected Halt");
+}
+
 // An Oper Clear resets the panel's counter, not what ran: an efficiency case cannot be won by
 // clearing at the end, and a run stopped at its limit says how far it got.
 TEST(Grade, InstructionsAreTheOnesThatRanWhateverClearedTheCounter)
