@@ -6,11 +6,14 @@
 #include "batch/jobRunner.h"
 #include "batch/preparedProgram.h"
 #include "batch/programShelf.h"
+#include "batch/runFolder.h"
 #include "batch/runReport.h"
+#include "batch/stopSignals.h"
 #include "batch/traceWatcher.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -108,6 +111,20 @@ std::optional<std::string> inputAt(const fs::path& output, const fs::path& cases
     return std::nullopt;
 }
 
+std::string signalName(int signal)
+{
+    switch (signal) {
+    case SIGINT:
+        return "SIGINT";
+    case SIGTERM:
+        return "SIGTERM";
+    case SIGHUP:
+        return "SIGHUP";
+    default:
+        return "signal " + std::to_string(signal);
+    }
+}
+
 } // namespace
 
 // The rows of the tape image the options name, relative to the working folder: nothing
@@ -190,7 +207,8 @@ int BatchRunner::runGrade(const BatchOptions& options)
         std::string why;
         std::optional<tapeunit::TapeImage> image = readTape(*c.tape, c.tapeName, options.followLinks, why);
         if (!image) {
-            err("taviksim: " + *options.cases + ": case \"" + c.name + "\": " + why + '\n');
+            err("taviksim: " + *options.cases + ":" + std::to_string(c.tapeAt.line) + ":"
+                + std::to_string(c.tapeAt.column) + ": case \"" + c.name + "\": " + why + '\n');
             return badCommandLine;
         }
         tapes.emplace(*c.tape, std::move(*image));
@@ -219,7 +237,12 @@ int BatchRunner::runGrade(const BatchOptions& options)
     std::string table = FileGrade::csvHeader(*cases);
     const std::size_t perFile = cases->cases.size();
     FileGrade grade;
-    ProgramShelf programs(options.files, perFile, workingDir, options.followLinks);
+    std::size_t graded = 0;
+    // Made before the worker and gone after it: whatever becomes of a worker, the folders it
+    // assembled in go with this one.
+    const RunFolder folder;
+    const StopSignals signals;
+    ProgramShelf programs(options.files, perFile, workingDir, options.followLinks, folder.path().value_or(fs::path()));
     const auto job = [&](std::size_t k) {
         const std::shared_ptr<const PreparedProgram> program = programs.take(k / perFile);
         const FileGrade::Outcome outcome = FileGrade::runCase(*cases, tapes, *program, workingDir, k % perFile);
@@ -238,10 +261,23 @@ int BatchRunner::runGrade(const BatchOptions& options)
         if (k % perFile != perFile - 1)
             return true;
         table += grade.csvRow();
-        return out(grade.jsonLine());
+        if (!out(grade.jsonLine()))
+            return false;
+        ++graded;
+        return true;
     };
-    if (!JobRunner(jobs(options)).run(options.files.size() * perFile, job, crashed, deliver))
+    const bool done = JobRunner(jobs(options), signals.fd()).run(options.files.size() * perFile, job, crashed, deliver);
+    const std::optional<int> signal = signals.caught();
+    if (!done && !signal)
         return cannotWrite("the results");
+    int status = allHalted;
+    if (signal) {
+        // The lines so far are whole and stay; the table holds their rows.
+        const std::size_t left = options.files.size() - graded;
+        err("taviksim: stopped by " + signalName(*signal) + ": " + std::to_string(left)
+            + (left == 1 ? " file" : " files") + " not graded\n");
+        status = 128 + *signal;
+    }
 
     if (options.csv) {
         tableFile << table;
@@ -249,7 +285,7 @@ int BatchRunner::runGrade(const BatchOptions& options)
         if (!tableFile)
             return cannotWrite("the class table " + *options.csv);
     }
-    return allHalted;
+    return status;
 }
 
 int BatchRunner::runTrace(const BatchOptions& options)

@@ -1,5 +1,8 @@
 #include "batch/batchSession.h"
 
+#include <algorithm>
+#include <chrono>
+
 namespace {
 
 // The random numbers a program draws start from the same seed in every run, so that two
@@ -151,17 +154,30 @@ RunResult BatchSession::run(const std::string& path, StepWatcher* watcher)
     tick(watcher);
     // A trace looks at every instruction; a plain run lets the machine take its ticks in runs,
     // stopping after each call to the devices, where the keypad may have run dry.
+    // With a wall-clock bound the machine runs in slices of about a hundredth of a second,
+    // the clock read between them; a slice ends where a longer run would have paused anyway.
+    constexpr long long slice = 500000;
+    using Clock = std::chrono::steady_clock;
+    const std::optional<Clock::time_point> deadline = inputs.maxSeconds
+        ? std::optional(Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*inputs.maxSeconds)))
+        : std::nullopt;
+    bool outOfTime = false;
     while (machine.running() && !feed.starved() && ticks < inputs.maxInstructions) {
         if (watcher)
             tick(watcher);
         else {
-            ticks += machine.runTicks(inputs.maxInstructions - ticks);
+            const long long left = inputs.maxInstructions - ticks;
+            ticks += machine.runTicks(deadline ? std::min(left, slice) : left);
             feed.answer(machine, keypad);
+        }
+        if (deadline && Clock::now() >= *deadline) {
+            outOfTime = true;
+            break;
         }
     }
     // A program that reaches its halt word with the last instruction it is allowed has
     // halted, not run out of instructions.
-    if (machine.running() && !feed.starved() && machine.ir() == 0)
+    if (!outOfTime && machine.running() && !feed.starved() && machine.ir() == 0)
         tick(watcher);
 
     snapshot(result);

@@ -31,6 +31,7 @@ RunInputs inputsOf(const GradeCase& c)
 {
     RunInputs inputs;
     inputs.maxInstructions = c.maxInstructions;
+    inputs.maxSeconds = c.maxSeconds;
     inputs.keypad = c.keypad;
     inputs.dataSwitches = c.dataSwitches;
     inputs.addressSwitches = c.addressSwitches;

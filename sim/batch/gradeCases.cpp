@@ -131,9 +131,22 @@ const toml::table& tableOf(const toml::node& node, const std::string& form)
 long long instructionLimit(const toml::node& node)
 {
     if (const auto* number = node.as_integer())
-        if (number->get() >= 1)
+        if (number->get() >= 1 && number->get() <= GradeCases::maxMaxInstructions)
             return number->get();
-    refuse(node.source(), "max_instructions must be a whole number of at least 1");
+    refuse(node.source(), "max_instructions must be a whole number from 1 to 10000000000");
+}
+
+double secondsLimit(const toml::node& node)
+{
+    // 30 and 0.5 alike: a teacher writes whole seconds as often as not.
+    std::optional<double> seconds;
+    if (const auto* real = node.as_floating_point())
+        seconds = real->get();
+    else if (const auto* whole = node.as_integer())
+        seconds = static_cast<double>(whole->get());
+    if (seconds && *seconds > 0 && *seconds <= GradeCases::maxMaxSeconds)
+        return *seconds;
+    refuse(node.source(), "max_seconds must be a number of seconds above 0 and at most 3600");
 }
 
 std::vector<std::string> strings(const toml::node& node, const std::string& form, const std::string& each)
@@ -233,11 +246,13 @@ public:
     {
         GradeCases result;
         std::optional<long long> fileLimit;
+        std::optional<double> fileSeconds;
         const toml::array* caseTables = nullptr;
         readKeys(root,
                  {{"title",
                    [&](const toml::node& node) { result.title = text(node, "title must be a string"); }},
                   {"max_instructions", [&](const toml::node& node) { fileLimit = instructionLimit(node); }},
+                  {"max_seconds", [&](const toml::node& node) { fileSeconds = secondsLimit(node); }},
                   {"case",
                    [&](const toml::node& node) {
                        caseTables = node.as_array();
@@ -260,6 +275,8 @@ public:
             GradeCase gradeCase = readCase(*table, number, names);
             if (gradeCase.maxInstructions == 0)
                 gradeCase.maxInstructions = fileLimit.value_or(GradeCases::defaultMaxInstructions);
+            if (gradeCase.maxSeconds == 0)
+                gradeCase.maxSeconds = fileSeconds.value_or(GradeCases::defaultMaxSeconds);
             result.cases.push_back(std::move(gradeCase));
         }
         return result;
@@ -320,11 +337,15 @@ private:
               [&](const toml::node& node) {
                   gradeCase.tapeName = text(node, "tape must be a file name written as a string", true);
                   gradeCase.tape = (folder / gradeCase.tapeName).lexically_normal();
+                  // The key rather than its value: the teacher looks for the line that says `tape`.
+                  const toml::source_position& at = table.find("tape")->first.source().begin;
+                  gradeCase.tapeAt = {static_cast<long>(at.line), static_cast<long>(at.column)};
               }},
              {"break", [&](const toml::node& node) { gradeCase.registerBreak = readBreak(node, which); }},
              {"registers", [&](const toml::node& node) { gradeCase.registers = registerValues(node, "registers"); }},
              {"memory", [&](const toml::node& node) { gradeCase.memory = memoryWords(node, "memory"); }},
              {"max_instructions", [&](const toml::node& node) { gradeCase.maxInstructions = instructionLimit(node); }},
+             {"max_seconds", [&](const toml::node& node) { gradeCase.maxSeconds = secondsLimit(node); }},
              {"expect", [&](const toml::node& node) { readExpect(node, gradeCase.expect, which); }}},
             "in " + which);
         // After the keys: a misspelt "points" is named as the unknown key it is.

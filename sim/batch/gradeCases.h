@@ -25,11 +25,17 @@ struct GradeCase {
     std::string name;
     int points = 0;                       // 0 or more
     long long maxInstructions = 0;        // the case's own, else the file's, else the default
+    double maxSeconds = 0;                // wall-clock bound: the case's own, else the file's, else the default
     std::vector<int> keypad;              // words for keypad reads, in order
     int dataSwitches = 0;
     int addressSwitches = 0;
     std::optional<std::filesystem::path> tape; // made absolute: relative to the case file
     std::string tapeName;                 // the tape as the case file writes it, for messages
+    struct Place {
+        long line = 0;
+        long column = 0;
+    };
+    Place tapeAt;                         // where the `tape` key stands, for a tape that cannot be read
     std::optional<Break> registerBreak;
     std::map<int, int> registers;         // set after loading, before the run
     Words memory;                         // placed after loading, before the run
@@ -47,6 +53,13 @@ struct GradeCase {
 
 struct GradeCases {
     static constexpr long long defaultMaxInstructions = 1000000;
+    // A few minutes of one core: far above any lab, and a case that would run for hours (or
+    // years, at 10^12) is a slip in the file, refused before the class runs.
+    static constexpr long long maxMaxInstructions = 10000000000;
+    // A case's wall-clock bound, whatever its instruction limit: a slow or busy machine still
+    // ends every case in a known time. An hour at most, for the same reason as above.
+    static constexpr double defaultMaxSeconds = 60;
+    static constexpr double maxMaxSeconds = 3600;
     // Bounds far above any real lab's, that keep a hostile or broken file from costing more
     // than a moment: its size, and how many dotted parts a key has or brackets a value nests in.
     static constexpr std::size_t maxFileBytes = 1 << 20;

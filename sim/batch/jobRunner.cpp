@@ -1,6 +1,9 @@
 #include "batch/jobRunner.h"
 
+#include "batch/stopSignals.h"
+
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -13,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #ifdef __linux__
@@ -119,7 +123,7 @@ struct Round {
 };
 
 std::optional<Round> runRound(const std::vector<std::size_t>& indices, int threads, const JobRunner::Job& job,
-                              const JobRunner::Crashed& crashed, InOrder& results)
+                              const JobRunner::Crashed& crashed, InOrder& results, int stopFd)
 {
     int ends[2];
     if (::pipe(ends) != 0)
@@ -141,6 +145,9 @@ std::optional<Round> runRound(const std::vector<std::size_t>& indices, int threa
 #ifdef __linux__
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
 #endif
+        // A Ctrl-C reaches the worker too; it simply ends, and its parent, which caught the same
+        // signal, does the rest.
+        StopSignals::defaultsInChild();
         // The parent may have gone before the line above took effect.
         if (::getppid() != parent)
             ::_exit(1);
@@ -152,7 +159,18 @@ std::optional<Round> runRound(const std::vector<std::size_t>& indices, int threa
     std::string buffer;
     char chunk[65536];
     bool reading = true;
+    bool stopped = false;
     while (reading && results.ok()) {
+        std::array<pollfd, 2> watch{pollfd{ends[0], POLLIN, 0}, pollfd{stopFd, POLLIN, 0}};
+        if (::poll(watch.data(), stopFd >= 0 ? 2 : 1, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        if (stopFd >= 0 && (watch[1].revents & POLLIN)) {
+            stopped = true;
+            break;
+        }
         const ssize_t got = ::read(ends[0], chunk, sizeof chunk);
         if (got < 0 && errno == EINTR)
             continue;
@@ -188,7 +206,7 @@ std::optional<Round> runRound(const std::vector<std::size_t>& indices, int threa
         buffer.erase(0, at);
     }
     ::close(ends[0]);
-    if (!results.ok())
+    if (!results.ok() || stopped)
         ::kill(pid, SIGKILL);
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -200,7 +218,7 @@ std::optional<Round> runRound(const std::vector<std::size_t>& indices, int threa
 
 } // namespace
 
-JobRunner::JobRunner(int threads_) : threads(threads_) {}
+JobRunner::JobRunner(int threads_, int stopFd_) : threads(threads_), stopFd(stopFd_) {}
 
 bool JobRunner::run(std::size_t count, const Job& job, const Crashed& crashed, const Deliver& deliver) const
 {
@@ -209,16 +227,20 @@ bool JobRunner::run(std::size_t count, const Job& job, const Crashed& crashed, c
     for (std::size_t i = 0; i < count; ++i)
         todo[i] = i;
 
+    const auto stop = [this] { return StopSignals::raised(stopFd); };
     while (!todo.empty() && results.ok()) {
-        const std::optional<Round> round = runRound(todo, threads, job, crashed, results);
+        const std::optional<Round> round = runRound(todo, threads, job, crashed, results, stopFd);
         if (!round) {
-            // No process to spare: the jobs run here, one after another, unguarded.
+            // No process to spare: the jobs run here, one after another, unguarded, and a stop
+            // is seen between them.
             for (const std::size_t i : todo)
-                if (!results.put(i, job(i)))
+                if (stop() || !results.put(i, job(i)))
                     return false;
             return true;
         }
-        if (!results.ok())
+        // Checked before a worker's death is taken for a crash: a signal to the whole process
+        // group ends the worker too, and its cases did nothing wrong.
+        if (!results.ok() || stop())
             return false;
         std::vector<std::size_t> suspects;
         std::vector<std::size_t> rest;
@@ -235,8 +257,8 @@ bool JobRunner::run(std::size_t count, const Job& job, const Crashed& crashed, c
         }
         // Each job that was under way runs again on its own, to find the one that kills.
         for (const std::size_t i : suspects) {
-            const std::optional<Round> alone = runRound({i}, 1, job, crashed, results);
-            if (!results.ok())
+            const std::optional<Round> alone = runRound({i}, 1, job, crashed, results, stopFd);
+            if (!results.ok() || stop())
                 return false;
             if (!results.has(i) && !results.put(i, crashed(i, alone ? alone->why : round->why)))
                 return false;

@@ -22,11 +22,14 @@ public:
     // Takes each result, in order; false stops the run (the output cannot be written).
     using Deliver = std::function<bool(std::size_t index, const Result& result)>;
 
-    explicit JobRunner(int threads);
+    // `stopFd`, when not -1, is watched throughout (a StopSignals' fd): once it is readable the
+    // worker is killed and the run ends with the results delivered so far.
+    explicit JobRunner(int threads, int stopFd = -1);
 
-    // Runs jobs 0 to count - 1; false when `deliver` stopped the run.
+    // Runs jobs 0 to count - 1; false when `deliver` stopped the run or `stopFd` did.
     bool run(std::size_t count, const Job& job, const Crashed& crashed, const Deliver& deliver) const;
 
 private:
     int threads;
+    int stopFd;
 };

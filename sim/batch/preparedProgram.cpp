@@ -1,5 +1,7 @@
 #include "batch/preparedProgram.h"
 
+#include "batch/runFolder.h"
+
 #include "command_line.h"
 
 #include <array>
@@ -16,16 +18,6 @@ namespace {
 
 constexpr std::string_view banner = "tavika V2.1";
 constexpr std::string_view success = "Seems OK";
-
-std::optional<fs::path> temporaryFolder()
-{
-    std::error_code error;
-    const fs::path base = fs::temp_directory_path(error);
-    std::string pattern = ((error ? fs::path("/tmp") : base) / "taviksim-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        return std::nullopt;
-    return fs::path(pattern);
-}
 
 // The assembler's messages quote the student's source, which is data: a message is kept to
 // its first 80 bytes, so a huge line or a file that is no source at all is never copied whole
@@ -84,7 +76,8 @@ std::optional<std::string> PreparedProgram::refusedLink(const fs::path& path, bo
     return "it is a symbolic link, read only with --follow-links";
 }
 
-PreparedProgram::PreparedProgram(const std::string& file, const fs::path& workingDir, bool followLinks)
+PreparedProgram::PreparedProgram(const std::string& file, const fs::path& workingDir, bool followLinks,
+                                 const fs::path& temporaryBase)
 {
     const fs::path where = workingDir / file;
     if (const std::optional<std::string> link = refusedLink(where, followLinks)) {
@@ -107,7 +100,7 @@ PreparedProgram::PreparedProgram(const std::string& file, const fs::path& workin
         path = file;
         return;
     }
-    folder = temporaryFolder();
+    folder = RunFolder::make(temporaryBase);
     if (!folder) {
         said.push_back("Error: cannot make a temporary folder to assemble in");
         return;

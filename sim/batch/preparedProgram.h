@@ -21,8 +21,10 @@ public:
     // that points elsewhere (at a system file, say) must not have that file read and quoted.
     static std::optional<std::string> refusedLink(const std::filesystem::path& path, bool followLinks);
 
-    // `file` as given, relative to `workingDir` unless absolute.
-    PreparedProgram(const std::string& file, const std::filesystem::path& workingDir, bool followLinks = true);
+    // `file` as given, relative to `workingDir` unless absolute; a source is assembled in a
+    // folder made under `temporaryBase` (the system's temporary folder when empty).
+    PreparedProgram(const std::string& file, const std::filesystem::path& workingDir, bool followLinks = true,
+                    const std::filesystem::path& temporaryBase = {});
     ~PreparedProgram();
     PreparedProgram(const PreparedProgram&) = delete;
     PreparedProgram& operator=(const PreparedProgram&) = delete;

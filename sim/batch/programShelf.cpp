@@ -1,8 +1,9 @@
 #include "batch/programShelf.h"
 
 ProgramShelf::ProgramShelf(std::vector<std::string> files_, std::size_t uses, std::filesystem::path workingDir_,
-                           bool followLinks_)
-    : files(std::move(files_)), workingDir(std::move(workingDir_)), followLinks(followLinks_), shelves(files.size())
+                           bool followLinks_, std::filesystem::path temporaryBase_)
+    : files(std::move(files_)), workingDir(std::move(workingDir_)), followLinks(followLinks_),
+      temporaryBase(std::move(temporaryBase_)), shelves(files.size())
 {
     for (Shelf& shelf : shelves)
         shelf.left = uses;
@@ -15,7 +16,7 @@ std::shared_ptr<const PreparedProgram> ProgramShelf::take(std::size_t index)
     // cases go on.
     const std::scoped_lock lock(shelf.lock);
     if (!shelf.done) {
-        shelf.program = std::make_shared<const PreparedProgram>(files[index], workingDir, followLinks);
+        shelf.program = std::make_shared<const PreparedProgram>(files[index], workingDir, followLinks, temporaryBase);
         shelf.done = true;
         const std::scoped_lock counting(countLock);
         ++count;
@@ -24,7 +25,7 @@ std::shared_ptr<const PreparedProgram> ProgramShelf::take(std::size_t index)
     // A case run again on its own, after a worker died, asks once more than was counted: it
     // gets a program of its own, kept only while it runs.
     if (!program)
-        return std::make_shared<const PreparedProgram>(files[index], workingDir, followLinks);
+        return std::make_shared<const PreparedProgram>(files[index], workingDir, followLinks, temporaryBase);
     if (shelf.left > 0 && --shelf.left == 0)
         shelf.program.reset();
     return program;

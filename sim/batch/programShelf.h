@@ -16,9 +16,10 @@
 // folder, go when its last case has taken it and let it go.
 class ProgramShelf {
 public:
-    // `files` as given, relative to `workingDir`; each is asked for `uses` times.
+    // `files` as given, relative to `workingDir`; each is asked for `uses` times. Sources are
+    // assembled in folders under `temporaryBase` (the system's temporary folder when empty).
     ProgramShelf(std::vector<std::string> files, std::size_t uses, std::filesystem::path workingDir,
-                 bool followLinks);
+                 bool followLinks, std::filesystem::path temporaryBase = {});
     ProgramShelf(const ProgramShelf&) = delete;
     ProgramShelf& operator=(const ProgramShelf&) = delete;
 
@@ -39,6 +40,7 @@ private:
     std::vector<std::string> files;
     std::filesystem::path workingDir;
     bool followLinks;
+    std::filesystem::path temporaryBase;
     std::vector<Shelf> shelves;
     mutable std::mutex countLock;
     std::size_t count = 0;

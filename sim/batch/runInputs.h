@@ -17,6 +17,7 @@ struct RunInputs {
     };
 
     long long maxInstructions = defaultMaxInstructions;
+    std::optional<double> maxSeconds;   // a wall-clock bound besides the instructions, if any
     std::vector<int> keypad;            // words a program's keypad reads take, in order
     int dataSwitches = 0;               // DATA/BREAK row
     int addressSwitches = 0;            // ADDRESS row

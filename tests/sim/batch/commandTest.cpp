@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 namespace {
 
 QProcessEnvironment noDisplay()
@@ -93,7 +95,7 @@ TEST(BatchCommand, EachFilesLineIsOutAsSoonAsItIsKnown)
     QTemporaryDir dir;
     writeFile(dir, QStringLiteral("quick.vxh"), "B107\n0000\n");
     writeFile(dir, QStringLiteral("spin.vxh"), "B107\n5001\n");
-    writeFile(dir, QStringLiteral("cases.toml"), "[[case]]\nname = \"a\"\npoints = 1\nmax_instructions = 100000000000\n");
+    writeFile(dir, QStringLiteral("cases.toml"), "[[case]]\nname = \"a\"\npoints = 1\nmax_instructions = 10000000000\n");
     QProcess sim;
     startIn(sim, dir,
             {QStringLiteral("--grade"), QStringLiteral("cases.toml"), QStringLiteral("--jobs"), QStringLiteral("1"),
@@ -106,6 +108,44 @@ TEST(BatchCommand, EachFilesLineIsOutAsSoonAsItIsKnown)
     EXPECT_TRUE(out.endsWith('\n'));
     sim.kill();
     sim.waitForFinished(60000);
+}
+
+// A run cut short by SIGTERM while a case spins: the lines already out are whole, the run says
+// on one line how many files it did not grade, ends with the signal's status, and leaves no
+// temporary folder behind, not even the one of the source being run.
+TEST(BatchCommand, ASignalStopsTheRunWithItsLinesWholeAndNoFolderLeft)
+{
+    QTemporaryDir dir;
+    QTemporaryDir scratch;
+    writeFile(dir, QStringLiteral("quick.vxh"), "B107\n0000\n");
+    writeFile(dir, QStringLiteral("spin.vxs"), "%c\n. loop  jmp loop\n");
+    writeFile(dir, QStringLiteral("cases.toml"), "[[case]]\nname = \"a\"\npoints = 1\nmax_instructions = 10000000000\n");
+    QProcess sim;
+    QProcessEnvironment environment = noDisplay();
+    environment.insert(QStringLiteral("TMPDIR"), scratch.path());
+    sim.setProcessEnvironment(environment);
+    sim.setWorkingDirectory(dir.path());
+    sim.start(QStringLiteral(TAVIKSIM_BINARY),
+              {QStringLiteral("--grade"), QStringLiteral("cases.toml"), QStringLiteral("--jobs"), QStringLiteral("1"),
+               QStringLiteral("quick.vxh"), QStringLiteral("spin.vxs"), QStringLiteral("quick.vxh")});
+    QByteArray out;
+    while (!out.contains('\n') && sim.waitForReadyRead(20000))
+        out += sim.readAllStandardOutput();
+    ASSERT_EQ(sim.state(), QProcess::Running) << "spin.vxs runs for minutes";
+    // The source is assembled in the run's folder before its case spins there.
+    const QDir temporary(scratch.path());
+    ASSERT_EQ(temporary.entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 1);
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(sim.processId()), SIGTERM), 0);
+    ASSERT_TRUE(sim.waitForFinished(20000));
+    out += sim.readAllStandardOutput();
+    EXPECT_EQ(sim.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(sim.exitCode(), 128 + SIGTERM);
+    EXPECT_TRUE(out.startsWith(R"({"file":"quick.vxh","points":1,)")) << out.constData();
+    EXPECT_EQ(out.count('\n'), 1) << out.constData();
+    EXPECT_TRUE(out.endsWith("}\n")) << out.constData();
+    EXPECT_EQ(sim.readAllStandardError(), "taviksim: stopped by SIGTERM: 2 files not graded\n");
+    EXPECT_EQ(temporary.entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
 
 } // namespace

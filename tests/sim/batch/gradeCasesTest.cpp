@@ -72,6 +72,21 @@ TEST(GradeCases, WithNoLimitAnywhereACaseGetsTheDefault)
     EXPECT_EQ(read->cases.at(0).maxInstructions, GradeCases::defaultMaxInstructions);
 }
 
+TEST(GradeCases, AWallClockBoundIsTheCasesOwnElseTheFilesElseTheDefault)
+{
+    std::string error;
+    const std::optional<GradeCases> read = GradeCases::parse(
+        "max_seconds = 30\n[[case]]\nname = \"own\"\npoints = 1\nmax_seconds = 0.5\n"
+        "[[case]]\nname = \"file's\"\npoints = 1\n",
+        "cases.toml", &error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(read->cases.at(0).maxSeconds, 0.5);
+    EXPECT_EQ(read->cases.at(1).maxSeconds, 30.0);
+    const std::optional<GradeCases> plain = GradeCases::parse("[[case]]\nname = \"a\"\npoints = 0\n", "cases.toml", &error);
+    ASSERT_TRUE(plain) << error;
+    EXPECT_EQ(plain->cases.at(0).maxSeconds, GradeCases::defaultMaxSeconds);
+}
+
 TEST(GradeCases, ATapeIsFoundBesideTheCaseFileWhereverTheRunStarts)
 {
     std::string error;
@@ -143,6 +158,19 @@ INSTANTIATE_TEST_SUITE_P(
                 "case name \"a\" is used twice; the first is on line 2"},
         BadFile{"LineEndInAKey", "\"a\\nb\" = 1\n", 1, 1, "unknown key \"a\\nb\""},
         BadFile{"LineEndQuotedByTheParser", "x = t\n", 1, 6, "expected 'true', saw 't\\n'"},
+        BadFile{"LimitAboveTheBound", "[[case]]\nname = \"a\"\npoints = 1\nmax_instructions = 10000000001\n", 4, 20,
+                "max_instructions must be a whole number from 1 to 10000000000"},
+        BadFile{"ExpectedLimitAboveTheBound",
+                "[[case]]\nname = \"a\"\npoints = 1\n[case.expect]\nmax_instructions = 1000000000000\n", 5, 20,
+                "max_instructions must be a whole number from 1 to 10000000000"},
+        BadFile{"FileLimitAboveTheBound", "max_instructions = 1000000000000\n[[case]]\nname = \"a\"\npoints = 1\n", 1, 20,
+                "max_instructions must be a whole number from 1 to 10000000000"},
+        BadFile{"NoSeconds", "[[case]]\nname = \"a\"\npoints = 1\nmax_seconds = 0\n", 4, 15,
+                "max_seconds must be a number of seconds above 0 and at most 3600"},
+        BadFile{"SecondsAboveTheBound", "max_seconds = 3600.5\n[[case]]\nname = \"a\"\npoints = 1\n", 1, 15,
+                "max_seconds must be a number of seconds above 0 and at most 3600"},
+        BadFile{"SecondsAsText", "[[case]]\nname = \"a\"\npoints = 1\nmax_seconds = \"10\"\n", 4, 15,
+                "max_seconds must be a number of seconds above 0 and at most 3600"},
         BadFile{"NoCases", "title = \"t\"\nmax_instructions = 10\n", 1, 1, "no case"},
         BadFile{"SyntaxError", "[[case]]\nname = \"a\"\npoints = = 1\n", 3, 10, "value"}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });

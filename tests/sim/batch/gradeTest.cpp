@@ -134,6 +134,23 @@ TEST(Grade, ARunThatNeverStopsIsToldByItsLimitAndAHexFileIsGradedAsItIs)
     EXPECT_EQ(c["failures"][0], "stopped on limit after 50 instructions; expected Halt");
 }
 
+// A case that would take hours ends at its wall-clock bound, told as a limit with the
+// instructions it got through.
+TEST(Grade, ACaseStopsAtItsWallClockBoundBeforeItsInstructionLimit)
+{
+    GradeRig rig;
+    rig.write("loop.vxh", "B107\n5001\n");
+    rig.write("slow.toml", "[[case]]\nname = \"slow\"\npoints = 1\nmax_instructions = 10000000000\n"
+                           "max_seconds = 0.2\n[case.expect]\nstop = \"Halt\"\n");
+    EXPECT_EQ(rig.run({"--grade", "slow.toml", "loop.vxh"}), 0);
+    const Json c = rig.objects().at(0)["cases"][0];
+    EXPECT_EQ(c["stop"], "limit");
+    EXPECT_GT(c["instructions"].get<long long>(), 0);
+    EXPECT_LT(c["instructions"].get<long long>(), 10000000000LL);
+    EXPECT_EQ(c["failures"][0], "stopped on limit after " + std::to_string(c["instructions"].get<long long>())
+                                    + " instructions; expected Halt");
+}
+
 // An Oper Clear resets the panel's counter, not what ran: an efficiency case cannot be won by
 // clearing at the end, and a run stopped at its limit says how far it got.
 TEST(Grade, InstructionsAreTheOnesThatRanWhateverClearedTheCounter)
@@ -201,7 +218,7 @@ TEST(Grade, AFileThatCannotBeReadIsToldSoAndAPipeTapeIsRefused)
     rig.out.clear();
     EXPECT_EQ(rig.run({"--grade", "tape.toml", "lab.vxs"}), 2);
     EXPECT_TRUE(rig.out.empty());
-    EXPECT_EQ(rig.err, "taviksim: tape.toml: case \"a\": cannot read the tape image pipe.vx8: it is a named pipe, "
+    EXPECT_EQ(rig.err, "taviksim: tape.toml:4:1: case \"a\": cannot read the tape image pipe.vx8: it is a named pipe, "
                        "not a regular file\n");
 }
 
@@ -239,8 +256,13 @@ INSTANTIATE_TEST_SUITE_P(
     Files, BadCaseFile,
     ::testing::Values(BadCases{"unknown_key", "[[case]]\nname = \"a\"\npoints = 1\npionts = 2\n", "bad.toml:4:1:"},
                       BadCases{"syntax", "[[case]\nname = \"a\"\n", "bad.toml:1:"},
-                      BadCases{"missing_tape", "[[case]]\nname = \"a\"\npoints = 1\ntape = \"none.vx8\"\n",
-                               "bad.toml: case \"a\": cannot read the tape image"},
+                      // The place is the `tape` key's, however the case's keys are laid out.
+                      BadCases{"missing_tape", "[[case]]\nname = \"a\"\npoints = 1\n  tape = \"none.vx8\"\n",
+                               "bad.toml:4:3: case \"a\": cannot read the tape image none.vx8"},
+                      BadCases{"missing_tape_of_a_later_case",
+                               "[[case]]\nname = \"a\"\npoints = 1\n\n[[case]]\nname = \"b\"\npoints = 1\n"
+                               "tape   =   \"none.vx8\"\n",
+                               "bad.toml:8:1: case \"b\": cannot read the tape image none.vx8"},
                       BadCases{"no_cases", "title = \"empty\"\n", "bad.toml:"},
                       // Bounds checked before the TOML library reads a part: its stack would
                       // overflow on a key of tens of thousands of parts.
