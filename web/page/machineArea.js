@@ -1,0 +1,84 @@
+// The machine in the page: the lamp panel at the top of the panel area and the memory map,
+// painted from the module's display lists, and the run's ticks scheduled by the page's timer
+// as the machine asks for them (16 ms apart, 500 ms with SLOW down). Nothing ever waits: a
+// keypad read leaves the machine waiting while the page goes on.
+'use strict';
+
+window.machineArea = (() => {
+  const call = (op, args) => window.tavikModule.call(op, args);
+  let lamps = null;
+  let memory = null;
+  let timer = null;
+
+  const setTitle = (id, title) => {
+    document.querySelector(`[data-title-of="${id}"]`).textContent = title;
+  };
+
+  // What a call to the machine left to do: paint what changed, schedule or call off the next
+  // tick, retitle the windows.
+  function apply(changes) {
+    lamps.apply(changes.lamps);
+    memory.apply(changes.memory);
+    if ('tick' in changes) {
+      clearTimeout(timer);
+      timer = changes.tick === null ? null : setTimeout(tick, changes.tick);
+    }
+    if ('memoryTitle' in changes) setTitle('memory', changes.memoryTitle);
+    if ('operTitle' in changes) setTitle('oper', changes.operTitle);
+  }
+
+  function tick() {
+    timer = null;
+    apply(call('machine.tick'));
+  }
+
+  // The module's programs folder made the stored one, as the loader reads it.
+  async function mirrorFolder() {
+    const fs = window.tavikModule.fs();
+    for (const file of fs.readdir('/tavik/programs')) {
+      if (file !== '.' && file !== '..') fs.unlink(`/tavik/programs/${file}`);
+    }
+    for (const record of await window.programsFolder.readAll()) {
+      if (!record.name.includes('/')) fs.writeFile(`/tavik/programs/${record.name}`, record.bytes);
+    }
+  }
+
+  // Load... of the editor: programs/{name}, whose .vxh (and .vxm) the loader takes.
+  async function loadProgram(path) {
+    await mirrorFolder();
+    apply(call('machine.load', { path }));
+  }
+
+  // A #vxh= link's program, loaded as LOAD PRG loads a file of that name, without running it;
+  // the link carries no names file, so none of the folder's is taken with it.
+  async function loadHexLink(name, text) {
+    await mirrorFolder();
+    const fs = window.tavikModule.fs();
+    fs.writeFile(`/tavik/programs/${name}`, new TextEncoder().encode(text));
+    const names = `/tavik/programs/${name.replace(/\.[^.]*$/, '')}.vxm`;
+    if (fs.analyzePath(names).exists) fs.unlink(names);
+    apply(call('machine.load', { path: `programs/${name}` }));
+    window.pageMessage(`Loaded ${name} from the link.`);
+  }
+
+  async function build(panelArea, memoryArea) {
+    const pictures = await window.canvasPainter.loadPictures();
+    const made = call('machine.open', { pictures });
+    lamps = window.canvasPainter.create(panelArea, made.lamps);
+    memory = window.canvasPainter.create(memoryArea, made.memory);
+    apply(made.changes);
+  }
+
+  // The boot program, programs/programb.vxh, loaded and run as the desktop boots its own.
+  async function boot() {
+    await mirrorFolder();
+    apply(call('machine.boot'));
+  }
+
+  return {
+    build, boot, loadProgram, loadHexLink,
+    state: () => call('machine.state'),
+    canvases: () => ({ lamps: lamps.canvas, memory: memory.canvas }),
+    ticking: () => timer !== null,
+  };
+})();

@@ -1,0 +1,106 @@
+// The machine in the page: the boot program runs to its halt, Load... loads what the editor
+// assembled, and the lamp panel and memory map show the machine as it stands.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { serveSite, launchBrowser, openPage, desktopAssembly, menu } from './pageHarness.js';
+
+let served;
+let browser;
+before(async () => {
+  served = await serveSite();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser.close();
+  await served.close();
+});
+
+const sumSource = `{
+Adds 5 and 7 into REG-3 and halts.
+}
+%c
+        lda r1, 5
+        lda r2, 7
+        add r3, r1, r2
+        hlt
+`;
+
+const machineState = (page) => page.evaluate(() => window.machineArea.state());
+
+// Waits until the run has stopped (the page keeps ticking until then).
+async function waitForStop(page) {
+  await page.waitForFunction(() => {
+    const s = window.machineArea.state();
+    return !s.running && s.runs > 0;
+  }, null, { timeout: 20000 });
+  return machineState(page);
+}
+
+// The colour of one pixel of a canvas, at (x, y) in the area's points (device pixels scaled).
+function pixelAt(page, which, x, y) {
+  return page.evaluate(([w, px, py]) => {
+    const canvas = window.machineArea.canvases()[w];
+    const r = canvas.width / parseFloat(canvas.style.width);
+    const d = canvas.getContext('2d').getImageData(Math.floor(px * r), Math.floor(py * r), 1, 1).data;
+    return [d[0], d[1], d[2]];
+  }, [which, x, y]);
+}
+
+// The centre of a register lamp: REG-n's bar in its column and row, bit 0 the rightmost lamp.
+function lampCentre(n, bit) {
+  const x = [11, 278][n % 2] + (15 - bit) * 16 + 4;
+  const y = 15 + 35 * Math.floor(n / 2) + 5;
+  return [x + 4, y + 4];
+}
+
+const isRed = ([r, g, b]) => r > 180 && g < 110 && b < 110;
+
+test('programb.vxh in the programs folder boots at page start and runs to Halt', async () => {
+  const { page, errors } = await openPage(browser.context, served.url);
+  const before = await machineState(page);
+  assert.equal(before.running, false);
+  assert.equal(before.runs, 0);
+  const { files } = desktopAssembly('sum.vxs', sumSource, '0');
+  await page.evaluate(async (bytes) => {
+    await window.programsFolder.write({ 'programb.vxh': Uint8Array.from(bytes) });
+  }, [...files['sum.vxh']]);
+  await page.reload();
+  await page.waitForSelector('body[data-ready="true"]');
+  const after = await waitForStop(page);
+  assert.equal(after.message, 'Halt');
+  assert.equal(after.registers[3], 12);
+  assert.equal(after.memoryTitle, 'programb.vxh');
+  assert.equal(await page.locator('[data-title-of="memory"]').textContent(), 'programb.vxh');
+  // REG-3's lamps show 1100: bits 2 and 3 lit, bits 0, 1 and 4 dark.
+  for (const [bit, lit] of [[0, false], [1, false], [2, true], [3, true], [4, false]]) {
+    const [x, y] = lampCentre(3, bit);
+    assert.equal(isRed(await pixelAt(page, 'lamps', x, y)), lit, `REG-3 bit ${bit}`);
+  }
+  assert.deepEqual(errors, []);
+});
+
+test('a program typed in the editor assembles and Load... puts it into memory, stopped at 00', async () => {
+  const { page, errors } = await openPage(browser.context, served.url);
+  await page.locator('#editor .source').fill(sumSource);
+  page.once('dialog', (dialog) => dialog.accept('typed.vxs'));
+  await menu(page, 'File', 'SaveAs...');
+  await menu(page, 'File', 'Save&Assemble...');
+  await page.waitForFunction(() => window.editorArea.loadEnabled());
+  await menu(page, 'File', 'Load...');
+  await page.waitForFunction(() => window.machineArea.state().memoryTitle === 'typed.vxh');
+  const loaded = await machineState(page);
+  assert.equal(loaded.running, false);
+  assert.equal(loaded.pc, 0);
+  assert.notEqual(loaded.cells[0], null);
+  // The cell at 00 shows its word: the memory map's first cell is no longer plain black.
+  const cellPixels = await page.evaluate(() => {
+    const canvas = window.machineArea.canvases().memory;
+    const r = canvas.width / parseFloat(canvas.style.width);
+    const d = canvas.getContext('2d').getImageData(0, 0, Math.floor(670 * r), Math.floor(60 * r)).data;
+    let lit = 0;
+    for (let i = 0; i < d.length; i += 4) if (d[i] + d[i + 1] + d[i + 2] > 200) lit++;
+    return lit;
+  });
+  assert.ok(cellPixels > 50, `lit pixels in the map's top rows: ${cellPixels}`);
+  assert.deepEqual(errors, []);
+});
