@@ -168,7 +168,9 @@ private:
 
     json dispatch(const std::string& op, const json& request)
     {
-        static const std::array<std::pair<std::string_view, Handler>, 20> ops{{
+        static const std::array<std::pair<std::string_view, Handler>, 22> ops{{
+            {"machine.pointer", &WebSession::machinePointer},
+            {"machine.key", &WebSession::machineKey},
             {"machine.open", &WebSession::machineOpen},
             {"machine.boot", &WebSession::machineBoot},
             {"machine.tick", &WebSession::machineTick},
@@ -339,6 +341,25 @@ private:
     }
 
     json machineState(const json&) { return theMachine().state(); }
+
+    json machinePointer(const json& request)
+    {
+        theMachine().pointer(request.at("press").get<bool>(), request.at("x").get<int>(), request.at("y").get<int>(),
+                             request.at("button").get<int>());
+        return machine->reply();
+    }
+
+    json machineKey(const json& request)
+    {
+        std::string list;
+        const bool taken =
+            theMachine().functionKey(request.at("name").get<std::string>(), request.at("repeated").get<bool>(), list);
+        json reply = machine->reply();
+        reply["taken"] = taken;
+        if (!list.empty())
+            reply["list"] = list;
+        return reply;
+    }
 
     json readerPointer(const json& request)
     {

@@ -98,7 +98,8 @@ public:
     void showLine(int line, const std::string& text) override { lines.at(static_cast<std::size_t>(line)) = text; }
     void showTime(const std::string& h, const std::string& m, const std::string& s) override
     {
-        time = h + ":" + m + ":" + s;
+        if (clockShown)
+            clockShown(h, m, s);
     }
     void showDigit(int position, const std::string& digit) override
     {
@@ -109,7 +110,7 @@ public:
 
     std::array<std::string, OperConsole::lineCount> lines{};
     std::array<std::string, 4> digits{};
-    std::string time;
+    std::function<void(const std::string&, const std::string&, const std::string&)> clockShown;
     bool waiting = false;
 };
 
@@ -143,9 +144,13 @@ PageMachine::PageMachine(std::map<std::string, CanvasMeasure::Size> pictures, Re
       call(SystemCall::Devices{access, console, keypad, clock, tones, reader,
                                [this](int reel, int pos) { memoryMap.tapedeck.move_tape(reel, pos); },
                                [this] { machine.oper_clear(); }}),
-      lampPanel(machine, measure, fontStep), memoryMap(machine, measure, fontStep)
+      lampPanel(machine, measure, fontStep), memoryMap(machine, measure, fontStep), keys(keyPanel, measure, fontStep)
 {
     bindMachineActions();
+    bindPanelActions(actions, machine, keyPanel, lampPanel);
+    views->clockShown = [this](const std::string& h, const std::string& m, const std::string& s) {
+        keys.showTime(h, m, s);
+    };
     machine.setSwitches(&keyPanel);
     machine.setSystem(&call);
     machine.setObserver(this);
@@ -192,6 +197,26 @@ void PageMachine::load(const std::string& path)
     machine.load_program(path);
 }
 
+// The hand on a key shows at once, as a key's move may stop a run that waits.
+void PageMachine::pointer(bool press, int x, int y, int button)
+{
+    if (button == 1) {
+        if (press)
+            keyPanel.press(x, y);
+        else
+            keyPanel.release(x, y);
+    }
+    machine.switchesMoved();
+}
+
+bool PageMachine::functionKey(const std::string& name, bool repeated, std::string& list)
+{
+    const bool taken = pressFunctionKey(name, repeated, machine, keyPanel, list);
+    if (taken)
+        machine.switchesMoved();
+    return taken;
+}
+
 void PageMachine::notesDue()
 {
     const double now = secondsNow();
@@ -214,18 +239,27 @@ void PageMachine::programCounterChanged()
     memoryMap.programCounterChanged();
 }
 
-json PageMachine::canvases()
+void PageMachine::refresh()
 {
     lampPanel.refresh();
     memoryMap.refresh();
-    return {{"lamps", wholeList(lampPanel.list)}, {"memory", wholeList(memoryMap.list)}};
+    if (breakRows) {
+        breakRows = false;
+        keys.showBreakRows(machine.databreaklamps(), machine.regbreaklamps());
+    }
+}
+
+json PageMachine::canvases()
+{
+    refresh();
+    return {{"lamps", wholeList(lampPanel.list)}, {"memory", wholeList(memoryMap.list)}, {"keys", wholeList(keys.list)}};
 }
 
 json PageMachine::reply()
 {
-    lampPanel.refresh();
-    memoryMap.refresh();
-    json out = {{"lamps", listChanges(lampPanel.list)}, {"memory", listChanges(memoryMap.list)}};
+    refresh();
+    json out = {{"lamps", listChanges(lampPanel.list)}, {"memory", listChanges(memoryMap.list)},
+                {"keys", listChanges(keys.list)}};
     if (tickOrder == TickOrder::schedule)
         out["tick"] = tickDelay;
     else if (tickOrder == TickOrder::cancel)

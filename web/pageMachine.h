@@ -14,6 +14,7 @@
 #include "devices/systemClock.h"
 #include "devices/tapeReader.h"
 #include "devices/toneGenerator.h"
+#include "pageKeys.h"
 #include "switches/actionTable.h"
 #include "switches/keyPanel.h"
 
@@ -67,6 +68,11 @@ public:
     // Loads a hex program file (and its names file) of the programs folder as LOAD PRG does,
     // without running it.
     void load(const std::string& path);
+    // The pointer's button pressed or released at (x, y) of the key panel.
+    void pointer(bool press, int x, int y, int button);
+    // A function key of the panel (F1, F5-F8) by name; false for any other. F1's list goes
+    // into `list`.
+    bool functionKey(const std::string& name, bool repeated, std::string& list);
 
     // Both canvases whole, as they stand; what changed is handed over by the next reply.
     nlohmann::json canvases();
@@ -97,6 +103,7 @@ public:
     void instructionChanged() override { lampPanel.instructionChanged(); }
     void messageChanged() override { memoryMap.messageChanged(); }
     void countersChanged() override { titleChanged = true; }
+    void breakRowsChanged() override { breakRows = true; }
     void runStateChanged() override { memoryMap.runStateChanged(); }
 
 private:
@@ -105,6 +112,7 @@ private:
     class Silence;
     void bindMachineActions();
     void notesDue();
+    void refresh();
 
     PageMeasure measure;
     std::unique_ptr<Views> views;
@@ -124,11 +132,13 @@ private:
     SystemCall call;
     LampPanelCanvas lampPanel;
     MemoryMapCanvas memoryMap;
+    KeyPanelCanvas keys;
 
     // The tick the page is to schedule (its delay) or call off, since the last reply.
     enum class TickOrder { none, schedule, cancel };
     TickOrder tickOrder = TickOrder::none;
     int tickDelay = 0;
     bool titleChanged = true;
+    bool breakRows = false;
     std::string memoryTitle = "MEMORY MAP";
 };

@@ -10,6 +10,10 @@ window.canvasPainter = (() => {
     lampOff0: 'RedLampOffS', lampOff1: 'RedLampOffS', lampOff2: 'TinyblueOff', tapehead: 'tapehead',
   };
   for (let f = 0; f < 15; f++) pictureFiles[`tapedeck${f}`] = `tapedeck${f}`;
+  for (const name of ['tavik', 'grill']) pictureFiles[name] = name;
+  for (const colour of ['Black', 'Red', 'Grey', 'White', 'Green']) {
+    for (const position of ['Off', 'Down', 'Up']) pictureFiles[`${colour}Key${position}S`] = `${colour}Key${position}S`;
+  }
 
   const pictures = new Map();
 

@@ -8,6 +8,7 @@ window.machineArea = (() => {
   const call = (op, args) => window.tavikModule.call(op, args);
   let lamps = null;
   let memory = null;
+  let keys = null;
   let timer = null;
 
   const setTitle = (id, title) => {
@@ -19,6 +20,7 @@ window.machineArea = (() => {
   function apply(changes) {
     lamps.apply(changes.lamps);
     memory.apply(changes.memory);
+    keys.apply(changes.keys);
     if ('tick' in changes) {
       clearTimeout(timer);
       timer = changes.tick === null ? null : setTimeout(tick, changes.tick);
@@ -61,11 +63,39 @@ window.machineArea = (() => {
     window.pageMessage(`Loaded ${name} from the link.`);
   }
 
+  // The pointer on the key panel: its pixel, and the button numbered as the desktop numbers it.
+  function pointerOn(canvas, press) {
+    canvas.addEventListener(press ? 'pointerdown' : 'pointerup', (event) => {
+      const box = canvas.getBoundingClientRect();
+      const x = Math.floor(event.clientX - box.left), y = Math.floor(event.clientY - box.top);
+      const button = [1, 2, 3][event.button] || 0;
+      if (press) canvas.closest('.area').focus();
+      apply(call('machine.pointer', { press, x, y, button }));
+      event.preventDefault();
+    });
+  }
+
+  // F1 and F5-F8 wherever the panel or the memory map has the focus, as in their windows.
+  function functionKeysOn(area) {
+    area.tabIndex = 0;
+    area.addEventListener('keydown', (event) => {
+      if (!/^F\d+$/.test(event.key)) return;
+      const reply = call('machine.key', { name: event.key, repeated: event.repeat });
+      apply(reply);
+      if (reply.list) window.pageMessage(reply.list.trim().split('\n').map((l) => l.replace('\t', ' ')).join('; '));
+      if (reply.taken) event.preventDefault();
+    });
+  }
+
   async function build(panelArea, memoryArea) {
     const pictures = await window.canvasPainter.loadPictures();
     const made = call('machine.open', { pictures });
     lamps = window.canvasPainter.create(panelArea, made.lamps);
+    keys = window.canvasPainter.create(panelArea, made.keys, { top: 330 });
     memory = window.canvasPainter.create(memoryArea, made.memory);
+    pointerOn(keys.canvas, true);
+    pointerOn(keys.canvas, false);
+    for (const area of [panelArea, memoryArea]) functionKeysOn(area);
     apply(made.changes);
   }
 
@@ -78,7 +108,7 @@ window.machineArea = (() => {
   return {
     build, boot, loadProgram, loadHexLink,
     state: () => call('machine.state'),
-    canvases: () => ({ lamps: lamps.canvas, memory: memory.canvas }),
+    canvases: () => ({ lamps: lamps.canvas, memory: memory.canvas, keys: keys.canvas }),
     ticking: () => timer !== null,
   };
 })();

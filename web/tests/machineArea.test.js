@@ -1,8 +1,9 @@
 // The machine in the page: the boot program runs to its halt, Load... loads what the editor
-// assembled, and the lamp panel and memory map show the machine as it stands.
+// assembled, the key panel's keys and F7/F8 run and step it, and the lamp panel and memory map
+// show the machine as it stands.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { serveSite, launchBrowser, openPage, desktopAssembly, menu } from './pageHarness.js';
+import { serveSite, launchBrowser, openPage, desktopAssembly, menu, areaOrigin } from './pageHarness.js';
 
 let served;
 let browser;
@@ -102,5 +103,54 @@ test('a program typed in the editor assembles and Load... puts it into memory, s
     return lit;
   });
   assert.ok(cellPixels > 50, `lit pixels in the map's top rows: ${cellPixels}`);
+  assert.deepEqual(errors, []);
+});
+
+// The key panel starts 330 points down the panel area; the RUN/STEP key is the fourth of the
+// PROG row, at x 470, its paddle's lower half (RUN) from y 206 and its upper half (STEP) above.
+const runKey = { x: 480, y: 330 + 215 };
+const stepKey = { x: 480, y: 330 + 190 };
+
+async function loadTyped(page, name) {
+  await page.locator('#editor .source').fill(sumSource);
+  page.once('dialog', (dialog) => dialog.accept(name));
+  await menu(page, 'File', 'SaveAs...');
+  await menu(page, 'File', 'Save&Assemble...');
+  await page.waitForFunction(() => window.editorArea.loadEnabled());
+  await menu(page, 'File', 'Load...');
+  await page.waitForFunction((n) => window.machineArea.state().memoryTitle === n, name.replace('.vxs', '.vxh'));
+}
+
+async function pressAt(page, area, at) {
+  const origin = await areaOrigin(page, area);
+  await page.mouse.move(origin.x + at.x, origin.y + at.y);
+  await page.mouse.down();
+  await page.mouse.up();
+}
+
+test('the RUN key pressed with the pointer runs the loaded program to Halt', async () => {
+  const { page, errors } = await openPage(browser.context, served.url);
+  await loadTyped(page, 'run.vxs');
+  await pressAt(page, 'panel', runKey);
+  const after = await waitForStop(page);
+  assert.equal(after.message, 'Halt');
+  assert.equal(after.registers[3], 12);
+  assert.deepEqual(errors, []);
+});
+
+test('STEP steps one instruction; F7 steps on and F8 steps back over the add', async () => {
+  const { page, errors } = await openPage(browser.context, served.url);
+  await loadTyped(page, 'steps.vxs');
+  await pressAt(page, 'panel', stepKey);
+  assert.equal((await machineState(page)).registers[1], 5);
+  assert.equal((await machineState(page)).pc, 1);
+  // The press left the focus on the panel: its function keys work there.
+  await page.keyboard.press('F7');
+  await page.keyboard.press('F7');
+  const stepped = await machineState(page);
+  assert.deepEqual([stepped.pc, stepped.registers[3]], [3, 12]);
+  await page.keyboard.press('F8');
+  const back = await machineState(page);
+  assert.deepEqual([back.pc, back.registers[3], back.registers[2]], [2, 0, 7]);
   assert.deepEqual(errors, []);
 });
