@@ -168,7 +168,8 @@ private:
 
     json dispatch(const std::string& op, const json& request)
     {
-        static const std::array<std::pair<std::string_view, Handler>, 22> ops{{
+        static const std::array<std::pair<std::string_view, Handler>, 23> ops{{
+            {"machine.keypadPointer", &WebSession::machineKeypadPointer},
             {"machine.pointer", &WebSession::machinePointer},
             {"machine.key", &WebSession::machineKey},
             {"machine.open", &WebSession::machineOpen},
@@ -346,6 +347,13 @@ private:
     {
         theMachine().pointer(request.at("press").get<bool>(), request.at("x").get<int>(), request.at("y").get<int>(),
                              request.at("button").get<int>());
+        return machine->reply();
+    }
+
+    json machineKeypadPointer(const json& request)
+    {
+        theMachine().keypadPointer(request.at("press").get<bool>(), request.at("x").get<int>(),
+                                   request.at("y").get<int>(), request.at("button").get<int>());
         return machine->reply();
     }
 

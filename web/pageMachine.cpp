@@ -12,8 +12,31 @@ namespace {
 // Where the page keeps the machine's working folder; the programs folder is inside it.
 const std::string workingFolder = "/tavik";
 const std::string bootProgram = "programs/programb.vxh";
-// The panel's font step on the desktop's Linux layout, which the page's areas follow.
+// The font steps of the desktop's Linux layout, which the page's areas follow: the panels'
+// and the console's.
 constexpr int fontStep = 0;
+constexpr int consoleFontStep = -2;
+constexpr int tabStop = 8;
+
+// A console line as the OPER window shows it: tabs to the next stop, control characters as
+// spaces.
+std::string displayText(const std::string& text)
+{
+    std::string shown;
+    std::size_t column = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\t') {
+            const std::size_t spaces = tabStop - column % tabStop;
+            shown.append(spaces, ' ');
+            column += spaces;
+            continue;
+        }
+        shown += byte < 32 || byte == 127 ? ' ' : c;
+        column += (byte & 0xC0) != 0x80;
+    }
+    return shown;
+}
 
 std::size_t characters(const std::string& text)
 {
@@ -95,7 +118,12 @@ CanvasMeasure::Size PageMeasure::picture(const std::string& name) const
 // they keep what they were told.
 class PageMachine::Views : public ConsoleView, public ClockView, public KeypadView {
 public:
-    void showLine(int line, const std::string& text) override { lines.at(static_cast<std::size_t>(line)) = text; }
+    void showLine(int line, const std::string& text) override
+    {
+        lines.at(static_cast<std::size_t>(line)) = text;
+        if (lineShown)
+            lineShown(line, text);
+    }
     void showTime(const std::string& h, const std::string& m, const std::string& s) override
     {
         if (clockShown)
@@ -104,10 +132,23 @@ public:
     void showDigit(int position, const std::string& digit) override
     {
         digits.at(static_cast<std::size_t>(position)) = digit;
+        if (pad)
+            pad->showDigit(position, digit);
     }
-    SwitchPort::Position keyPosition(int, int) const override { return SwitchPort::middle; }
-    void showWaiting(bool on) override { waiting = on; }
+    SwitchPort::Position keyPosition(int row, int column) const override
+    {
+        return keys ? keys->position(row, column) : SwitchPort::middle;
+    }
+    void showWaiting(bool on) override
+    {
+        waiting = on;
+        if (pad)
+            pad->showWaiting(on);
+    }
 
+    std::function<void(int, const std::string&)> lineShown;
+    KeypadCanvas* pad = nullptr;
+    const KeypadSwitches* keys = nullptr;
     std::array<std::string, OperConsole::lineCount> lines{};
     std::array<std::string, 4> digits{};
     std::function<void(const std::string&, const std::string&, const std::string&)> clockShown;
@@ -144,8 +185,14 @@ PageMachine::PageMachine(std::map<std::string, CanvasMeasure::Size> pictures, Re
       call(SystemCall::Devices{access, console, keypad, clock, tones, reader,
                                [this](int reel, int pos) { memoryMap.tapedeck.move_tape(reel, pos); },
                                [this] { machine.oper_clear(); }}),
-      lampPanel(machine, measure, fontStep), memoryMap(machine, measure, fontStep), keys(keyPanel, measure, fontStep)
+      lampPanel(machine, measure, fontStep), memoryMap(machine, measure, fontStep), keys(keyPanel, measure, fontStep),
+      keypadKeys(actions), pad(keypadKeys, measure, fontStep), consoleCanvas(measure, consoleFontStep)
 {
+    views->pad = &pad;
+    views->keys = &keypadKeys;
+    views->lineShown = [this](int line, const std::string& text) { consoleCanvas.showLine(line, displayText(text)); };
+    for (int i = 0; i < OperConsole::lineCount; ++i)
+        consoleCanvas.showLine(i, displayText(console.line(i)));
     bindMachineActions();
     bindPanelActions(actions, machine, keyPanel, lampPanel);
     views->clockShown = [this](const std::string& h, const std::string& m, const std::string& s) {
@@ -217,6 +264,16 @@ bool PageMachine::functionKey(const std::string& name, bool repeated, std::strin
     return taken;
 }
 
+void PageMachine::keypadPointer(bool press, int x, int y, int button)
+{
+    if (button != 1)
+        return;
+    if (press)
+        keypadKeys.press(x, y);
+    else
+        keypadKeys.release(x, y);
+}
+
 void PageMachine::notesDue()
 {
     const double now = secondsNow();
@@ -252,14 +309,16 @@ void PageMachine::refresh()
 json PageMachine::canvases()
 {
     refresh();
-    return {{"lamps", wholeList(lampPanel.list)}, {"memory", wholeList(memoryMap.list)}, {"keys", wholeList(keys.list)}};
+    return {{"lamps", wholeList(lampPanel.list)}, {"memory", wholeList(memoryMap.list)}, {"keys", wholeList(keys.list)},
+            {"console", wholeList(consoleCanvas.list)}, {"pad", wholeList(pad.list)}};
 }
 
 json PageMachine::reply()
 {
     refresh();
     json out = {{"lamps", listChanges(lampPanel.list)}, {"memory", listChanges(memoryMap.list)},
-                {"keys", listChanges(keys.list)}};
+                {"keys", listChanges(keys.list)}, {"console", listChanges(consoleCanvas.list)},
+                {"pad", listChanges(pad.list)}};
     if (tickOrder == TickOrder::schedule)
         out["tick"] = tickDelay;
     else if (tickOrder == TickOrder::cancel)
@@ -291,6 +350,8 @@ json PageMachine::state() const
             {"waitsForInput", machine.waitsForInput()},
             {"runs", machine.runcount()},
             {"console", views->lines},
+            {"keypadDigits", views->digits},
+            {"waitCue", pad.waitingShown()},
             {"memoryTitle", memoryTitle}};
 }
 

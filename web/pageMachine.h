@@ -3,6 +3,7 @@
 #include "canvas/displayList.h"
 #include "canvas/lampPanelCanvas.h"
 #include "canvas/memoryMapCanvas.h"
+#include "canvas/operConsoleCanvas.h"
 #include "core/coreAccess.h"
 #include "core/machine.h"
 #include "core/machineHost.h"
@@ -73,6 +74,8 @@ public:
     // A function key of the panel (F1, F5-F8) by name; false for any other. F1's list goes
     // into `list`.
     bool functionKey(const std::string& name, bool repeated, std::string& list);
+    // The pointer's button pressed or released at (x, y) of the OPER window's keypad side.
+    void keypadPointer(bool press, int x, int y, int button);
 
     // Both canvases whole, as they stand; what changed is handed over by the next reply.
     nlohmann::json canvases();
@@ -133,6 +136,9 @@ private:
     LampPanelCanvas lampPanel;
     MemoryMapCanvas memoryMap;
     KeyPanelCanvas keys;
+    KeypadSwitches keypadKeys;
+    KeypadCanvas pad;
+    OperConsoleCanvas consoleCanvas;
 
     // The tick the page is to schedule (its delay) or call off, since the last reply.
     enum class TickOrder { none, schedule, cancel };

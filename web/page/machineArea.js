@@ -1,5 +1,5 @@
-// The machine in the page: the lamp panel at the top of the panel area and the memory map,
-// painted from the module's display lists, and the run's ticks scheduled by the page's timer
+// The machine in the page: the lamp and key panels, the memory map and the OPER console with
+// its keypad, painted from the module's display lists, and the run's ticks scheduled by the page's timer
 // as the machine asks for them (16 ms apart, 500 ms with SLOW down). Nothing ever waits: a
 // keypad read leaves the machine waiting while the page goes on.
 'use strict';
@@ -9,6 +9,8 @@ window.machineArea = (() => {
   let lamps = null;
   let memory = null;
   let keys = null;
+  let consoleView = null;
+  let pad = null;
   let timer = null;
 
   const setTitle = (id, title) => {
@@ -21,6 +23,8 @@ window.machineArea = (() => {
     lamps.apply(changes.lamps);
     memory.apply(changes.memory);
     keys.apply(changes.keys);
+    consoleView.apply(changes.console);
+    pad.apply(changes.pad);
     if ('tick' in changes) {
       clearTimeout(timer);
       timer = changes.tick === null ? null : setTimeout(tick, changes.tick);
@@ -63,14 +67,14 @@ window.machineArea = (() => {
     window.pageMessage(`Loaded ${name} from the link.`);
   }
 
-  // The pointer on the key panel: its pixel, and the button numbered as the desktop numbers it.
-  function pointerOn(canvas, press) {
+  // The pointer on a panel of keys: its pixel, and the button numbered as the desktop numbers it.
+  function pointerOn(canvas, op, press) {
     canvas.addEventListener(press ? 'pointerdown' : 'pointerup', (event) => {
       const box = canvas.getBoundingClientRect();
       const x = Math.floor(event.clientX - box.left), y = Math.floor(event.clientY - box.top);
       const button = [1, 2, 3][event.button] || 0;
       if (press) canvas.closest('.area').focus();
-      apply(call('machine.pointer', { press, x, y, button }));
+      apply(call(op, { press, x, y, button }));
       event.preventDefault();
     });
   }
@@ -87,14 +91,19 @@ window.machineArea = (() => {
     });
   }
 
-  async function build(panelArea, memoryArea) {
+  async function build(panelArea, memoryArea, operArea) {
     const pictures = await window.canvasPainter.loadPictures();
     const made = call('machine.open', { pictures });
     lamps = window.canvasPainter.create(panelArea, made.lamps);
     keys = window.canvasPainter.create(panelArea, made.keys, { top: 330 });
     memory = window.canvasPainter.create(memoryArea, made.memory);
-    pointerOn(keys.canvas, true);
-    pointerOn(keys.canvas, false);
+    // The keypad side lies over the console's last ten pixels, as in the OPER window.
+    consoleView = window.canvasPainter.create(operArea, made.console);
+    pad = window.canvasPainter.create(operArea, made.pad, { left: 520 });
+    for (const press of [true, false]) {
+      pointerOn(keys.canvas, 'machine.pointer', press);
+      pointerOn(pad.canvas, 'machine.keypadPointer', press);
+    }
     for (const area of [panelArea, memoryArea]) functionKeysOn(area);
     apply(made.changes);
   }
@@ -108,7 +117,7 @@ window.machineArea = (() => {
   return {
     build, boot, loadProgram, loadHexLink,
     state: () => call('machine.state'),
-    canvases: () => ({ lamps: lamps.canvas, memory: memory.canvas, keys: keys.canvas }),
+    canvases: () => ({ lamps: lamps.canvas, memory: memory.canvas, keys: keys.canvas, console: consoleView.canvas, pad: pad.canvas }),
     ticking: () => timer !== null,
   };
 })();

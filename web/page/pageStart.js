@@ -25,7 +25,8 @@ window.tavikHooks = {
   }
   window.editorArea.build(document.getElementById('editor'), setTitle('editor'));
   await window.readerArea.build(document.getElementById('reader'));
-  await window.machineArea.build(document.getElementById('panel'), document.getElementById('memory'));
+  await window.machineArea.build(document.getElementById('panel'), document.getElementById('memory'),
+    document.getElementById('oper'));
   await window.machineArea.boot();
 
   // A link's program: opened when the page opens and whenever the address's fragment changes.

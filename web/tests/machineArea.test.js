@@ -154,3 +154,42 @@ test('STEP steps one instruction; F7 steps on and F8 steps back over the add', a
   assert.deepEqual([back.pc, back.registers[3], back.registers[2]], [2, 0, 7]);
   assert.deepEqual(errors, []);
 });
+
+const readSource = `%c
+        sys $101            ; wait for four digits; REG-1 := the word
+        hlt
+`;
+
+// The OPER window's keypad side starts 520 points into the OPER area: keys at x 30, 53, 76,
+// 99 (plus their middle, 10), the first row's paddles from y 25, the second's from y 80; the
+// upper half of a first-row key is its digit 0-3, the lower half 4-7.
+const keypadDigit = (digit) => {
+  const row = digit >> 3, column = digit & 3, lower = (digit & 4) !== 0;
+  return { x: 520 + 30 + 23 * column + 10, y: (row ? 80 : 25) + (lower ? 38 : 12) };
+};
+
+test('a keypad read waits with its cue while the page stays live, and four keypad digits finish it', async () => {
+  const { page, errors } = await openPage(browser.context, served.url);
+  await page.locator('#editor .source').fill(readSource);
+  page.once('dialog', (dialog) => dialog.accept('keys.vxs'));
+  await menu(page, 'File', 'SaveAs...');
+  await menu(page, 'File', 'Save&Assemble...');
+  await page.waitForFunction(() => window.editorArea.loadEnabled());
+  await menu(page, 'File', 'Load...');
+  await page.waitForFunction(() => window.machineArea.state().memoryTitle === 'keys.vxh');
+  await pressAt(page, 'panel', runKey);
+  await page.waitForFunction(() => window.machineArea.state().waitsForInput);
+  const waiting = await machineState(page);
+  assert.equal(waiting.waitCue, true);
+  assert.equal(waiting.running, true);
+  // The page answers while the machine waits: the editor still takes typing.
+  await page.locator('#editor .source').fill('still live');
+  assert.equal(await page.evaluate(() => window.editorArea.text()), 'still live');
+  for (const digit of [1, 2, 3, 12]) await pressAt(page, 'oper', keypadDigit(digit));
+  const after = await waitForStop(page);
+  assert.equal(after.message, 'Halt');
+  assert.equal(after.registers[1], 0x123c);
+  assert.equal(after.waitCue, false);
+  assert.ok(after.console.some((line) => line.includes('123C')), after.console.join('|'));
+  assert.deepEqual(errors, []);
+});
