@@ -193,3 +193,36 @@ test('a keypad read waits with its cue while the page stays live, and four keypa
   assert.ok(after.console.some((line) => line.includes('123C')), after.console.join('|'));
   assert.deepEqual(errors, []);
 });
+
+test('a sys reader call is answered by the reader area of the same page', async () => {
+  const { page, errors } = await openPage(browser.context, served.url);
+  await page.locator('#editor .source').fill('%c\n        sys $109            ; REG-1 := the reader status\n        hlt\n');
+  page.once('dialog', (dialog) => dialog.accept('status.vxs'));
+  await menu(page, 'File', 'SaveAs...');
+  await menu(page, 'File', 'Save&Assemble...');
+  await page.waitForFunction(() => window.editorArea.loadEnabled());
+  await menu(page, 'File', 'Load...');
+  await page.waitForFunction(() => window.machineArea.state().memoryTitle === 'status.vxh');
+  const asked = [];
+  await page.exposeFunction('noteRequest', (word) => asked.push(word));
+  await page.evaluate(() => {
+    const request = window.readerArea.request;
+    window.readerArea.request = (word) => {
+      const answer = request(word);
+      window.noteRequest([word, [...answer.bytes]]);
+      return answer;
+    };
+  });
+  await pressAt(page, 'panel', runKey);
+  const after = await waitForStop(page);
+  assert.equal(after.message, 'Halt');
+  // The one request, and REG-1 holds its one-byte answer; the reader, asked, moves on from its
+  // reset status as tapeunit does.
+  assert.equal(asked.length, 1);
+  const [[word, bytes]] = asked;
+  assert.equal(word, 'status');
+  assert.equal(bytes.length, 1);
+  assert.equal(after.registers[1], bytes[0]);
+  assert.equal(await page.evaluate(() => window.tavikModule.call('reader.snapshot').status), 2);
+  assert.deepEqual(errors, []);
+});
