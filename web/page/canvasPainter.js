@@ -148,8 +148,15 @@ window.canvasPainter = (() => {
       for (const area of changes.areas) paintArea(area);
     }
 
+    // The same items painted whole into a canvas of their own: what the changes painted must
+    // equal it.
+    function paintedAfresh() {
+      const fresh = create(document.createElement('div'), { ...whole, items: items.slice() });
+      return fresh.canvas;
+    }
+
     paintAll();
-    return { canvas, apply, items: () => items };
+    return { canvas, apply, items: () => items, paintedAfresh };
   }
 
   return { loadPictures, create, colour };

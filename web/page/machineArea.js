@@ -119,5 +119,6 @@ window.machineArea = (() => {
     state: () => call('machine.state'),
     canvases: () => ({ lamps: lamps.canvas, memory: memory.canvas, keys: keys.canvas, console: consoleView.canvas, pad: pad.canvas }),
     ticking: () => timer !== null,
+    paintedAfresh: () => ({ lamps: lamps.paintedAfresh(), memory: memory.paintedAfresh(), keys: keys.paintedAfresh() }),
   };
 })();

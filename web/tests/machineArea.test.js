@@ -226,3 +226,27 @@ test('a sys reader call is answered by the reader area of the same page', async 
   assert.equal(await page.evaluate(() => window.tavikModule.call('reader.snapshot').status), 2);
   assert.deepEqual(errors, []);
 });
+
+test('painting only the changed areas leaves each canvas as a whole repaint of its list', async () => {
+  const { page, errors } = await openPage(browser.context, served.url);
+  await loadTyped(page, 'paint.vxs');
+  await pressAt(page, 'panel', runKey);
+  await waitForStop(page);
+  await pressAt(page, 'panel', stepKey); // the halt stepped again: the PC and message change
+  const differing = await page.evaluate(() => {
+    const shown = window.machineArea.canvases();
+    const fresh = window.machineArea.paintedAfresh();
+    const out = {};
+    for (const name of ['lamps', 'memory', 'keys']) {
+      const a = shown[name], b = fresh[name];
+      const da = a.getContext('2d').getImageData(0, 0, a.width, a.height).data;
+      const db = b.getContext('2d').getImageData(0, 0, b.width, b.height).data;
+      let n = 0;
+      for (let i = 0; i < da.length; i++) if (da[i] !== db[i]) n++;
+      out[name] = n;
+    }
+    return out;
+  });
+  assert.deepEqual(differing, { lamps: 0, memory: 0, keys: 0 });
+  assert.deepEqual(errors, []);
+});
