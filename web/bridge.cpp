@@ -6,6 +6,7 @@
 // typing rules with the label map they consult, and the tape reader with its panel.
 
 #include "command_line.h"
+#include "pageMachine.h"
 #include "core/programFile.h"
 #include "editorRules/assemblerCommand.h"
 #include "editorRules/errorRule.h"
@@ -18,11 +19,15 @@
 #include "reader_state.h"
 #include "tape_image.h"
 
+#include <emscripten/emscripten.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -32,7 +37,27 @@
 
 using nlohmann::json;
 
+// The reader area's answer to one request word, written into `out` (room for `room` bytes):
+// its length, or -1 when the reply does not fit. The area paints the reader as it answers.
+EM_JS(int, pageReaderRequest, (const char* word, unsigned char* out, int room), {
+    const answer = window.readerArea.request(UTF8ToString(word));
+    if (answer.bytes.length > room) return -1;
+    HEAPU8.set(answer.bytes, out);
+    return answer.bytes.length;
+});
+
 namespace {
+
+std::optional<std::string> askReader(const std::string& word)
+{
+    std::string reply(ReaderLink::maxReply, '\0');
+    const int length = pageReaderRequest(word.c_str(), reinterpret_cast<unsigned char*>(reply.data()),
+                                         static_cast<int>(reply.size()));
+    if (length < 0)
+        return std::nullopt;
+    reply.resize(static_cast<std::size_t>(length));
+    return reply;
+}
 
 // What the typing rules ask of the window, collected as effects for the page to carry out in
 // order. The label map's entries are kept here too, so that "already in use" is answered at
@@ -143,7 +168,15 @@ private:
 
     json dispatch(const std::string& op, const json& request)
     {
-        static const std::array<std::pair<std::string_view, Handler>, 15> ops{{
+        static const std::array<std::pair<std::string_view, Handler>, 23> ops{{
+            {"machine.keypadPointer", &WebSession::machineKeypadPointer},
+            {"machine.pointer", &WebSession::machinePointer},
+            {"machine.key", &WebSession::machineKey},
+            {"machine.open", &WebSession::machineOpen},
+            {"machine.boot", &WebSession::machineBoot},
+            {"machine.tick", &WebSession::machineTick},
+            {"machine.load", &WebSession::machineLoad},
+            {"machine.state", &WebSession::machineState},
             {"editor.click", &WebSession::editorClick},
             {"editor.hints", &WebSession::editorHints},
             {"editor.clearMap", &WebSession::editorClearMap},
@@ -271,6 +304,71 @@ private:
                 {"longer", parsed.longer}};
     }
 
+    // The machine, made once the page knows its pictures' sizes: both canvases whole.
+    json machineOpen(const json& request)
+    {
+        std::map<std::string, CanvasMeasure::Size> pictures;
+        for (const auto& [name, size] : request.at("pictures").items())
+            pictures[name] = {size.at(0).get<double>(), size.at(1).get<double>()};
+        machine = std::make_unique<PageMachine>(std::move(pictures), askReader);
+        json reply = machine->canvases();
+        reply["changes"] = machine->reply();
+        return reply;
+    }
+
+    PageMachine& theMachine()
+    {
+        if (!machine)
+            throw std::runtime_error("the machine is not made yet");
+        return *machine;
+    }
+
+    json machineBoot(const json&)
+    {
+        theMachine().boot();
+        return machine->reply();
+    }
+
+    json machineTick(const json&)
+    {
+        theMachine().tick();
+        return machine->reply();
+    }
+
+    json machineLoad(const json& request)
+    {
+        theMachine().load(request.at("path").get<std::string>());
+        return machine->reply();
+    }
+
+    json machineState(const json&) { return theMachine().state(); }
+
+    json machinePointer(const json& request)
+    {
+        theMachine().pointer(request.at("press").get<bool>(), request.at("x").get<int>(), request.at("y").get<int>(),
+                             request.at("button").get<int>());
+        return machine->reply();
+    }
+
+    json machineKeypadPointer(const json& request)
+    {
+        theMachine().keypadPointer(request.at("press").get<bool>(), request.at("x").get<int>(),
+                                   request.at("y").get<int>(), request.at("button").get<int>());
+        return machine->reply();
+    }
+
+    json machineKey(const json& request)
+    {
+        std::string list;
+        const bool taken =
+            theMachine().functionKey(request.at("name").get<std::string>(), request.at("repeated").get<bool>(), list);
+        json reply = machine->reply();
+        reply["taken"] = taken;
+        if (!list.empty())
+            reply["list"] = list;
+        return reply;
+    }
+
     json readerPointer(const json& request)
     {
         const std::optional<std::string> command = buttonAt(request.at("x").get<double>(), request.at("y").get<double>());
@@ -331,6 +429,7 @@ private:
     tapeunit::ReaderCommands commands;
     std::optional<std::string> chosenTape;
     tapeunit::PanelActions panel;
+    std::unique_ptr<PageMachine> machine;
     std::string lastReply;
 
 public:

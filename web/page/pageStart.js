@@ -6,14 +6,10 @@ window.pageMessage = (line) => {
   document.getElementById('message').textContent = line;
 };
 
-// What the machine's part of the page will fill in: until then they say what is missing.
+// What the editor and the links hand to the machine.
 window.tavikHooks = {
-  loadProgram(path) {
-    window.pageMessage(`${path}: loading into the machine comes with the machine's part of this page.`);
-  },
-  loadHexLink(name) {
-    window.pageMessage(`${name} is a sound hex program; loading it into the machine comes with the machine's part of this page.`);
-  },
+  loadProgram: (path) => window.machineArea.loadProgram(path),
+  loadHexLink: (name, text) => window.machineArea.loadHexLink(name, text),
 };
 
 (async () => {
@@ -29,6 +25,9 @@ window.tavikHooks = {
   }
   window.editorArea.build(document.getElementById('editor'), setTitle('editor'));
   await window.readerArea.build(document.getElementById('reader'));
+  await window.machineArea.build(document.getElementById('panel'), document.getElementById('memory'),
+    document.getElementById('oper'));
+  await window.machineArea.boot();
 
   // A link's program: opened when the page opens and whenever the address's fragment changes.
   // A damaged one is said in one line and changes nothing.

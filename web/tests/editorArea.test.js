@@ -18,6 +18,11 @@ afterEach(async () => {
 });
 
 // A press into the source text at a point of the desktop editor window.
+// Paste reads the clipboard first, which the browser answers later: wait for the text it gives.
+async function pasted(page, expected) {
+  await page.waitForFunction((t) => window.editorArea.text() === t, expected, { timeout: 5000 }).catch(() => {});
+}
+
 async function clickSource(page, x = 300, y = 200) {
   const at = await areaOrigin(page, 'editor');
   await page.mouse.click(at.x + x, at.y + y);
@@ -173,6 +178,7 @@ test('the Edit menu copies, pastes, undoes, redoes and clears as the desktop edi
   await menu(page, 'Edit', 'Copy');
   // The cursor stands at the selection's start, where the copy goes in; the selection stays.
   await menu(page, 'Edit', 'Paste');
+  await pasted(page, 'one twotwo');
   assert.equal(await text(), 'one twotwo');
   await menu(page, 'Edit', 'UnDo');
   assert.equal(await text(), 'one two');
@@ -253,5 +259,6 @@ test('Paste puts the copy in where the cursor stands after a selection made forw
   await page.keyboard.press('ArrowRight');
   for (let i = 0; i < 2; i++) await page.keyboard.press('Shift+ArrowRight');
   await menu(page, 'Edit', 'Paste');
+  await pasted(page, 'abca');
   assert.equal(await page.evaluate(() => window.editorArea.text()), 'abca');
 });
