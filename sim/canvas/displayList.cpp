@@ -135,7 +135,7 @@ CanvasBox CanvasItem::reach() const
         box = {x, y, w, h};
         break;
     case Kind::Outline:
-        box = CanvasBox{x, y, w, h}.grown(1);
+        box = CanvasBox{x, y, w, h}.grown(pen / 2 + 1); // a pixel beyond the pen's half
         break;
     case Kind::Line:
         box = CanvasBox{std::min(x, x + w), std::min(y, y + h), std::abs(w), std::abs(h)}.grown(1);

@@ -30,7 +30,7 @@ struct CanvasItem {
     enum class Kind : std::uint8_t {
         Picture, // `image` with its top-left corner at (x, y), w x h pixels
         Fill,    // a rectangle filled with `colour`
-        Outline, // a one-pixel outline of the rectangle, its right and bottom edges included
+        Outline, // an outline of the rectangle `pen` pixels wide, centred on its edges
         Line,    // from (x, y) to (x + w, y + h), one pixel wide
         Text,    // `text` laid out from (x, y), its lines w x h pixels
     };
@@ -42,6 +42,8 @@ struct CanvasItem {
     std::string image;
     std::string text;
     int points = 0;
+    // An outline's width in pixels.
+    int pen = 1;
     // A text wrapped at this many pixels, each of its lines centred in it; 0 for one line.
     double wrap = 0;
     // A text that seldom changes: a painter may draw it once and copy it from then on.

@@ -1,10 +1,5 @@
 #include "desktopDevices/operWindow.h"
 
-#include "machine/namedColour.h"
-#include "panel/canvasView.h"
-
-#include <QGraphicsRectItem>
-#include <QPen>
 #include <QWidget>
 
 namespace {
@@ -14,32 +9,19 @@ constexpr int tabStop = 8;
 } // namespace
 
 static_assert(OperConsoleCanvas::lineCount == OperConsole::lineCount);
+static_assert(KeypadCanvas::width == OperWindow::panelWidth && KeypadCanvas::height == OperWindow::height);
 static_assert(OperConsoleCanvas::width == OperWindow::viewWidth && OperConsoleCanvas::height == OperWindow::height);
 
 OperWindow::OperWindow(QWidget* window, const PanelImages& images, const PanelStyle& style,
                        const ActionTable& actions)
-    : measure(images), consoleCanvas(measure, style.fo), keys(actions)
+    : measure(images), consoleCanvas(measure, style.fo), keys(actions), keypadCanvas(keys, measure, style.fs)
 {
     operView = new CanvasWidget(consoleCanvas.list, measure, window);
     operView->move(0, 0);
-    operPanelScene.setBackgroundBrush(namedColour(QStringLiteral("grey83")));
-    operPanel = new CanvasView(&operPanelScene, panelWidth, height, window);
+    operPanel = new CanvasWidget(keypadCanvas.list, measure, window);
     operPanel->move(panelLeft, 0); // over the last ten pixels of the view
     operPanel->raise();
-
-    keyPictures.reserve(keys.operkeygroups.size());
-    for (keyBar* row : keys.operkeygroups)
-        keyPictures.emplace_back(*row, &operPanelScene, images, style);
-
-    const QFont digitFont = courier(12 + style.fs);
-    for (int i = 0; i < 4; ++i)
-        keydata[i] = std::make_unique<CanvasLabel>(&operPanelScene, 102 - 23 * i, 135, 1, digitFont,
-                                                   QStringLiteral("grey40"), QStringLiteral("grey83"),
-                                                   CanvasLabel::Anchor::TopLeft);
-
-    waitFrame = operPanelScene.addRect(2, 2, panelWidth - 5, height - 5,
-                                       QPen(namedColour(QStringLiteral("darkorange1")), 3));
-    waitFrame->setVisible(false);
+    keypadCanvas.whenKeysChange([this] { operPanel->refresh(); });
 
     operPanel->onPress = [this](int px, int py, int button) {
         if (button == 1)
@@ -53,7 +35,7 @@ OperWindow::OperWindow(QWidget* window, const PanelImages& images, const PanelSt
 
 OperWindow::~OperWindow()
 {
-    // The views belong to the window, which may outlive the scenes they show.
+    // The canvases belong to the window, which may outlive the lists they show.
     delete operPanel;
     delete operView;
 }
@@ -81,17 +63,19 @@ void OperWindow::showLine(int line, const std::string& text)
 
 void OperWindow::showDigit(int position, const std::string& digit)
 {
-    keydata[position]->setText(QString::fromStdString(digit));
+    keypadCanvas.showDigit(position, digit);
+    operPanel->refresh();
 }
 
 void OperWindow::showWaiting(bool waiting)
 {
-    waitFrame->setVisible(waiting);
+    keypadCanvas.showWaiting(waiting);
+    operPanel->refresh();
 }
 
 bool OperWindow::waitingShown() const
 {
-    return waitFrame->isVisible();
+    return keypadCanvas.waitingShown();
 }
 
 SwitchPort::Position OperWindow::keyPosition(int row, int column) const

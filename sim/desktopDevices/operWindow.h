@@ -2,23 +2,16 @@
 
 #include "devices/keypad.h"
 #include "devices/operConsole.h"
+#include "canvas/keypadCanvas.h"
 #include "canvas/operConsoleCanvas.h"
 #include "machine/canvasPainter.h"
 #include "machine/panelImages.h"
 #include "machine/style.h"
-#include "panel/canvasLabel.h"
-#include "panel/keyPicture.h"
 #include "switches/keypadSwitches.h"
 
-#include <QGraphicsScene>
-
-#include <array>
-#include <memory>
-#include <vector>
+#include <QString>
 
 class ActionTable;
-class QGraphicsRectItem;
-class CanvasView;
 class QWidget;
 
 // What the OPER window holds: the console view with its nine lines and, over its right edge,
@@ -50,15 +43,11 @@ public:
 
     PanelMeasure measure;
     OperConsoleCanvas consoleCanvas; // the nine lines, painted by operView
-    QGraphicsScene operPanelScene;
-    CanvasWidget* operView; // owned by the window
-    CanvasView* operPanel;  // owned by the window
+    CanvasWidget* operView;  // owned by the window
     // The keypad's switches, pressed and released by the pointer's first button on the keypad
-    // panel, and their pictures there.
+    // panel; their pictures, the read-out and the wait cue are keypadCanvas, painted by
+    // operPanel.
     KeypadSwitches keys;
-    std::vector<KeyBarPicture> keyPictures; // as the keys' operkeygroups
-    std::array<std::unique_ptr<CanvasLabel>, 4> keydata; // 3 leftmost, 0 rightmost
-    // Lit round the keypad while a read waits for its word; the read-out inside it shows the
-    // digits as they are typed.
-    QGraphicsRectItem* waitFrame;
+    KeypadCanvas keypadCanvas;
+    CanvasWidget* operPanel; // owned by the window
 };

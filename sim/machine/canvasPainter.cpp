@@ -495,7 +495,7 @@ void CanvasPainter::paintItem(QPainter& painter, const CanvasItem& item)
         painter.fillRect(QRectF(item.x, item.y, item.w, item.h), measure.colour(item.colour));
         break;
     case CanvasItem::Kind::Outline:
-        painter.setPen(QPen(measure.colour(item.colour)));
+        painter.setPen(QPen(measure.colour(item.colour), item.pen));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRectF(item.x, item.y, item.w, item.h));
         break;

@@ -156,5 +156,14 @@ int main(int argc, char* argv[])
     for (int i = 0; i < 70; ++i)
         console.oper_write_ascii('W');
     ok &= save(sim->operWindow, out.filePath(QStringLiteral("frontpanel-oper.png")));
+
+    // The same window while a read waits: the cue lit, three digits typed and a key held down.
+    oper.showWaiting(true);
+    oper.showDigit(3, "1");
+    oper.showDigit(2, "A");
+    oper.showDigit(1, "2");
+    const key& held = *oper.keys.operKeys1->bank[3];
+    oper.keys.press(held.x + 10, held.y + 37);
+    ok &= save(sim->operWindow, out.filePath(QStringLiteral("frontpanel-oper-wait.png")));
     return ok ? 0 : 1;
 }

@@ -11,7 +11,6 @@
 
 #include "application.h"
 #include "desktopDevices/devices.h"
-#include "panel/canvasView.h"
 #include "panel/platform.h"
 #include "panel/qtDialogs.h"
 #include "tape_unit.h"

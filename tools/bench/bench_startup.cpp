@@ -14,7 +14,6 @@
 
 #include "application.h"
 #include "fontWarmUp.h"
-#include "panel/canvasView.h"
 #include "panel/firstPaint.h"
 #include "panel/platform.h"
 #include "panel/qtDialogs.h"

@@ -71,6 +71,8 @@ TEST(DisplayList, NearbyAreasArePaintedAsOne)
 
 TEST(DisplayList, ReachCoversPensAndTextEdgesWithinTheClip)
 {
+    CanvasItem wide = CanvasItem::outline("red", 10, 10, 34, 14);
+    wide.pen = 3;
     const struct {
         const char* name;
         CanvasItem item;
@@ -78,6 +80,7 @@ TEST(DisplayList, ReachCoversPensAndTextEdgesWithinTheClip)
     } cases[] = {
         {"fill", fill(1, 2, 3, 4), {1, 2, 3, 4}},
         {"outline", CanvasItem::outline("red", 10, 10, 34, 14), {9, 9, 36, 16}},
+        {"three-pixel outline", wide, {8, 8, 38, 18}},
         {"line upwards", CanvasItem::line("red", 5, 20, 5, 10), {4, 9, 2, 12}},
         {"text", CanvasItem::label("ab", 10, "red", 10, 10, 16, 13), {8, 8, 20, 17}},
         {"clipped text", clipped(CanvasItem::label("ab", 10, "red", 10, 10, 160, 13), {10, 10, 50, 13}), {10, 10, 50, 13}},

@@ -184,7 +184,7 @@ TEST_F(ApplicationTest, AKeypadReadShowsThatInputIsWanted)
     OperWindow& oper = devices().oper;
     EXPECT_FALSE(oper.waitingShown());
     std::vector<bool> litBeforeEachDigit;
-    QString readoutAfterTwo;
+    std::string readoutAfterTwo;
     QTimer::singleShot(50, [&] {
         int typed = 0;
         for (const int digit : {0xA, 0x1, 0x2, 0x3}) {
@@ -193,12 +193,12 @@ TEST_F(ApplicationTest, AKeypadReadShowsThatInputIsWanted)
             const key& k = *oper.keys.operkeygroups[row]->bank[column];
             flick(oper.operPanel, {k.x + 10, digit % 8 < 4 ? k.y + 12 : k.y + 37});
             if (++typed == 2)
-                readoutAfterTwo = oper.keydata[3]->text() + oper.keydata[2]->text();
+                readoutAfterTwo = oper.keypadCanvas.digit(3) + oper.keypadCanvas.digit(2);
         }
     });
     ASSERT_TRUE(runToHalt());
     EXPECT_EQ(litBeforeEachDigit, std::vector<bool>(4, true));
-    EXPECT_EQ(readoutAfterTwo, QStringLiteral("A1"));
+    EXPECT_EQ(readoutAfterTwo, "A1");
     EXPECT_FALSE(oper.waitingShown());
     EXPECT_EQ(access().registerValue(3), 0xA123);
 }

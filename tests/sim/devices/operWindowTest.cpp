@@ -3,10 +3,8 @@
 #include "desktopDevices/operWindow.h"
 #include "devices/keypad.h"
 #include "devices/operConsole.h"
-#include "machine/namedColour.h"
 #include "switches/actionTable.h"
 
-#include <QGraphicsRectItem>
 #include <QTimer>
 #include <QWidget>
 
@@ -47,14 +45,17 @@ TEST_F(OperWindowTest, CanvasesLieWhereTheConsoleWantsThem)
     EXPECT_EQ(oper.operView->geometry(), QRect(0, 0, 530, 175));
     EXPECT_EQ(oper.operPanel->geometry(), QRect(520, 0, 153, 175));
     EXPECT_EQ(oper.consoleCanvas.list.background(), "midnightblue");
-    EXPECT_EQ(oper.operPanelScene.backgroundBrush().color(), namedColour(QStringLiteral("grey83")));
+    EXPECT_EQ(oper.keypadCanvas.list.background(), "grey83");
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(QPointF(oper.consoleCanvas.list[oper.consoleCanvas.operlines[i].box].x,
                           oper.consoleCanvas.list[oper.consoleCanvas.operlines[i].box].y),
                   QPointF(5, 18 * i + 6))
             << "line " << i;
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(oper.keydata[i]->box()->pos(), QPointF(102 - 23 * i, 135)) << "digit " << i;
+        EXPECT_EQ(QPointF(oper.keypadCanvas.list[oper.keypadCanvas.digits[i].box].x,
+                          oper.keypadCanvas.list[oper.keypadCanvas.digits[i].box].y),
+                  QPointF(102 - 23 * i, 135))
+            << "digit " << i;
     EXPECT_EQ(oper.keys.operKeys0->bank[0]->x, 30);
     EXPECT_EQ(oper.keys.operKeys0->bank[3]->x, 30 + 3 * 23);
     EXPECT_EQ(oper.keys.operKeys0->bank[0]->y, 25);
@@ -96,10 +97,10 @@ TEST_F(OperWindowTest, KeypadReadTakesRealPressesAndLightsItsCueMeanwhile)
     EXPECT_EQ(handedOn, 0x1A2F);
     EXPECT_FALSE(oper.waitingShown());
     EXPECT_EQ(keypad.keypadword, 0x1A2F);
-    EXPECT_EQ(oper.keydata[3]->text(), QStringLiteral("1"));
-    EXPECT_EQ(oper.keydata[2]->text(), QStringLiteral("A"));
-    EXPECT_EQ(oper.keydata[1]->text(), QStringLiteral("2"));
-    EXPECT_EQ(oper.keydata[0]->text(), QStringLiteral("F"));
+    EXPECT_EQ(oper.keypadCanvas.digit(3), "1");
+    EXPECT_EQ(oper.keypadCanvas.digit(2), "A");
+    EXPECT_EQ(oper.keypadCanvas.digit(1), "2");
+    EXPECT_EQ(oper.keypadCanvas.digit(0), "F");
     EXPECT_EQ(console.line(1), "->$1A2F");
     // Every switch is back in the middle.
     EXPECT_EQ(keypad.get_keypad(), Keypad::noKey);
@@ -118,7 +119,7 @@ TEST_F(OperWindowTest, AKeyCountsAsHeldFromItsPressToItsRelease)
     releaseAt(oper.operPanel, one);
     EXPECT_EQ(keypad.get_keypad(), Keypad::noKey);
     // No read was pending: the digits went nowhere.
-    EXPECT_TRUE(oper.keydata[0]->text().isEmpty());
+    EXPECT_TRUE(oper.keypadCanvas.digit(0).empty());
 }
 
 TEST_F(OperWindowTest, EverySwitchTypesItsOwnDigit)

@@ -1,13 +1,11 @@
 #pragma once
 
 #include "machine/canvasPainter.h"
-#include "panel/canvasView.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
 
-// Where a canvas takes its pointer events: a view's viewport, or the canvas widget itself.
-inline QWidget* pointerTarget(CanvasView* view) { return view->viewport(); }
+// Where a canvas takes its pointer events: the canvas widget itself.
 inline QWidget* pointerTarget(CanvasWidget* canvas) { return canvas; }
 
 // Real pointer events on a canvas, at canvas pixels.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panel/canvasView.h"
+#include "machine/canvasPainter.h"
 #include "panel/dialogs.h"
 #include "panel/simulator.h"
 
@@ -80,16 +80,7 @@ struct SimulatorRig {
     MachineView& view() { return *sim->view; }
     KeyPanel& panel() { return *sim->keyPanel; }
 
-    // Real pointer events on a canvas's viewport, at canvas pixels.
-    static void send(CanvasView* view, QEvent::Type type, int x, int y, Qt::MouseButton button)
-    {
-        QWidget* target = view->viewport();
-        const QPointF local(x + 0.5, y + 0.5);
-        const bool pressing = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
-        const Qt::MouseButtons held = pressing ? Qt::MouseButtons(button) : Qt::NoButton;
-        QMouseEvent event(type, local, target->mapToGlobal(local), button, held, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &event);
-    }
+    // Real pointer events on a canvas, at canvas pixels.
     static void send(CanvasWidget* canvas, QEvent::Type type, int x, int y, Qt::MouseButton button)
     {
         const QPointF local(x + 0.5, y + 0.5);
