@@ -79,6 +79,16 @@ void Machine::setBreakMark(int address, bool on)
         observer->cellChanged(address);
 }
 
+void Machine::setWatchMark(int address, bool on)
+{
+    bool& watched = memory[static_cast<std::size_t>(address)].watched;
+    if (watched != on)
+        watchCount += on ? 1 : -1;
+    watched = on;
+    if (observer)
+        observer->cellChanged(address);
+}
+
 void Machine::movePc(int address)
 {
     cancelInput();

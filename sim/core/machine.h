@@ -40,6 +40,7 @@ public:
         Word word = 0;
         bool shown = false;    // a stored word shows, even 0000; a cleared cell shows nothing
         bool breakset = false; // the memory break mark
+        bool watched = false;  // a run stops after an instruction writes the cell
     };
 
     Machine(MachineHost& host, std::filesystem::path workingDir);
@@ -104,6 +105,7 @@ public:
     // the program counter the instruction register follows it, so STEP runs what is shown.
     void rewrite_cell(int address, Word word);
     void setBreakMark(int address, bool on);
+    void setWatchMark(int address, bool on);
     // The program counter moved to an address with its underline; the instruction register
     // fetches the word there and the message line describes it.
     void movePc(int address);
@@ -296,6 +298,8 @@ private:
             target.shown = true;
         } else {
             store(address, word, true);
+            if (memory[static_cast<std::size_t>(address)].watched)
+                watchWritten = address;
         }
     }
     bool quietTicks(SwitchPort::Position brkSlow) const;
@@ -306,6 +310,8 @@ private:
     // How a tick ends a run: on a register break, or before a word that stops it.
     void stopOnBreak();
     void stopBeforeNext();
+    // A watched cell written by the instruction the tick just executed.
+    void stopOnWatch(int address);
     void stepOnce();
     void start_clearing();
     bool break_armed() const;
@@ -343,6 +349,8 @@ private:
     std::optional<std::vector<int>> returns;
     Word executedWord = 0; // the word a run's tick executes, and its address
     int executedAt = 0;
+    std::optional<int> watchWritten; // the watched cell the executing instruction wrote
+    int watchCount = 0;              // cells watched: while any is, every tick looks for writes
 
     std::array<Word, registerCount> registers{};
     std::array<std::optional<Word>, registerCount> breakValues{};

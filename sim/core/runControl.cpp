@@ -3,6 +3,7 @@
 #include "core/machine.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -183,6 +184,7 @@ bool Machine::tick()
     countersChanged();
     executedWord = instruction;
     executedAt = current;
+    watchWritten.reset();
 
     const Result result = decode_ir();
     if (result == Result::Waits) {
@@ -217,6 +219,12 @@ bool Machine::finishTick(Result result)
     restoreMessageColour();
     fetch();
     endStep();
+    // The write is what the student asked to see, so it is told before a mark or an illegal
+    // word at the next address would be.
+    if (const std::optional<int> written = std::exchange(watchWritten, std::nullopt)) {
+        stopOnWatch(*written);
+        return false;
+    }
     if (decode_ram(current)) {
         stopBeforeNext();
         return false;
@@ -315,6 +323,16 @@ void Machine::stopBeforeNext()
     decode_ram(current);
 }
 
+// The run stands after the writing instruction, the next word fetched, as after a register
+// break; RUN goes on from there.
+void Machine::stopOnWatch(int address)
+{
+    setRunning(false);
+    stopRunStepKey();
+    prompt("Stopped on Watch: " + address_name(address) + " written by " + address_name(executedAt) + ": "
+           + hex4(executedWord));
+}
+
 void Machine::putOutBreakLamp()
 {
     if (!breakRegister)
@@ -386,6 +404,7 @@ void Machine::clr_memory()
     names.clear();
     setNormalColour("limegreen");
     restoreMessageColour();
+    watchCount = 0;
     for (int a = 0; a < memorySize; ++a) {
         memory[static_cast<std::size_t>(a)] = Cell{};
         if (observer)
