@@ -51,6 +51,8 @@ void Machine::store(int address, Word word, bool shown)
                       target.shown, shown});
     target.word = word;
     target.shown = shown;
+    if (checks)
+        checks->cellsWritten.set(static_cast<std::size_t>(address), shown);
     if (observer)
         observer->cellChanged(address);
 }

@@ -175,6 +175,11 @@ bool Machine::tick()
         prompt("Halt");
         return false;
     }
+    if (checks)
+        if (const std::optional<std::string> sentence = checkBefore()) {
+            stopOnCheck(*sentence);
+            return false;
+        }
     if (steps.enabled())
         beginStep();
     if (brkSlow != SwitchPort::up && break_armed())
@@ -214,6 +219,7 @@ bool Machine::finishTick(Result result)
         break;
     }
 
+    const bool jumpedNow = jumpTaken;
     inc_pc();
     host.checkClock();
     restoreMessageColour();
@@ -225,6 +231,11 @@ bool Machine::finishTick(Result result)
         stopOnWatch(*written);
         return false;
     }
+    if (checks && jumpedNow)
+        if (const std::optional<std::string> sentence = checkJump()) {
+            stopOnCheck(*sentence);
+            return false;
+        }
     if (decode_ram(current)) {
         stopBeforeNext();
         return false;
@@ -405,6 +416,8 @@ void Machine::clr_memory()
     setNormalColour("limegreen");
     restoreMessageColour();
     watchCount = 0;
+    if (checks)
+        checks = Checks{};
     for (int a = 0; a < memorySize; ++a) {
         memory[static_cast<std::size_t>(a)] = Cell{};
         if (observer)
@@ -437,6 +450,8 @@ void Machine::clr_registers()
         breakValues[static_cast<std::size_t>(n)].reset();
     }
     breakLamps = 0;
+    if (checks)
+        checks->registersWritten = 0; // cleared is not written: the program starts afresh
     for (int n = 0; n < registerCount && observer; ++n)
         observer->registerChanged(n);
     host.setTimerRunning(false);
