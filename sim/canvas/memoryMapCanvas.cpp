@@ -8,6 +8,9 @@ namespace {
 constexpr int cellLeft = 35, cellTop = 39, cellStepX = 40, cellStepY = 22;
 
 const std::string limegreen = "limegreen";
+// A colour the map uses for nothing else, so a watch is never taken for a break mark (pink
+// text) or the PC (the limegreen underline inside it).
+const std::string watchColour = "orange";
 
 } // namespace
 
@@ -15,6 +18,8 @@ ramLocation::ramLocation(DisplayList& list_, int x_, int y_, int points) : x(x_)
 {
     text = list.add(CanvasItem::label(data, points, limegreen, x, y, 0, 0).hidden());
     underline = list.add(CanvasItem::outline(limegreen, x - 2, y - 1, 34, 14).hidden());
+    // Two pixels outside the underline, and clear of the neighbours' outlines.
+    watch = list.add(CanvasItem::outline(watchColour, x - 4, y - 3, 38, 18).hidden());
 }
 
 void ramLocation::setText(const std::string& shown, bool visible, const CanvasMeasure& measure)
@@ -133,6 +138,7 @@ void MemoryMapCanvas::drawCell(int address)
     else
         drawn.clr_data(measure);
     drawn.setTextColour(offered == address ? "yellow" : cell.breakset ? "pink" : limegreen);
+    drawn.setWatched(cell.watched);
 }
 
 void MemoryMapCanvas::refresh()

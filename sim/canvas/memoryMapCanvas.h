@@ -12,7 +12,8 @@
 #include <vector>
 
 // One memory cell as the map shows it: its word as four hex digits, shown or hidden, in its
-// colour, and the PC underline around it. The machine holds the word itself.
+// colour, the PC underline around it and the watch outline around that. The machine holds the
+// word itself.
 class ramLocation {
 public:
     ramLocation(DisplayList& list, int x, int y, int points);
@@ -22,16 +23,19 @@ public:
     void set_underline() { list.setVisible(underline, true); }
     void clear_underline() { list.setVisible(underline, false); }
     void setTextColour(const std::string& colourName) { list.setColour(text, colourName); }
+    void setWatched(bool on) { list.setVisible(watch, on); }
 
     bool textShown() const { return list[text].visible; }
     bool underlineShown() const { return list[underline].visible; }
     const std::string& textColour() const { return list[text].colour; }
+    bool watchShown() const { return list[watch].visible; }
 
     const int x;
     const int y;
     std::string data = "0000";
     DisplayList::Index text;
     DisplayList::Index underline;
+    DisplayList::Index watch;
 
 private:
     void setText(const std::string& shown, bool visible, const CanvasMeasure& measure);

@@ -13,6 +13,7 @@ public:
     int memoryWord(int address) const override { return machine.cell(address).word; }
     void storeWord(int address, int value) override { machine.storeWord(address, static_cast<Word>(value)); }
     void startNewHistory() override { machine.startNewHistory(); }
+    void setRunChecks(bool on) override { machine.setRunChecks(on); }
     void movePc(int address) override { machine.movePc(address); }
     void prompt(const std::string& text) override { machine.prompt(text); }
     bool isRunning() const override { return machine.running(); }

@@ -216,12 +216,12 @@ template <bool quiet>
     }
 }
 
-// The short way is taken only where it cannot differ from tick(): no view or history to tell,
-// the RUN key held down, no break lamps to put out before each step, the message line saying
-// "Running" in its usual colour.
+// The short way is taken only where it cannot differ from tick(): no view, history, watched
+// cell or check to tell, the RUN key held down, no break lamps to put out before each step, the message
+// line saying "Running" in its usual colour.
 bool Machine::quietTicks(SwitchPort::Position brkSlow) const
 {
-    return !observer && !steps.enabled() && !returns && runStepState() == SwitchPort::down
+    return !observer && !steps.enabled() && !returns && watchCount == 0 && !checks && runStepState() == SwitchPort::down
         && !(brkSlow != SwitchPort::up && break_armed()) && line.kind == Message::Kind::running && !colourPassing;
 }
 

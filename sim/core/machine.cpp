@@ -51,6 +51,8 @@ void Machine::store(int address, Word word, bool shown)
                       target.shown, shown});
     target.word = word;
     target.shown = shown;
+    if (checks)
+        checks->cellsWritten.set(static_cast<std::size_t>(address), shown);
     if (observer)
         observer->cellChanged(address);
 }
@@ -75,6 +77,16 @@ void Machine::rewrite_cell(int address, Word word)
 void Machine::setBreakMark(int address, bool on)
 {
     memory[static_cast<std::size_t>(address)].breakset = on;
+    if (observer)
+        observer->cellChanged(address);
+}
+
+void Machine::setWatchMark(int address, bool on)
+{
+    bool& watched = memory[static_cast<std::size_t>(address)].watched;
+    if (watched != on)
+        watchCount += on ? 1 : -1;
+    watched = on;
     if (observer)
         observer->cellChanged(address);
 }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -40,6 +41,7 @@ public:
         Word word = 0;
         bool shown = false;    // a stored word shows, even 0000; a cleared cell shows nothing
         bool breakset = false; // the memory break mark
+        bool watched = false;  // a run stops after an instruction writes the cell
     };
 
     Machine(MachineHost& host, std::filesystem::path workingDir);
@@ -104,6 +106,7 @@ public:
     // the program counter the instruction register follows it, so STEP runs what is shown.
     void rewrite_cell(int address, Word word);
     void setBreakMark(int address, bool on);
+    void setWatchMark(int address, bool on);
     // The program counter moved to an address with its underline; the instruction register
     // fetches the word there and the message line describes it.
     void movePc(int address);
@@ -171,6 +174,14 @@ public:
     // The address the open call returns to, found in the history: the word after the newest
     // `jlk` that no jump has come back to.
     std::optional<int> openCallReturn() const;
+
+    // --- run-time checks -------------------------------------------------------------------
+    // Off unless asked for. On, a run stops with a sentence on the message line before a word
+    // reads a register or cell that nothing wrote since the last reset, before it executes a
+    // cell the program stored as data, and after a jump into a cell nothing filled. Switching
+    // them on starts from what stands now: registers and cells holding a word count as written.
+    void setRunChecks(bool on);
+    bool runChecks() const { return checks.has_value(); }
 
     // --- input that waits ------------------------------------------------------------------
     // The word the waiting instruction asked for: it finishes exactly where it would have gone
@@ -270,12 +281,27 @@ private:
         if (!quiet && observer)
             observer->instructionChanged();
     }
+    // What the run-time checks know: which registers and cells something wrote, and which
+    // cells the program stored as data.
+    struct Checks {
+        std::uint16_t registersWritten = 0;
+        std::bitset<memorySize> cellsWritten;
+        std::bitset<memorySize> data;
+        std::optional<int> passed; // the word a check stopped on, let through by the next tick
+    };
+    // The sentence for what the word at the PC is about to do wrong, if anything.
+    std::optional<std::string> checkBefore();
+    std::optional<std::string> checkJump() const;
+    void stopOnCheck(const std::string& sentence);
+
     // A word into a register, the break lamp lit when it is the register's break value; false
     // when it is.
     template <bool quiet = false>
     bool writeRegister(int n, Word word)
     {
         const auto index = static_cast<std::size_t>(n);
+        if (!quiet && checks)
+            checks->registersWritten |= static_cast<std::uint16_t>(1u << n);
         if (!quiet && steps.enabled())
             steps.record({StepHistory::Change::Kind::reg, static_cast<std::uint8_t>(n), registers[index], word, false, false});
         registers[index] = word;
@@ -296,6 +322,10 @@ private:
             target.shown = true;
         } else {
             store(address, word, true);
+            if (memory[static_cast<std::size_t>(address)].watched)
+                watchWritten = address;
+            if (checks)
+                checks->data.set(static_cast<std::size_t>(address));
         }
     }
     bool quietTicks(SwitchPort::Position brkSlow) const;
@@ -306,6 +336,8 @@ private:
     // How a tick ends a run: on a register break, or before a word that stops it.
     void stopOnBreak();
     void stopBeforeNext();
+    // A watched cell written by the instruction the tick just executed.
+    void stopOnWatch(int address);
     void stepOnce();
     void start_clearing();
     bool break_armed() const;
@@ -343,6 +375,9 @@ private:
     std::optional<std::vector<int>> returns;
     Word executedWord = 0; // the word a run's tick executes, and its address
     int executedAt = 0;
+    std::optional<int> watchWritten; // the watched cell the executing instruction wrote
+    int watchCount = 0;              // cells watched: while any is, every tick looks for writes
+    std::optional<Checks> checks;    // the run-time checks, when switched on
 
     std::array<Word, registerCount> registers{};
     std::array<std::optional<Word>, registerCount> breakValues{};

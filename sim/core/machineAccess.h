@@ -22,6 +22,8 @@ public:
     // Words put in from outside a program (a tape load): what ran before them cannot be
     // stepped back into, as a step back would restore the cells under them.
     virtual void startNewHistory() {}
+    // The run-time checks on or off (the editor's Checks menu).
+    virtual void setRunChecks(bool) {}
 
     // The program counter moved to an address with its underline; the instruction register
     // fetches the word there and the message line describes it.

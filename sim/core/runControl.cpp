@@ -3,6 +3,7 @@
 #include "core/machine.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -174,6 +175,11 @@ bool Machine::tick()
         prompt("Halt");
         return false;
     }
+    if (checks)
+        if (const std::optional<std::string> sentence = checkBefore()) {
+            stopOnCheck(*sentence);
+            return false;
+        }
     if (steps.enabled())
         beginStep();
     if (brkSlow != SwitchPort::up && break_armed())
@@ -183,6 +189,7 @@ bool Machine::tick()
     countersChanged();
     executedWord = instruction;
     executedAt = current;
+    watchWritten.reset();
 
     const Result result = decode_ir();
     if (result == Result::Waits) {
@@ -212,11 +219,23 @@ bool Machine::finishTick(Result result)
         break;
     }
 
+    const bool jumpedNow = jumpTaken;
     inc_pc();
     host.checkClock();
     restoreMessageColour();
     fetch();
     endStep();
+    // The write is what the student asked to see, so it is told before a mark or an illegal
+    // word at the next address would be.
+    if (const std::optional<int> written = std::exchange(watchWritten, std::nullopt)) {
+        stopOnWatch(*written);
+        return false;
+    }
+    if (checks && jumpedNow)
+        if (const std::optional<std::string> sentence = checkJump()) {
+            stopOnCheck(*sentence);
+            return false;
+        }
     if (decode_ram(current)) {
         stopBeforeNext();
         return false;
@@ -315,6 +334,16 @@ void Machine::stopBeforeNext()
     decode_ram(current);
 }
 
+// The run stands after the writing instruction, the next word fetched, as after a register
+// break; RUN goes on from there.
+void Machine::stopOnWatch(int address)
+{
+    setRunning(false);
+    stopRunStepKey();
+    prompt("Stopped on Watch: " + address_name(address) + " written by " + address_name(executedAt) + ": "
+           + hex4(executedWord));
+}
+
 void Machine::putOutBreakLamp()
 {
     if (!breakRegister)
@@ -386,6 +415,9 @@ void Machine::clr_memory()
     names.clear();
     setNormalColour("limegreen");
     restoreMessageColour();
+    watchCount = 0;
+    if (checks)
+        checks = Checks{};
     for (int a = 0; a < memorySize; ++a) {
         memory[static_cast<std::size_t>(a)] = Cell{};
         if (observer)
@@ -418,6 +450,8 @@ void Machine::clr_registers()
         breakValues[static_cast<std::size_t>(n)].reset();
     }
     breakLamps = 0;
+    if (checks)
+        checks->registersWritten = 0; // cleared is not written: the program starts afresh
     for (int n = 0; n < registerCount && observer; ++n)
         observer->registerChanged(n);
     host.setTimerRunning(false);

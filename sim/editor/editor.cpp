@@ -265,6 +265,9 @@ void Editor::build_menus()
                                         {QStringLiteral("On"), [this] { hinton(); }}});
     radioMenu(QStringLiteral("Assembler"), {{QStringLiteral("tavika"), [this] { assmprog = AssemblerChoice::Tavika; }},
                                             {QStringLiteral("morsk2"), [this] { assmprog = AssemblerChoice::Morsk2; }}});
+    // Off until chosen: a run that checks every word is for finding a mistake, not for every run.
+    radioMenu(QStringLiteral("Checks"), {{QStringLiteral("Off"), [this] { context.machine.setRunChecks(false); }},
+                                         {QStringLiteral("On"), [this] { context.machine.setRunChecks(true); }}});
 
     QMenu* help = menuBar->addMenu(QStringLiteral("Help"));
     help->addAction(QStringLiteral("Instruction Set..."), this, &Editor::show_reference);

@@ -6,8 +6,8 @@ class Machine;
 class MachineView;
 class Simulator;
 
-// The pointer on the memory map: memory break marks with button 1, replacing a word with any
-// other. What the map shows is the machine view's MemoryMapCanvas.
+// The pointer on the memory map: memory break marks with button 1, watching a cell with
+// button 2, replacing a word with any other. What the map shows is the machine view's MemoryMapCanvas.
 class MemoryMap {
 public:
     static constexpr int width = MemoryMapCanvas::width;

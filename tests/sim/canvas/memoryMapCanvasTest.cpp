@@ -110,11 +110,14 @@ TEST_F(MemoryMapCanvasTest, EachChangeMarksItsOwnItemsOnly)
         {"a store", [&] { machine.storeWord(0x40, 0xB105); }, {cell(0x40).text}},
         {"the same word again", [&] { machine.storeWord(0x40, 0xB105); }, {}},
         {"a mark", [&] { machine.setBreakMark(0x12, true); }, {cell(0x12).text}},
+        {"a watch", [&] { machine.setWatchMark(0x12, true); }, {cell(0x12).watch}},
+        {"a watch on an empty cell", [&] { machine.setWatchMark(0x50, true); }, {cell(0x50).watch}},
         {"a message", [&] { machine.prompt("after"); }, {line}},
         {"a message colour", [&] { machine.setMessageColour("pink"); }, {line}},
         {"a register write", [&] { machine.setRegister(4, 77); }, {}},
         {"a PC move", [&] { machine.movePc(4); }, {cell(3).underline, cell(4).underline, line}},
-        {"a memory reset", [&] { machine.clr_memory(); }, {cell(0x12).text, cell(0x40).text, cell(4).underline, line}},
+        {"a memory reset", [&] { machine.clr_memory(); },
+         {cell(0x12).text, cell(0x12).watch, cell(0x50).watch, cell(0x40).text, cell(4).underline, line}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(changedBy(c.change), c.marked) << c.name;
@@ -150,6 +153,30 @@ TEST_F(MemoryMapCanvasTest, CellsShowTheirWordMarkAndOffer)
     EXPECT_EQ(cell(4).textColour(), "limegreen");
     for (const auto& c : canvas.memory)
         EXPECT_FALSE(c->underlineShown());
+}
+
+TEST_F(MemoryMapCanvasTest, AWatchIsAnOutlineOfItsOwnAroundTheUnderline)
+{
+    machine.storeWord(0x12, 0xA140);
+    machine.setBreakMark(0x12, true);
+    machine.setWatchMark(0x12, true);
+    machine.movePc(0x12);
+    canvas.refresh();
+    const ramLocation& watched = cell(0x12);
+    const CanvasItem& outline = item(watched.watch);
+    EXPECT_TRUE(watched.watchShown());
+    EXPECT_EQ(outline.kind, CanvasItem::Kind::Outline);
+    EXPECT_EQ(outline.colour, "orange");
+    EXPECT_EQ(CanvasBox(outline.x, outline.y, outline.w, outline.h), CanvasBox(watched.x - 4, watched.y - 3, 38, 18));
+    EXPECT_TRUE(watched.underlineShown()) << "the PC underline still shows inside it";
+    EXPECT_EQ(watched.textColour(), "pink") << "and so does the break mark";
+    for (const int neighbour : {0x11, 0x13, 0x02, 0x22})
+        EXPECT_FALSE(outline.reach().intersects(item(cell(neighbour).watch).reach())) << neighbour;
+
+    machine.setWatchMark(0x12, false);
+    canvas.refresh();
+    EXPECT_FALSE(watched.watchShown());
+    EXPECT_EQ(watched.textColour(), "pink");
 }
 
 TEST_F(MemoryMapCanvasTest, ALongMessageIsCutAtTheLinesEnd)

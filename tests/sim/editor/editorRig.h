@@ -71,6 +71,8 @@ public:
 class FakeMachine : public MachineAccess {
 public:
     std::vector<QString> loaded;
+    std::vector<bool> runChecks; // every switch of the run-time checks, in order
+    void setRunChecks(bool on) override { runChecks.push_back(on); }
 
     int registerValue(int) const override { return 0; }
     bool setRegister(int, int) override { return true; }

@@ -21,6 +21,7 @@ TEST(EditorWindow, MenusHoldTheirEntriesInOrder)
         {QStringLiteral("Tape"), {"None", "PTR8"}},
         {QStringLiteral("Hints"), {"Off", "On"}},
         {QStringLiteral("Assembler"), {"tavika", "morsk2"}},
+        {QStringLiteral("Checks"), {"Off", "On"}},
         {QStringLiteral("Help"), {"Instruction Set..."}},
     };
     const QList<QAction*> menus = rig.editor->menus()->actions();
@@ -46,7 +47,7 @@ TEST(EditorWindow, LoadIsDisabledAndNoRadioItemIsMarkedAtStart)
                 ++radios;
                 EXPECT_FALSE(item->isChecked()) << item->text().toStdString();
             }
-    EXPECT_EQ(radios, 6);
+    EXPECT_EQ(radios, 8);
     EXPECT_EQ(rig.editor->tapeType(), QStringLiteral("0"));
     EXPECT_EQ(rig.editor->assembler(), AssemblerChoice::Tavika);
     EXPECT_EQ(rig.window.windowTitle(), QStringLiteral("untitled.vxs"));
@@ -63,6 +64,17 @@ TEST(EditorWindow, RadioItemsSetTheChoicesAndMarkOneAtATime)
     EXPECT_FALSE(rig.entry(QStringLiteral("Tape"), QStringLiteral("PTR8"))->isChecked());
     rig.choose(QStringLiteral("Assembler"), QStringLiteral("morsk2"));
     EXPECT_EQ(rig.editor->assembler(), AssemblerChoice::Morsk2);
+}
+
+TEST(EditorWindow, TheChecksMenuSwitchesTheRunTimeChecks)
+{
+    EditorRig rig;
+    EXPECT_TRUE(rig.machine.runChecks.empty()) << "off until chosen";
+    rig.choose(QStringLiteral("Checks"), QStringLiteral("On"));
+    rig.choose(QStringLiteral("Checks"), QStringLiteral("Off"));
+    EXPECT_EQ(rig.machine.runChecks, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(rig.entry(QStringLiteral("Checks"), QStringLiteral("Off"))->isChecked());
+    EXPECT_FALSE(rig.entry(QStringLiteral("Checks"), QStringLiteral("On"))->isChecked());
 }
 
 TEST(EditorWindow, TextsAreInconsolataWhiteOnMidnightBlue)

@@ -140,8 +140,52 @@ TEST_P(Replacement, OfferedByOtherButtonsAndDoneOnlyOnOk)
 INSTANTIATE_TEST_SUITE_P(OkAndCancel, Replacement,
                          ::testing::Values(ReplaceCase{Qt::RightButton, true, false},
                                            ReplaceCase{Qt::RightButton, false, false},
-                                           ReplaceCase{Qt::MiddleButton, true, true},
-                                           ReplaceCase{Qt::MiddleButton, false, true}));
+                                           ReplaceCase{Qt::BackButton, true, true},
+                                           ReplaceCase{Qt::BackButton, false, true}));
+
+TEST_F(MemoryMapTest, TheMiddleButtonWatchesAnyCellAndDrawsItsOutline)
+{
+    ramLocation& empty = *m.memory[0x40];
+    ramLocation& stored = *m.memory[0xFF];
+    core.storeWord(at(stored), 0x1201);
+    core.prompt("untouched");
+    for (ramLocation* cell : {&empty, &stored}) {
+        pressCell(*cell, Qt::MiddleButton);
+        releaseCell(*cell);
+        EXPECT_TRUE(core.cell(at(*cell)).watched) << at(*cell);
+        EXPECT_TRUE(cell->watchShown()) << at(*cell);
+        EXPECT_FALSE(core.cell(at(*cell)).breakset);
+        EXPECT_EQ(cell->textColour(), "limegreen");
+    }
+    EXPECT_TRUE(rig.dialogs.asked.empty()) << "no replacement is offered";
+    EXPECT_EQ(m.message.text(), "untouched");
+
+    pressCell(stored, Qt::MiddleButton);
+    EXPECT_FALSE(core.cell(at(stored)).watched);
+    EXPECT_FALSE(stored.watchShown());
+    EXPECT_TRUE(core.cell(at(empty)).watched);
+}
+
+TEST_F(MemoryMapTest, ARunStopsAfterTheStoreIntoAWatchedCell)
+{
+    rig.panel().datakeys->set_keys(0);
+    // lda R1,7 ; st R1,$40 ; lda R1,8 ; halt
+    const Word program[] = {0xB107, 0xA140, 0xB108, 0x0000};
+    for (int a = 0; a < 4; ++a)
+        core.storeWord(a, program[a]);
+    core.movePc(0);
+    pressCell(*m.memory[0x40], Qt::MiddleButton);
+    const key& runStep = rig.panel().runStepKey();
+    rig.flickDown(runStep);
+    while (core.running())
+        core.tick(); // the timer's ticks, driven from here
+    rig.sim->cancelTick();
+    EXPECT_EQ(runStep.state, key::middle);
+    EXPECT_EQ(core.currentpc(), 2);
+    EXPECT_EQ(m.memory[0x40]->data, "0007");
+    EXPECT_EQ(m.message.text(), "Stopped on Watch: 40 written by 1: A140");
+    EXPECT_TRUE(m.memory[0x40]->watchShown());
+}
 
 TEST_F(MemoryMapTest, AReplacementUnderThePcIsWhatStepRuns)
 {
