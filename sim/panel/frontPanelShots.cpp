@@ -114,11 +114,11 @@ int main(int argc, char* argv[])
     sim->memoryMap->MemoryKeyDown(view.memory[2]->x + 5, view.memory[2]->y + 5, 1);
     sim->memoryMap->MemoryKey1Up(view.memory[2]->x + 5, view.memory[2]->y + 5, 1);
     ok &= save(sim->memoryMapWindow, out.filePath(QStringLiteral("frontpanel-memorymap.png")));
-    // A watch on cell 20, where the program stores, as a press of the middle button sets it.
-    sim->memoryMap->MemoryKeyDown(view.memory[0x20]->x + 5, view.memory[0x20]->y + 5, 2);
+    // A watch on cell 20, where the program stores, as F9 sets it with 20 on the ADDRESS row.
+    sim->machine->setWatchMark(0x20, true);
     view.flush();
     ok &= save(sim->memoryMapWindow, out.filePath(QStringLiteral("frontpanel-watch.png")));
-    sim->memoryMap->MemoryKeyDown(view.memory[0x20]->x + 5, view.memory[0x20]->y + 5, 2);
+    sim->machine->setWatchMark(0x20, false);
 
     sim->memoryMap->move_tape(0, 0x0100);
     sim->memoryMap->move_tape(2, 0x0020);

@@ -55,10 +55,6 @@ void MemoryMap::check_loc(int address, int px, int py, int button, bool down)
             machine.restoreMessageColour();
             machine.decode_ram(machine.memoryLocation());
         }
-    } else if (button == 2) {
-        // Where a program will store is often still empty: any cell can be watched.
-        if (down)
-            machine.setWatchMark(address, !machine.cell(address).watched);
     } else if (down && machine.cell(address).word != 0) {
         offer_replacement(address);
     }

@@ -15,6 +15,8 @@ const std::vector<PanelKeys::Binding>& PanelKeys::bindings()
          &PanelKeys::stepOver, false},
         {QKeyCombination(Qt::ShiftModifier, Qt::Key_F11).toCombined(), "Shift+F11",
          "step out: run until the call the PC is in returns", &PanelKeys::stepOut, false},
+        {Qt::Key_F9, "F9", "watch the cell the ADDRESS row names for writes, or stop watching it",
+         &PanelKeys::watchCell, false},
     };
     return table;
 }
@@ -96,6 +98,15 @@ void PanelKeys::stepOut()
         return;
     if (!machine.stepOut())
         machine.prompt(noCallToLeave);
+}
+
+// The pointer's buttons on the memory map all have their work already; a watch is set from the
+// keyboard, on the cell the ADDRESS row names, as LOAD MEM stores into it.
+void PanelKeys::watchCell()
+{
+    Machine& machine = *sim.machine;
+    const int address = machine.addressSwitches();
+    machine.setWatchMark(address, !machine.cell(address).watched);
 }
 
 void PanelKeys::showKeys()

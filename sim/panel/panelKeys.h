@@ -39,6 +39,7 @@ public:
     void stepBack();
     void stepOver();
     void stepOut();
+    void watchCell();
     void showKeys();
 
 private:

@@ -17,6 +17,16 @@ protected:
     std::string hint(Word word) { return core.show_hint(word); }
     const CanvasItem& item(DisplayList::Index i) const { return m.memoryMap.list[i]; }
 
+    // F9 typed in the memory map window with `address` on the ADDRESS row.
+    void watchKey(int address)
+    {
+        rig.panel().addresskeys->set_keys(address);
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, Qt::Key_F9, Qt::NoModifier);
+            QCoreApplication::sendEvent(rig.sim->memoryView, &event);
+        }
+    }
+
     // Canvas pixel inside a cell's pointer zone.
     static QPoint inside(const ramLocation& cell) { return {cell.x + 15, cell.y + 6}; }
     void pressCell(const ramLocation& cell, Qt::MouseButton button = Qt::LeftButton)
@@ -140,18 +150,17 @@ TEST_P(Replacement, OfferedByOtherButtonsAndDoneOnlyOnOk)
 INSTANTIATE_TEST_SUITE_P(OkAndCancel, Replacement,
                          ::testing::Values(ReplaceCase{Qt::RightButton, true, false},
                                            ReplaceCase{Qt::RightButton, false, false},
-                                           ReplaceCase{Qt::BackButton, true, true},
-                                           ReplaceCase{Qt::BackButton, false, true}));
+                                           ReplaceCase{Qt::MiddleButton, true, true},
+                                           ReplaceCase{Qt::MiddleButton, false, true}));
 
-TEST_F(MemoryMapTest, TheMiddleButtonWatchesAnyCellAndDrawsItsOutline)
+TEST_F(MemoryMapTest, F9WatchesTheCellTheAddressRowNamesAndDrawsItsOutline)
 {
     ramLocation& empty = *m.memory[0x40];
     ramLocation& stored = *m.memory[0xFF];
     core.storeWord(at(stored), 0x1201);
     core.prompt("untouched");
     for (ramLocation* cell : {&empty, &stored}) {
-        pressCell(*cell, Qt::MiddleButton);
-        releaseCell(*cell);
+        watchKey(at(*cell));
         EXPECT_TRUE(core.cell(at(*cell)).watched) << at(*cell);
         EXPECT_TRUE(cell->watchShown()) << at(*cell);
         EXPECT_FALSE(core.cell(at(*cell)).breakset);
@@ -160,7 +169,7 @@ TEST_F(MemoryMapTest, TheMiddleButtonWatchesAnyCellAndDrawsItsOutline)
     EXPECT_TRUE(rig.dialogs.asked.empty()) << "no replacement is offered";
     EXPECT_EQ(m.message.text(), "untouched");
 
-    pressCell(stored, Qt::MiddleButton);
+    watchKey(at(stored));
     EXPECT_FALSE(core.cell(at(stored)).watched);
     EXPECT_FALSE(stored.watchShown());
     EXPECT_TRUE(core.cell(at(empty)).watched);
@@ -174,7 +183,7 @@ TEST_F(MemoryMapTest, ARunStopsAfterTheStoreIntoAWatchedCell)
     for (int a = 0; a < 4; ++a)
         core.storeWord(a, program[a]);
     core.movePc(0);
-    pressCell(*m.memory[0x40], Qt::MiddleButton);
+    watchKey(0x40);
     const key& runStep = rig.panel().runStepKey();
     rig.flickDown(runStep);
     while (core.running())
