@@ -4,7 +4,7 @@
 
 LampRow::LampRow(DisplayList& list_, const CanvasMeasure& measure_, double x_, double y_, int gap_, int bits_,
                  int colour_)
-    : x(x_), y(y_), gap(gap_), bits(bits_), list(list_), measure(measure_), colour(colour_),
+    : x(x_), y(y_), gap(gap_), bits(bits_), list(list_),
       names{"lampOff" + std::to_string(colour_), "lampOn" + std::to_string(colour_)},
       sizes{measure_.picture(names[0]), measure_.picture(names[1])}
 {

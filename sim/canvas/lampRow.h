@@ -27,8 +27,6 @@ private:
     CanvasItem lampPicture(int i, bool on) const;
 
     DisplayList& list;
-    const CanvasMeasure& measure;
-    const int colour;
     // The lamp's two pictures, by name and size, found once.
     std::array<std::string, 2> names;
     std::array<CanvasMeasure::Size, 2> sizes;

@@ -114,7 +114,7 @@ std::vector<MemoryMapCanvas::Header> makeHeaders(DisplayList& list, const Canvas
 MemoryMapCanvas::MemoryMapCanvas(const Machine& machine_, const CanvasMeasure& measure_, int fs)
     : list(width, height, "Black"), memory(makeCells(list, 10 + fs)), tapedeck(list, measure_),
       columnHeaders(makeHeaders(list, measure_, 10 + fs, true)), rowHeaders(makeHeaders(list, measure_, 10 + fs, false)),
-      message(list, measure_, 25, 390, 10 + fs), machine(machine_), measure(measure_), points(10 + fs)
+      message(list, measure_, 25, 390, 10 + fs), machine(machine_), measure(measure_)
 {
     for (auto& cell : memory)
         cell->clr_data(measure);

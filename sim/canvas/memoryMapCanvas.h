@@ -101,7 +101,6 @@ private:
 
     const Machine& machine;
     const CanvasMeasure& measure;
-    const int points;
     std::array<bool, Machine::memorySize> dirtyCells{};
     bool dirtyPc = false, dirtyMessage = false;
     std::optional<int> underlinedCell;
