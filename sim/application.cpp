@@ -38,6 +38,11 @@ void Application::build_devices()
     sim->devices.initTime = [&d] { d.initTime(); };
     sim->devices.beforeShutdown = [&d] { d.beforeShutdown(); };
     machine.setSystem(&d.call);
+    // In the OPER window the hex digits type on the keypad; the panel's keys work there too.
+    PanelWindow* oper = sim->operWindow;
+    oper->onKey = [panelKeys = oper->onKey, &d](int code, bool repeated) {
+        return (panelKeys && panelKeys(code, repeated)) || d.oper.keyTyped(code, repeated);
+    };
     // The fourth digit finishes the instruction that waits for it.
     d.keypad.wordTyped = [&machine](int word) { machine.provideInput(static_cast<Word>(word)); };
 }

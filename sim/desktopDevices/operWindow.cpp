@@ -1,5 +1,6 @@
 #include "desktopDevices/operWindow.h"
 
+#include <QKeyCombination>
 #include <QWidget>
 
 namespace {
@@ -38,6 +39,28 @@ OperWindow::~OperWindow()
     // The canvases belong to the window, which may outlive the lists they show.
     delete operPanel;
     delete operView;
+}
+
+bool OperWindow::keyTyped(int code, bool repeated)
+{
+    const QKeyCombination combination = QKeyCombination::fromCombined(code);
+    // Shift makes the capital letter and the number pad sends its own digits; with any other
+    // modifier held the key is a command, not a digit.
+    if (combination.keyboardModifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))
+        return false;
+    const Qt::Key pressed = combination.key();
+    int digit = -1;
+    if (pressed >= Qt::Key_0 && pressed <= Qt::Key_9)
+        digit = pressed - Qt::Key_0;
+    else if (pressed >= Qt::Key_A && pressed <= Qt::Key_F)
+        digit = 10 + (pressed - Qt::Key_A);
+    if (digit < 0)
+        return false;
+    // One flick a press: a digit held down is not typed again, as a key held on the keypad
+    // stays where it is.
+    if (!repeated)
+        keys.flick(digit);
+    return true;
 }
 
 QString OperWindow::displayText(const QString& text)

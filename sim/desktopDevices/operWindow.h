@@ -37,6 +37,10 @@ public:
     void showWaiting(bool waiting) override;
     bool waitingShown() const;
 
+    // A key typed while the window has the focus: a hex digit (0-9, A-F in either case) flicks
+    // the keypad's key for it. True when the key was one of them.
+    bool keyTyped(int code, bool repeated);
+
     // A console line as it is drawn: tabs stop every eight columns, and other control
     // characters show as a blank.
     static QString displayText(const QString& text);

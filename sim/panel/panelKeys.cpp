@@ -6,6 +6,9 @@ const std::vector<PanelKeys::Binding>& PanelKeys::bindings()
 {
     static const std::vector<Binding> table = {
         {Qt::Key_F1, "F1", "this list of keys", &PanelKeys::showKeys, false},
+        {Qt::Key_F2, "F2", "the editor to the front", &PanelKeys::showEditor, false},
+        {Qt::Key_F3, "F3", "the memory map to the front", &PanelKeys::showMemoryMap, false},
+        {Qt::Key_F4, "F4", "the OPER window to the front", &PanelKeys::showOper, false},
         {Qt::Key_F5, "F5", "RUN; during a run, stop it (RUN/STEP key to the middle)", &PanelKeys::runOrStop, false},
         {Qt::Key_F6, "F6", "SLOW on or off (BRK/SLOW key down or to the middle)", &PanelKeys::slowOnOff, false},
         {Qt::Key_F7, "F7", "STEP: one instruction; held down, it steps on", &PanelKeys::step, true},
@@ -52,6 +55,16 @@ void downOrMiddle(key& k)
         k.switch_off();
     else if (k.state == key::middle)
         k.switch_down();
+}
+
+// Iconified or under another window, it comes back where it was and takes the keys.
+void bringToFront(QWidget* window)
+{
+    if (window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 } // namespace
@@ -113,3 +126,9 @@ void PanelKeys::showKeys()
 {
     sim.dialogs.showInfo(sim.mainWindow.get(), QStringLiteral("Keys"), listing());
 }
+
+void PanelKeys::showEditor() { bringToFront(sim.editorWindow); }
+
+void PanelKeys::showMemoryMap() { bringToFront(sim.memoryMapWindow); }
+
+void PanelKeys::showOper() { bringToFront(sim.operWindow); }

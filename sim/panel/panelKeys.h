@@ -8,8 +8,10 @@
 class Simulator;
 
 // The front panel from the keyboard: a few function keys that do what the pointer does on the
-// RUN/STEP and BRK/SLOW keys, step back, step over and out of a call, and list themselves. They work while the main window
-// or the memory map has the focus, and never change what the pointer does.
+// RUN/STEP and BRK/SLOW keys, step back, step over and out of a call, bring a window to the
+// front, and list themselves. They work while any of the four windows has the focus (in the
+// editor they reach the window past the source area, which types only text), and never change
+// what the pointer does.
 class PanelKeys {
 public:
     struct Binding {
@@ -40,6 +42,9 @@ public:
     void stepOver();
     void stepOut();
     void watchCell();
+    void showEditor();
+    void showMemoryMap();
+    void showOper();
     void showKeys();
 
 private:

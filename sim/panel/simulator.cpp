@@ -136,7 +136,7 @@ void Simulator::build_canvases()
     // Every executed instruction is kept, so that a student can step back through it.
     machine->history().enable(true);
     panelKeys = std::make_unique<PanelKeys>(*this);
-    for (PanelWindow* window : {mainWindow.get(), memoryMapWindow})
+    for (PanelWindow* window : {mainWindow.get(), editorWindow, memoryMapWindow, operWindow})
         window->onKey = [this](int code, bool repeated) {
             const bool taken = panelKeys->press(code, repeated);
             if (taken) {

@@ -33,6 +33,18 @@ void KeypadSwitches::press(int px, int py) { keysPressed(operkeygroups, px, py);
 
 void KeypadSwitches::release(int px, int py) { keysReleased(operkeygroups, px, py); }
 
+void KeypadSwitches::flick(int digit)
+{
+    if (digit < 0 || digit > 15)
+        return;
+    key& k = *operkeygroups[digit / 8]->bank[digit % 4];
+    if (digit % 8 < 4)
+        k.switch_up();
+    else
+        k.switch_down();
+    k.switch_off();
+}
+
 SwitchPort::Position KeypadSwitches::position(int row, int column) const
 {
     return static_cast<SwitchPort::Position>(operkeygroups[row]->bank[column]->state);

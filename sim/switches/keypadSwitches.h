@@ -20,6 +20,10 @@ public:
     void press(int px, int py);
     void release(int px, int py);
 
+    // The key of a hex digit (0-15) flicked as the pointer flicks it: to the digit's side, then
+    // let go, so that it types the digit as it springs back.
+    void flick(int digit);
+
     // Where the key at (row, column) stands.
     SwitchPort::Position position(int row, int column) const;
 
