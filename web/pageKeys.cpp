@@ -1,5 +1,6 @@
 #include "pageKeys.h"
 
+#include "switches/functionKeys.h"
 #include "switches/keyBar.h"
 
 #include <algorithm>
@@ -207,23 +208,13 @@ void bindPanelActions(ActionTable& actions, Machine& machine, KeyPanel& panel, L
 
 namespace {
 
-// As the pointer does it on a key that latches down: down from the middle, firing its action,
-// or back to the middle.
-void downOrMiddle(key& k)
-{
-    if (k.state == key::down)
-        k.switch_off();
-    else if (k.state == key::middle)
-        k.switch_down();
-}
-
 struct FunctionKey {
     const char* name;
     const char* does;
     bool repeats;
 };
 
-constexpr FunctionKey functionKeys[] = {
+constexpr FunctionKey functionKeyTable[] = {
     {"F1", "this list of keys", false},
     {"F5", "RUN; during a run, stop it (RUN/STEP key to the middle)", false},
     {"F6", "SLOW on or off (BRK/SLOW key down or to the middle)", false},
@@ -235,32 +226,23 @@ constexpr FunctionKey functionKeys[] = {
 
 bool pressFunctionKey(const std::string& name, bool repeated, Machine& machine, KeyPanel& panel, std::string& list)
 {
-    const auto found = std::find_if(std::begin(functionKeys), std::end(functionKeys),
+    const auto found = std::find_if(std::begin(functionKeyTable), std::end(functionKeyTable),
                                     [&name](const FunctionKey& f) { return name == f.name; });
-    if (found == std::end(functionKeys))
+    if (found == std::end(functionKeyTable))
         return false;
     if (repeated && !found->repeats)
         return true;
     if (name == "F1") {
-        for (const FunctionKey& f : functionKeys)
+        for (const FunctionKey& f : functionKeyTable)
             list += std::string(f.name) + "\t" + f.does + "\n";
     } else if (name == "F5") {
-        downOrMiddle(panel.runStepKey());
+        functionKeys::downOrMiddle(panel.runStepKey());
     } else if (name == "F6") {
-        downOrMiddle(panel.brkSlowKey());
+        functionKeys::downOrMiddle(panel.brkSlowKey());
     } else if (name == "F7") {
-        // The STEP key pushed up and let go: it steps as it springs back.
-        key& runStep = panel.runStepKey();
-        if (runStep.state == key::middle) {
-            runStep.switch_up();
-            runStep.switch_off();
-        }
+        functionKeys::step(panel.runStepKey());
     } else if (name == "F8") {
-        // During a run only the read it waits on can be stepped back over.
-        if (!machine.running() || machine.waitsForInput()) {
-            if (!machine.stepBack())
-                machine.prompt("Nothing to step back to");
-        }
+        functionKeys::stepBack(machine);
     }
     return true;
 }

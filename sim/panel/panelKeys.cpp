@@ -1,6 +1,7 @@
 #include "panel/panelKeys.h"
 
 #include "panel/simulator.h"
+#include "switches/functionKeys.h"
 
 const std::vector<PanelKeys::Binding>& PanelKeys::bindings()
 {
@@ -47,16 +48,6 @@ QString PanelKeys::listing()
 
 namespace {
 
-// As the pointer does it on a key that latches down: down from the middle, firing its action,
-// or back to the middle.
-void downOrMiddle(key& k)
-{
-    if (k.state == key::down)
-        k.switch_off();
-    else if (k.state == key::middle)
-        k.switch_down();
-}
-
 // Iconified or under another window, it comes back where it was and takes the keys.
 void bringToFront(QWidget* window)
 {
@@ -71,32 +62,22 @@ void bringToFront(QWidget* window)
 
 void PanelKeys::runOrStop()
 {
-    downOrMiddle(sim.keyPanel->runStepKey());
+    functionKeys::downOrMiddle(sim.keyPanel->runStepKey());
 }
 
 void PanelKeys::slowOnOff()
 {
-    downOrMiddle(sim.keyPanel->brkSlowKey());
+    functionKeys::downOrMiddle(sim.keyPanel->brkSlowKey());
 }
 
-// The STEP key pushed up and let go: it steps as it springs back.
 void PanelKeys::step()
 {
-    key& runStep = sim.keyPanel->runStepKey();
-    if (runStep.state != key::middle)
-        return;
-    runStep.switch_up();
-    runStep.switch_off();
+    functionKeys::step(sim.keyPanel->runStepKey());
 }
 
 void PanelKeys::stepBack()
 {
-    Machine& machine = *sim.machine;
-    // During a run only the read it waits on can be stepped back over.
-    if (machine.running() && !machine.waitsForInput())
-        return;
-    if (!machine.stepBack())
-        machine.prompt(nothingToUndo);
+    functionKeys::stepBack(*sim.machine);
 }
 
 void PanelKeys::stepOver()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "switches/functionKeys.h"
+
 #include <QString>
 
 #include <string>
@@ -23,7 +25,7 @@ public:
     };
 
     static const std::vector<Binding>& bindings();
-    static inline const std::string nothingToUndo = "Nothing to step back to";
+    static inline const std::string& nothingToUndo = functionKeys::nothingToStepBackTo;
     static inline const std::string noCallToLeave = "No call to step out of";
 
     explicit PanelKeys(Simulator& simulator);
