@@ -10,8 +10,9 @@ namespace {
 using namespace std::string_view_literals;
 
 // The options that take a value, as the next argument or after "=".
-constexpr std::array valued{"--max-instructions"sv, "--keypad"sv, "--switches"sv, "--break"sv,
-                            "--tape"sv,             "--jobs"sv,   "--grade"sv,    "--csv"sv};
+constexpr std::array valued{"--max-instructions"sv, "--keypad"sv, "--switches"sv, "--break"sv, "--tape"sv,
+                            "--jobs"sv,   "--grade"sv,    "--csv"sv,     "--seed"sv,  "--solution"sv,
+                            "--fill"sv,   "--cases"sv,    "--case"sv};
 // The inputs a case file gives each of its cases instead.
 constexpr std::array caseInputs{"--max-instructions"sv, "--keypad"sv, "--switches"sv, "--break"sv, "--tape"sv};
 
@@ -23,7 +24,8 @@ bool isOneOf(std::string_view name, const auto& names)
 bool isModeFlag(std::string_view argument)
 {
     return argument == "--batch" || argument == "--trace" || argument == "--help" || argument == "-h"
-        || argument == "--grade" || argument.starts_with("--grade=");
+        || argument == "--grade" || argument.starts_with("--grade=") || argument == "--fill"
+        || argument.starts_with("--fill=");
 }
 
 // A hex number of one to `digits` digits.
@@ -80,9 +82,9 @@ std::string BatchOptions::usage()
 {
     return "usage: taviksim --batch [--max-instructions N] [--keypad W1,W2,...] [--switches DDDD,AA]\n"
            "                        [--break R,VVVV] [--tape FILE.vx8] [--jobs N] FILE.vxh|FILE.vxs...\n"
-           "       taviksim --grade CASES.toml [--csv FILE] [--jobs N] FILE.vxh|FILE.vxs...\n"
-           "       taviksim --trace [--max-instructions N] [--keypad W1,W2,...] [--switches DDDD,AA]\n"
-           "                        [--break R,VVVV] [--tape FILE.vx8] FILE.vxh|FILE.vxs\n"
+           "       taviksim --grade CASES.toml [--csv FILE] [--solution MODEL] [--seed N] [--jobs N] FILE...\n"
+           "       taviksim --trace [--batch's inputs | --cases CASES.toml --case NAME [--seed N]] FILE\n"
+           "       taviksim --fill CASES.toml --solution MODEL [--seed N]\n"
            "       taviksim --help";
 }
 
@@ -101,6 +103,8 @@ std::string BatchOptions::help()
              "  --grade CASES.toml    run each program against the case file's test cases and\n"
              "                        write one JSON line of points per file\n"
              "  --trace               run one program and write one JSON line per instruction\n"
+             "  --fill CASES.toml     write the case file with every \"solution\" value filled in\n"
+             "                        from the model solution's runs\n"
              "  --help, -h            show this text\n"
              "\n"
              "Inputs (--batch and --trace; a case file gives each case its own):\n"
@@ -114,6 +118,13 @@ std::string BatchOptions::help()
              "\n"
              "Other options:\n"
              "  --csv FILE            with --grade: write the class table to FILE\n"
+             "  --solution MODEL      the model solution (.vxs or .vxh) whose runs give the\n"
+             "                        expected values written \"solution\"\n"
+             "  --seed N              every random start from seed N (0 to 4294967295) instead\n"
+             "                        of each case's own\n"
+             "  --cases CASES.toml, --case NAME\n"
+             "                        with --trace: run with that case's inputs, random start\n"
+             "                        included; the trace stops at the case's limit or sooner\n"
              "  --jobs N              files run at once (default: one per core)\n"
              "  --follow-links        read a FILE or tape that is a symbolic link (refused without)\n"
              "  --                    everything after it is a file name\n"
@@ -134,6 +145,7 @@ std::optional<BatchOptions> BatchOptions::parse(const std::vector<std::string>& 
 
     int modes = 0;
     bool trace = false;
+    bool fill = false;
     bool help = false;
     std::vector<std::string> inputsGiven;
     bool onlyFiles = false;
@@ -211,11 +223,31 @@ std::optional<BatchOptions> BatchOptions::parse(const std::vector<std::string>& 
             if (!n || *n < 1 || *n > 1024)
                 return fail("--jobs needs a whole number from 1 to 1024, not \"" + *value + "\"");
             options.jobs = static_cast<int>(*n);
-        } else if (name == "--tape" || name == "--grade" || name == "--csv") {
+        } else if (name == "--seed") {
+            const std::optional<long long> n = wholeNumber(*value);
+            if (!n || *n < 0 || *n > 0xFFFFFFFFll)
+                return fail("--seed needs a whole number from 0 to 4294967295, not \"" + *value + "\"");
+            options.seed = static_cast<std::uint32_t>(*n);
+        } else if (name == "--case") {
+            if (value->empty())
+                return fail("--case needs a case name");
+            options.caseName = *value;
+        } else if (name == "--tape" || name == "--grade" || name == "--csv" || name == "--solution" || name == "--fill"
+                   || name == "--cases") {
             if (value->empty())
                 return fail(name + " needs a file name");
-            (name == "--tape" ? options.tape : name == "--grade" ? options.cases : options.csv) = *value;
-            modes += name == "--grade" ? 1 : 0;
+            if (name == "--tape")
+                options.tape = *value;
+            else if (name == "--grade" || name == "--fill")
+                options.cases = *value;
+            else if (name == "--csv")
+                options.csv = *value;
+            else if (name == "--solution")
+                options.solution = *value;
+            else
+                options.traceCases = *value;
+            modes += name == "--grade" || name == "--fill" ? 1 : 0;
+            fill = fill || name == "--fill";
         }
     }
 
@@ -224,12 +256,37 @@ std::optional<BatchOptions> BatchOptions::parse(const std::vector<std::string>& 
         return options;
     }
     if (modes == 0)
-        return fail("no mode given: --batch, --grade or --trace");
+        return fail("no mode given: --batch, --grade, --trace or --fill");
     if (modes > 1)
-        return fail("give one of --batch, --grade and --trace, once");
-    options.mode = options.cases ? Mode::grade : trace ? Mode::trace : Mode::batch;
-    if (options.mode == Mode::trace && std::find(inputsGiven.begin(), inputsGiven.end(), "--max-instructions") == inputsGiven.end())
+        return fail("give one of --batch, --grade and --trace, or --fill, once");
+    options.mode = fill ? Mode::fill : options.cases ? Mode::grade : trace ? Mode::trace : Mode::batch;
+    const bool limitGiven =
+        std::find(inputsGiven.begin(), inputsGiven.end(), "--max-instructions") != inputsGiven.end();
+    if (options.mode == Mode::trace && !limitGiven)
         options.inputs.maxInstructions = RunInputs::traceMaxInstructions;
+    if ((options.traceCases || options.caseName) && options.mode != Mode::trace)
+        return fail(std::string(options.traceCases ? "--cases" : "--case") + " goes with --trace");
+    if (options.traceCases.has_value() != options.caseName.has_value())
+        return fail("--trace takes --cases CASES.toml and --case NAME together");
+    if (options.traceCases) {
+        // The case gives the run its inputs; the command line can only stop the trace sooner.
+        for (const std::string& given : inputsGiven)
+            if (given != "--max-instructions")
+                return fail(given + " does not go with --cases: the case gives the run its inputs");
+    }
+    if (options.seed && options.mode != Mode::grade && options.mode != Mode::fill && !options.traceCases)
+        return fail("--seed goes with --grade, --fill or --trace --cases");
+    if (options.solution && options.mode != Mode::grade && options.mode != Mode::fill)
+        return fail("--solution goes with --grade or --fill");
+    if (options.mode == Mode::fill) {
+        if (!options.solution)
+            return fail("--fill needs --solution MODEL: the values come from its runs");
+        if (options.csv || options.jobs || !inputsGiven.empty())
+            return fail("--fill takes only --solution and --seed");
+        if (!options.files.empty())
+            return fail("--fill takes no program files");
+        return options;
+    }
     if (options.csv && options.mode != Mode::grade)
         return fail("--csv goes with --grade");
     if (options.mode == Mode::grade && !inputsGiven.empty())

@@ -4,6 +4,7 @@
 #include "batch/fileGrade.h"
 #include "batch/gradeCases.h"
 #include "batch/jobRunner.h"
+#include "batch/modelSolution.h"
 #include "batch/preparedProgram.h"
 #include "batch/programShelf.h"
 #include "batch/runFolder.h"
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -64,6 +66,8 @@ int BatchRunner::run(const std::vector<std::string>& arguments)
         return runGrade(*options);
     case BatchOptions::Mode::trace:
         return runTrace(*options);
+    case BatchOptions::Mode::fill:
+        return runFill(*options);
     case BatchOptions::Mode::batch:
         break;
     }
@@ -188,38 +192,90 @@ int BatchRunner::runBatch(const BatchOptions& options)
     return status;
 }
 
-int BatchRunner::runGrade(const BatchOptions& options)
+std::optional<BatchRunner::CaseFile> BatchRunner::caseFile(const std::string& name, const BatchOptions& options,
+                                                           bool resolve)
 {
     std::string error;
-    const std::string casesPath = (fs::path(workingDir) / *options.cases).string();
-    const std::optional<GradeCases> cases = GradeCases::read(casesPath, &error);
+    const std::string casesPath = (fs::path(workingDir) / name).string();
+    std::optional<GradeCases> cases = GradeCases::read(casesPath, &error);
     if (!cases) {
         // The teacher is told of the file by the name they gave.
         if (error.starts_with(casesPath))
-            error.replace(0, casesPath.size(), *options.cases);
+            error.replace(0, casesPath.size(), name);
         err("taviksim: " + error + '\n');
-        return badCommandLine;
+        return std::nullopt;
     }
-    FileGrade::Tapes tapes;
-    for (const GradeCase& c : cases->cases) {
-        if (!c.tape || tapes.contains(*c.tape))
+    CaseFile file{casesPath, *cases, {}, std::move(*cases)};
+    for (const GradeCase& c : file.read.cases) {
+        if (!c.tape || file.tapes.contains(*c.tape))
             continue;
         std::string why;
         std::optional<tapeunit::TapeImage> image = readTape(*c.tape, c.tapeName, options.followLinks, why);
         if (!image) {
-            err("taviksim: " + *options.cases + ":" + std::to_string(c.tapeAt.line) + ":"
-                + std::to_string(c.tapeAt.column) + ": case \"" + c.name + "\": " + why + '\n');
-            return badCommandLine;
+            err("taviksim: " + name + ":" + std::to_string(c.tapeAt.line) + ":" + std::to_string(c.tapeAt.column)
+                + ": case \"" + c.name + "\": " + why + '\n');
+            return std::nullopt;
         }
-        tapes.emplace(*c.tape, std::move(*image));
+        file.tapes.emplace(*c.tape, std::move(*image));
     }
+    if (!resolve || !file.read.needsSolution())
+        return file;
+    if (!options.solution) {
+        for (const GradeCase& c : file.read.cases)
+            if (!c.expect.fromSolution.empty()) {
+                const GradeCase::Place& at = c.expect.fromSolution.front().at;
+                err("taviksim: " + name + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": case \""
+                    + c.name + "\" takes expected values from a model solution: give it with --solution MODEL\n");
+                break;
+            }
+        return std::nullopt;
+    }
+    const PreparedProgram model(*options.solution, workingDir, options.followLinks);
+    std::optional<GradeCases> filled =
+        ModelSolution::fillIn(file.read, file.tapes, model, *options.solution, workingDir, options.seed, &error);
+    if (!filled) {
+        err("taviksim: " + error + '\n');
+        return std::nullopt;
+    }
+    file.cases = std::move(*filled);
+    return file;
+}
+
+int BatchRunner::runFill(const BatchOptions& options)
+{
+    const std::optional<CaseFile> file = caseFile(*options.cases, options, true);
+    if (!file)
+        return badCommandLine;
+    // Read once more as text: the file was checked as a regular file of at most 1 MiB.
+    std::ifstream in(file->path, std::ios::binary);
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    if (!in && !in.eof()) {
+        err("taviksim: cannot read the case file " + *options.cases + '\n');
+        return badCommandLine;
+    }
+    if (!out(ModelSolution::filledText(text, file->read, file->cases)))
+        return cannotWrite("the case file");
+    return allHalted;
+}
+
+int BatchRunner::runGrade(const BatchOptions& options)
+{
+    const std::optional<CaseFile> file = caseFile(*options.cases, options, true);
+    if (!file)
+        return badCommandLine;
+    const std::string& casesPath = file->path;
+    const GradeCases* const cases = &file->cases;
+    const FileGrade::Tapes& tapes = file->tapes;
 
     // The table is opened before anything runs, so that a table that cannot be written is told
     // before the class has run, and never over the case file or a student's file.
     std::ofstream tableFile;
     if (options.csv) {
         const fs::path csv = fs::path(workingDir) / *options.csv;
-        if (const std::optional<std::string> clash = inputAt(csv, casesPath, *options.cases, options.files, workingDir)) {
+        std::vector<std::string> inputs = options.files;
+        if (options.solution)
+            inputs.push_back(*options.solution);
+        if (const std::optional<std::string> clash = inputAt(csv, casesPath, *options.cases, inputs, workingDir)) {
             err("taviksim: --csv " + *options.csv + " is " + *clash + ": the class table would be written over it\n");
             return badCommandLine;
         }
@@ -245,7 +301,8 @@ int BatchRunner::runGrade(const BatchOptions& options)
     ProgramShelf programs(options.files, perFile, workingDir, options.followLinks, folder.path().value_or(fs::path()));
     const auto job = [&](std::size_t k) {
         const std::shared_ptr<const PreparedProgram> program = programs.take(k / perFile);
-        const FileGrade::Outcome outcome = FileGrade::runCase(*cases, tapes, *program, workingDir, k % perFile);
+        const FileGrade::Outcome outcome =
+            FileGrade::runCase(*cases, tapes, *program, workingDir, k % perFile, options.seed);
         return JobRunner::Result{outcome.serialized(), allHalted, {}};
     };
     const auto crashed = [&](std::size_t k, const std::string& why) {
@@ -290,7 +347,29 @@ int BatchRunner::runGrade(const BatchOptions& options)
 
 int BatchRunner::runTrace(const BatchOptions& options)
 {
-    const auto tape = tapeOf(options);
+    std::optional<std::optional<tapeunit::TapeImage>> tape;
+    std::optional<CaseFile> caseSet;
+    RunInputs inputs = options.inputs;
+    if (options.traceCases) {
+        // A case's inputs, random start included, as grading gives them; no expected value is
+        // looked at, so none need come from a model solution.
+        caseSet = caseFile(*options.traceCases, options, false);
+        if (!caseSet)
+            return badCommandLine;
+        const auto c = std::find_if(caseSet->read.cases.begin(), caseSet->read.cases.end(),
+                                    [&](const GradeCase& one) { return one.name == *options.caseName; });
+        if (c == caseSet->read.cases.end()) {
+            err("taviksim: " + *options.traceCases + " has no case named \"" + *options.caseName + "\"\n");
+            return badCommandLine;
+        }
+        inputs = FileGrade::inputsOf(*c, options.seed);
+        inputs.maxInstructions = std::min(inputs.maxInstructions, options.inputs.maxInstructions);
+        tape.emplace();
+        if (c->tape)
+            tape->emplace(caseSet->tapes.at(*c->tape));
+    } else {
+        tape = tapeOf(options);
+    }
     if (!tape)
         return badCommandLine;
     const std::string& file = options.files.front();
@@ -306,7 +385,7 @@ int BatchRunner::runTrace(const BatchOptions& options)
         return loadFailed;
     }
     TraceWatcher watcher(out);
-    BatchSession session(options.inputs, *tape, workingDir);
+    BatchSession session(inputs, *tape, workingDir);
     const RunResult result = session.run(*program.loadPath(), &watcher);
     if (!result.loaded) {
         if (!watcher.written())

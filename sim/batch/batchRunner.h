@@ -1,6 +1,8 @@
 #pragma once
 
 #include "batch/batchOptions.h"
+#include "batch/fileGrade.h"
+#include "batch/gradeCases.h"
 
 #include "tape_image.h"
 
@@ -39,6 +41,17 @@ private:
     int runBatch(const BatchOptions& options);
     int runGrade(const BatchOptions& options);
     int runTrace(const BatchOptions& options);
+    int runFill(const BatchOptions& options);
+
+    // A case file read with the tapes its cases name, and, when `resolve`, its "solution"
+    // values filled in from --solution's runs; nothing (the complaint made) when it cannot be.
+    struct CaseFile {
+        std::string path;     // as read, from the working folder
+        GradeCases read;      // as the file writes it
+        FileGrade::Tapes tapes;
+        GradeCases cases;     // with every "solution" value the model's
+    };
+    std::optional<CaseFile> caseFile(const std::string& name, const BatchOptions& options, bool resolve);
     int jobs(const BatchOptions& options) const;
     std::optional<std::optional<tapeunit::TapeImage>> tapeOf(const BatchOptions& options);
     // Says on the error output that the results could not all be written.

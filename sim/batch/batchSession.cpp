@@ -1,5 +1,7 @@
 #include "batch/batchSession.h"
 
+#include "batch/randomFill.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -94,6 +96,16 @@ bool BatchSession::load(const std::string& path, RunResult& result)
 // panel before pressing RUN.
 void BatchSession::placeInputs()
 {
+    // A cell the load filled shows its word, 0000 included; only the others are the program's
+    // to find empty, and a program that relies on finding them zero meets other words here.
+    if (inputs.fillSeed) {
+        const RandomFill::Words words = RandomFill::words(*inputs.fillSeed);
+        for (int n = 0; n < Machine::registerCount; ++n)
+            machine.setRegister(n, words[static_cast<std::size_t>(n)]);
+        for (int a = 0; a < Machine::memorySize; ++a)
+            if (!machine.cell(a).shown)
+                machine.storeWord(a, words[static_cast<std::size_t>(RandomFill::registerWords + a)]);
+    }
     for (const auto& [n, value] : inputs.registers)
         machine.setRegister(n, value);
     for (const auto& [from, words] : inputs.memory) {
@@ -104,7 +116,7 @@ void BatchSession::placeInputs()
     }
     // The instruction register holds the word at the program counter: a word placed there
     // must be the one that runs.
-    if (!inputs.memory.empty())
+    if (!inputs.memory.empty() || inputs.fillSeed)
         machine.movePc(machine.pc());
 }
 

@@ -2,7 +2,9 @@
 
 #include "batch/runReport.h"
 
+#include <array>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -20,7 +22,7 @@ void checkStop(const GradeCase::Expect& expect, const RunResult& run, std::vecto
                            + " instructions; expected " + *expect.stop);
 }
 
-void checkWords(const GradeCase::Expect& expect, const RunResult& run, std::vector<std::string>& failures)
+void checkRegisters(const GradeCase::Expect& expect, const RunResult& run, std::vector<std::string>& failures)
 {
     for (const auto& [n, value] : expect.registers) {
         const int actual = run.registers[static_cast<std::size_t>(n)];
@@ -28,6 +30,10 @@ void checkWords(const GradeCase::Expect& expect, const RunResult& run, std::vect
             failures.push_back("REG-" + RunReport::hexWord(n, 1) + " is " + RunReport::hexWord(actual) + "; expected "
                                + RunReport::hexWord(value));
     }
+}
+
+void checkMemory(const GradeCase::Expect& expect, const RunResult& run, std::vector<std::string>& failures)
+{
     for (const auto& [from, words] : expect.memory) {
         int address = from;
         for (const int value : words) {
@@ -42,13 +48,8 @@ void checkWords(const GradeCase::Expect& expect, const RunResult& run, std::vect
 
 void checkConsole(const GradeCase::Expect& expect, const RunResult& run, std::vector<std::string>& failures)
 {
-    std::vector<std::string> written;
-    std::string whole;
-    for (const std::string& line : run.transcript) {
-        written.push_back(line);
-        whole += line + '\n';
-    }
-    if (expect.console) {
+    const std::vector<std::string>& written = run.transcript;
+    {
         const std::vector<std::string>& wanted = *expect.console;
         const std::size_t common = std::min(written.size(), wanted.size());
         std::size_t i = 0;
@@ -70,15 +71,27 @@ void checkConsole(const GradeCase::Expect& expect, const RunResult& run, std::ve
                                + std::to_string(wanted.size()) + ", the first missing one "
                                + shownText(wanted[written.size()]));
     }
+}
+
+void checkConsoleContains(const GradeCase::Expect& expect, const RunResult& run, std::vector<std::string>& failures)
+{
+    std::string whole;
+    for (const std::string& line : run.transcript)
+        whole += line + '\n';
     for (const std::string& text : expect.consoleContains)
         if (whole.find(text) == std::string::npos)
             failures.push_back("the console lacks " + shownText(text));
 }
 
+void checkInstructions(const GradeCase::Expect& expect, const RunResult& run, std::vector<std::string>& failures)
+{
+    if (run.executed > *expect.maxInstructions)
+        failures.push_back("took " + std::to_string(run.executed) + " instructions; expected at most "
+                           + std::to_string(*expect.maxInstructions));
+}
+
 void checkNotes(const GradeCase::Expect& expect, const RunResult& run, std::vector<std::string>& failures)
 {
-    if (!expect.notes)
-        return;
     const std::vector<GradeCase::Note>& wanted = *expect.notes;
     const auto same = [](const NoteRecorder::Note& played, const GradeCase::Note& note) {
         return played.number == note.number
@@ -125,15 +138,36 @@ std::string shownText(const std::string& text)
     return shown + '"';
 }
 
+std::vector<ExpectationCheck> checkedExpectations(const GradeCase::Expect& expect, const RunResult& run)
+{
+    using Check = void (*)(const GradeCase::Expect&, const RunResult&, std::vector<std::string>&);
+    // In the order GradeCase::expectations() names them.
+    const std::array<std::pair<const char*, Check>, 7> checks{{{"stop", checkStop},
+                                                               {"registers", checkRegisters},
+                                                               {"memory", checkMemory},
+                                                               {"console", checkConsole},
+                                                               {"console_contains", checkConsoleContains},
+                                                               {"notes", checkNotes},
+                                                               {"max_instructions", checkInstructions}}};
+    const std::array<bool, 7> present{expect.stop.has_value(),    !expect.registers.empty(),
+                                      !expect.memory.empty(),     expect.console.has_value(),
+                                      !expect.consoleContains.empty(), expect.notes.has_value(),
+                                      expect.maxInstructions.has_value()};
+    std::vector<ExpectationCheck> checked;
+    for (std::size_t i = 0; i < checks.size(); ++i) {
+        if (!present[i])
+            continue;
+        ExpectationCheck one{checks[i].first, {}};
+        checks[i].second(expect, run, one.failures);
+        checked.push_back(std::move(one));
+    }
+    return checked;
+}
+
 std::vector<std::string> caseFailures(const GradeCase::Expect& expect, const RunResult& run)
 {
     std::vector<std::string> failures;
-    checkStop(expect, run, failures);
-    checkWords(expect, run, failures);
-    checkConsole(expect, run, failures);
-    checkNotes(expect, run, failures);
-    if (expect.maxInstructions && run.executed > *expect.maxInstructions)
-        failures.push_back("took " + std::to_string(run.executed) + " instructions; expected at most "
-                           + std::to_string(*expect.maxInstructions));
+    for (ExpectationCheck& one : checkedExpectations(expect, run))
+        failures.insert(failures.end(), one.failures.begin(), one.failures.end());
     return failures;
 }

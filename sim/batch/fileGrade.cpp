@@ -4,18 +4,22 @@
 #include "batch/caseCheck.h"
 #include "batch/jsonText.h"
 #include "batch/preparedProgram.h"
+#include "batch/randomFill.h"
+#include "batch/runReport.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <iterator>
 #include <string_view>
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-// A case's result as its line shows it, and as it comes home from the worker that ran it.
-Json caseJson(const FileGrade::Case& c)
+// A case's result as its line shows it, and as it comes home from the worker that ran it
+// (`whole`): the line leaves out what a case does not have.
+Json caseJson(const FileGrade::Case& c, bool whole)
 {
     Json one;
     one["name"] = c.name;
@@ -24,10 +28,21 @@ Json caseJson(const FileGrade::Case& c)
     one["stop"] = c.stop;
     one["instructions"] = c.instructions;
     one["failures"] = c.failures;
+    one["pc"] = RunReport::hexWord(c.pc, 2);
+    if (whole || c.hidden)
+        one["hidden"] = c.hidden;
+    if (whole || c.shared)
+        one["met"] = c.met;
+    if (whole)
+        one["shared"] = c.shared;
+    if (c.seed)
+        one["seed"] = *c.seed;
     return one;
 }
 
-RunInputs inputsOf(const GradeCase& c)
+} // namespace
+
+RunInputs FileGrade::inputsOf(const GradeCase& c, std::optional<std::uint32_t> seed)
 {
     RunInputs inputs;
     inputs.maxInstructions = c.maxInstructions;
@@ -39,8 +54,12 @@ RunInputs inputsOf(const GradeCase& c)
         inputs.registerBreak = RunInputs::Break{c.registerBreak->reg, c.registerBreak->value};
     inputs.registers = c.registers;
     inputs.memory = c.memory;
+    if (c.fillRandom)
+        inputs.fillSeed = seed ? *seed : RandomFill::seedFor(c.name);
     return inputs;
 }
+
+namespace {
 
 // A field of the class table. A spreadsheet takes a field that starts with = + - @, a tab or a
 // carriage return for a formula, so such a field (a student's file name) starts with a quote
@@ -80,11 +99,16 @@ std::string csvField(const std::string& text)
 } // namespace
 
 FileGrade::Outcome FileGrade::runCase(const GradeCases& cases, const Tapes& tapes, const PreparedProgram& program,
-                                      const std::filesystem::path& workingDir, std::size_t index)
+                                      const std::filesystem::path& workingDir, std::size_t index,
+                                      std::optional<std::uint32_t> seed)
 {
     const GradeCase& c = cases.cases[index];
+    const RunInputs inputs = inputsOf(c, seed);
     Outcome outcome;
     outcome.result.name = c.name;
+    outcome.result.hidden = c.hidden;
+    outcome.result.shared = !c.shares.empty();
+    outcome.result.seed = inputs.fillSeed;
     if (program.unreadable()) {
         outcome.result.stop = *program.unreadable();
         outcome.result.failures.push_back(*program.unreadable());
@@ -100,19 +124,29 @@ FileGrade::Outcome FileGrade::runCase(const GradeCases& cases, const Tapes& tape
     std::optional<tapeunit::TapeImage> tape;
     if (c.tape)
         tape = tapes.at(*c.tape);
-    const RunInputs inputs = inputsOf(c);
     BatchSession session(inputs, tape, workingDir.string());
     const RunResult run = session.run(*program.loadPath());
 
     Case& result = outcome.result;
     result.stop = run.stop;
     result.instructions = run.executed;
-    if (run.loaded)
-        result.failures = caseFailures(c.expect, run);
-    else
+    result.pc = run.pc;
+    if (run.loaded) {
+        for (ExpectationCheck& one : checkedExpectations(c.expect, run)) {
+            if (one.failures.empty()) {
+                result.met.push_back(one.name);
+                if (const auto share = c.shares.find(one.name); share != c.shares.end())
+                    result.points += share->second;
+            }
+            result.failures.insert(result.failures.end(), std::make_move_iterator(one.failures.begin()),
+                                   std::make_move_iterator(one.failures.end()));
+        }
+    } else {
         result.failures.push_back("the program did not load: " + run.stop);
+    }
     result.passed = result.failures.empty();
-    result.points = result.passed ? c.points : 0;
+    if (c.shares.empty())
+        result.points = result.passed ? c.points : 0;
     outcome.warning = run.warning;
     return outcome;
 }
@@ -120,7 +154,11 @@ FileGrade::Outcome FileGrade::runCase(const GradeCases& cases, const Tapes& tape
 FileGrade::Outcome FileGrade::crashed(const GradeCase& gradeCase, const std::string& why)
 {
     Outcome outcome;
-    outcome.result = Case{gradeCase.name, false, 0, "crashed", 0, {"the run crashed: " + why}};
+    outcome.result.name = gradeCase.name;
+    outcome.result.stop = "crashed";
+    outcome.result.failures = {"the run crashed: " + why};
+    outcome.result.hidden = gradeCase.hidden;
+    outcome.result.shared = !gradeCase.shares.empty();
     outcome.error = "the run crashed: " + why;
     return outcome;
 }
@@ -139,7 +177,7 @@ void FileGrade::add(Outcome outcome)
 
 std::string FileGrade::Outcome::serialized() const
 {
-    Json json = caseJson(result);
+    Json json = caseJson(result, true);
     json["assembler"] = assembler;
     if (warning)
         json["warning"] = *warning;
@@ -154,8 +192,19 @@ FileGrade::Outcome FileGrade::Outcome::parse(const std::string& text)
 {
     const Json json = Json::parse(text);
     Outcome outcome;
-    outcome.result = Case{json.at("name"),  json.at("passed"),       json.at("points"),
-                          json.at("stop"),  json.at("instructions"), json.at("failures")};
+    Case& c = outcome.result;
+    c.name = json.at("name");
+    c.passed = json.at("passed");
+    c.points = json.at("points");
+    c.stop = json.at("stop");
+    c.instructions = json.at("instructions");
+    c.failures = json.at("failures").get<std::vector<std::string>>();
+    c.pc = std::stoi(json.at("pc").get<std::string>(), nullptr, 16);
+    c.hidden = json.at("hidden");
+    c.met = json.at("met").get<std::vector<std::string>>();
+    c.shared = json.at("shared");
+    if (json.contains("seed"))
+        c.seed = json.at("seed").get<std::uint32_t>();
     outcome.assembler = json.at("assembler");
     if (json.contains("warning"))
         outcome.warning = json.at("warning");
@@ -171,7 +220,7 @@ std::string FileGrade::jsonLine() const
     line["max_points"] = maxPoints;
     Json& all = line["cases"] = Json::array();
     for (const Case& c : cases)
-        all.push_back(caseJson(c));
+        all.push_back(caseJson(c, false));
     if (!assembler.empty())
         line["assembler"] = assembler;
     if (warning)

@@ -2,9 +2,11 @@
 
 #include "batch/gradeCases.h"
 #include "batch/preparedProgram.h"
+#include "batch/runInputs.h"
 
 #include "tape_image.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -20,6 +22,13 @@ struct FileGrade {
         std::string stop;
         long long instructions = 0;
         std::vector<std::string> failures;
+        int pc = 0;                       // where the run stopped
+        bool hidden = false;              // the case file's `hidden`
+        // The expectations met, by their names under [case.expect], in the order they are
+        // checked; with shared points each earned its share.
+        std::vector<std::string> met;
+        bool shared = false;              // the points were shared among the expectations
+        std::optional<std::uint32_t> seed; // a random start's seed
     };
 
     std::string file;                     // as given
@@ -46,9 +55,12 @@ struct FileGrade {
     };
 
     // Case `index` of `cases` run on a fresh machine with `program`, prepared once for all
-    // the file's cases.
+    // the file's cases. `seed`, when given, is every random start's seed instead of the case's own.
     static Outcome runCase(const GradeCases& cases, const Tapes& tapes, const PreparedProgram& program,
-                           const std::filesystem::path& workingDir, std::size_t index);
+                           const std::filesystem::path& workingDir, std::size_t index,
+                           std::optional<std::uint32_t> seed = std::nullopt);
+    // What a run of the case is given: its inputs, and its random start from `seed` or its own.
+    static RunInputs inputsOf(const GradeCase& gradeCase, std::optional<std::uint32_t> seed);
     // The outcome of a case whose run brought its runner down.
     static Outcome crashed(const GradeCase& gradeCase, const std::string& why);
 

@@ -89,6 +89,23 @@ const std::string& text(const toml::node& node, const std::string& refusal, bool
     return value->get();
 }
 
+// The word that stands for the model solution's value.
+constexpr std::string_view solutionWord = "solution";
+
+bool isSolution(const toml::node& node)
+{
+    const auto* value = node.as_string();
+    return value && value->get() == solutionWord;
+}
+
+GradeCase::Place placeOf(const toml::node& node)
+{
+    const toml::source_position& at = node.source().begin;
+    return {static_cast<long>(at.line), static_cast<long>(at.column)};
+}
+
+using Spots = std::vector<GradeCase::SolutionSpot>;
+
 // A table's entries in the order they stand in the file, so that of two faults the one
 // further up is reported: toml++ keeps a table's keys sorted by name.
 std::vector<std::pair<const toml::key*, const toml::node*>> inFileOrder(const toml::table& table)
@@ -161,7 +178,8 @@ std::vector<std::string> strings(const toml::node& node, const std::string& form
     return texts;
 }
 
-std::map<int, int> registerValues(const toml::node& node, const std::string& whose)
+// `spots`, when given, takes the registers written "solution" (their values left 0).
+std::map<int, int> registerValues(const toml::node& node, const std::string& whose, Spots* spots = nullptr)
 {
     const toml::table& table =
         tableOf(node, whose + " must be a table of register = hex word, like { 1 = \"0000\" }");
@@ -174,12 +192,20 @@ std::map<int, int> registerValues(const toml::node& node, const std::string& who
         // "a" and "A" are two keys to TOML but one register here.
         if (values.contains(*reg))
             refuse(key->source(), "register " + hex(*reg, 1) + " is given twice");
-        values[*reg] = word(*value, "the value of register " + hex(*reg, 1));
+        if (spots && isSolution(*value)) {
+            values[*reg] = 0;
+            spots->push_back({GradeCase::SolutionSpot::What::reg, *reg, placeOf(*value)});
+            continue;
+        }
+        values[*reg] = word(*value, "the value of register " + hex(*reg, 1)
+                                        + (spots ? " (or \"solution\")" : ""));
     }
     return values;
 }
 
-GradeCase::Words memoryWords(const toml::node& node, const std::string& whose)
+// `spots`, when given, takes the cells written "solution" (their words left 0): a whole value
+// of "solution" is the one cell at its address.
+GradeCase::Words memoryWords(const toml::node& node, const std::string& whose, Spots* spots = nullptr)
 {
     const toml::table& table =
         tableOf(node, whose + " must be a table of address = list of hex words, like { 20 = [\"000A\", \"0014\"] }");
@@ -191,6 +217,14 @@ GradeCase::Words memoryWords(const toml::node& node, const std::string& whose)
             refuse(key->source(),
                    inQuotes(key->str()) + " is not a memory address: addresses are 1 or 2 hex digits, 00 to FF");
         const std::string from = "the words from address " + hex(*address, 2);
+        if (spots && isSolution(*value)) {
+            if (taken[*address])
+                refuse(value->source(), from + " overlap other words at cell " + hex(*address, 2));
+            taken[*address] = true;
+            words[*address] = {0};
+            spots->push_back({GradeCase::SolutionSpot::What::cellRun, *address, placeOf(*value)});
+            continue;
+        }
         const auto* array = value->as_array();
         if (!array)
             refuse(value->source(), from + " must be a list of hex words, like [\"000A\", \"0014\"]");
@@ -203,7 +237,12 @@ GradeCase::Words memoryWords(const toml::node& node, const std::string& whose)
             if (taken[cell])
                 refuse(element.source(), from + " overlap other words at cell " + hex(cell, 2));
             taken[cell] = true;
-            placed.push_back(word(element, "each word in memory"));
+            if (spots && isSolution(element)) {
+                placed.push_back(0);
+                spots->push_back({GradeCase::SolutionSpot::What::cell, cell, placeOf(element)});
+            } else {
+                placed.push_back(word(element, std::string("each word in memory") + (spots ? " (or \"solution\")" : "")));
+            }
             ++cell;
         }
     }
@@ -247,12 +286,14 @@ public:
         GradeCases result;
         std::optional<long long> fileLimit;
         std::optional<double> fileSeconds;
+        bool fileFill = false;
         const toml::array* caseTables = nullptr;
         readKeys(root,
                  {{"title",
                    [&](const toml::node& node) { result.title = text(node, "title must be a string"); }},
                   {"max_instructions", [&](const toml::node& node) { fileLimit = instructionLimit(node); }},
                   {"max_seconds", [&](const toml::node& node) { fileSeconds = secondsLimit(node); }},
+                  {"fill", [&](const toml::node& node) { fileFill = randomFill(node); }},
                   {"case",
                    [&](const toml::node& node) {
                        caseTables = node.as_array();
@@ -272,7 +313,7 @@ public:
             const auto* table = node.as_table();
             if (!table)
                 refuse(node.source(), "each case must be a table, starting with [[case]]");
-            GradeCase gradeCase = readCase(*table, number, names);
+            GradeCase gradeCase = readCase(*table, number, names, fileFill);
             if (gradeCase.maxInstructions == 0)
                 gradeCase.maxInstructions = fileLimit.value_or(GradeCases::defaultMaxInstructions);
             if (gradeCase.maxSeconds == 0)
@@ -292,9 +333,11 @@ private:
 
     // The name first: every later message names the case. Missing points are told once every
     // key has been read, so that a misspelt key is named rather than the points it lacks.
-    GradeCase readCase(const toml::table& table, int number, std::map<std::string, toml::source_position>& names)
+    GradeCase readCase(const toml::table& table, int number, std::map<std::string, toml::source_position>& names,
+                       bool fileFill)
     {
         GradeCase gradeCase;
+        gradeCase.fillRandom = fileFill;
         const toml::node* name = table.get("name");
         if (!name)
             refuse(table.source(), "case " + std::to_string(number) + " has no name");
@@ -315,15 +358,28 @@ private:
             {{"name", [](const toml::node&) {}},
              {"points",
               [&](const toml::node& node) {
+                  // A table shares the points out; it is checked against the expectations once
+                  // they have all been read.
+                  if (node.is_table())
+                      return;
                   const auto* points = node.as_integer();
                   if (!points || points->get() < 0)
-                      refuse(node.source(), "points must be a whole number of at least 0");
+                      refuse(node.source(), "points must be a whole number of at least 0, or a table sharing "
+                                            "them among the expectations, like { registers = 2, console = 2 }");
                   // A cap far above any real grade keeps points a plain int and a file's total far
                   // from overflowing one.
                   if (points->get() > maxCasePoints)
                       refuse(node.source(), "points must be no more than " + std::to_string(maxCasePoints));
                   gradeCase.points = static_cast<int>(points->get());
               }},
+             {"hidden",
+              [&](const toml::node& node) {
+                  const auto* hidden = node.as_boolean();
+                  if (!hidden)
+                      refuse(node.source(), "hidden must be true or false");
+                  gradeCase.hidden = hidden->get();
+              }},
+             {"fill", [&](const toml::node& node) { gradeCase.fillRandom = randomFill(node); }},
              {"keypad",
               [&](const toml::node& node) {
                   const auto* array = node.as_array();
@@ -349,9 +405,52 @@ private:
              {"expect", [&](const toml::node& node) { readExpect(node, gradeCase.expect, which); }}},
             "in " + which);
         // After the keys: a misspelt "points" is named as the unknown key it is.
-        if (!table.get("points"))
+        const toml::node* points = table.get("points");
+        if (!points)
             refuse(table.source(), which + " has no points");
+        if (const toml::table* shares = points->as_table())
+            readShares(*shares, gradeCase, which);
         return gradeCase;
+    }
+
+    // "random" or "zero"; a case's own says which of the two it is, whatever the file says.
+    static bool randomFill(const toml::node& node)
+    {
+        const auto* value = node.as_string();
+        if (!value || (value->get() != "random" && value->get() != "zero"))
+            refuse(node.source(), "fill must be \"random\" or \"zero\"");
+        return value->get() == "random";
+    }
+
+    // The points of a case shared out: every expectation named, nothing else.
+    static void readShares(const toml::table& table, GradeCase& gradeCase, const std::string& which)
+    {
+        const std::vector<std::string> expected = gradeCase.expectations();
+        std::string all;
+        for (const std::string& name : expected)
+            all += (all.empty() ? "" : ", ") + name;
+        if (expected.empty())
+            refuse(table.source(), which + " shares its points but expects nothing; its expectations go under [case.expect]");
+        long long sum = 0;
+        for (const auto& [key, value] : inFileOrder(table)) {
+            const std::string name(key->str());
+            if (std::find(expected.begin(), expected.end(), name) == expected.end())
+                refuse(key->source(), "points names " + inQuotes(name) + ", which is not an expectation of " + which
+                                          + "; it expects " + all);
+            const auto* share = value->as_integer();
+            if (!share || share->get() < 0 || share->get() > maxCasePoints)
+                refuse(value->source(), "the points for " + inQuotes(name) + " must be a whole number from 0 to "
+                                            + std::to_string(maxCasePoints));
+            sum += share->get();
+            gradeCase.shares[name] = static_cast<int>(share->get());
+        }
+        for (const std::string& name : expected)
+            if (!gradeCase.shares.contains(name))
+                refuse(table.source(), "the points of " + which + " give no share to " + inQuotes(name)
+                                           + ": shared points name every expectation (" + all + ")");
+        if (sum > maxCasePoints)
+            refuse(table.source(), "the points of " + which + " add up to more than " + std::to_string(maxCasePoints));
+        gradeCase.points = static_cast<int>(sum);
     }
 
     static void readSwitches(const toml::node& node, GradeCase& gradeCase, const std::string& which)
@@ -401,19 +500,34 @@ private:
                  {{"stop",
                    [&](const toml::node& value) {
                        expect.stop = text(value, "stop must be a string naming how the run ends, like \"Halt\"");
+                       if (*expect.stop == solutionWord) {
+                           expect.fromSolution.push_back({GradeCase::SolutionSpot::What::stop, 0, placeOf(value)});
+                           return;
+                       }
                        // A stop that no run can give would fail every student.
                        static constexpr std::array<std::string_view, 5> stops{
                            "Halt", "Stopped on Break", "Illegal Instruction", "No keypad input left", "limit"};
                        if (std::find(stops.begin(), stops.end(), *expect.stop) == stops.end())
                            refuse(value.source(), "stop " + inQuotes(*expect.stop)
                                                       + " is none of \"Halt\", \"Stopped on Break\", \"Illegal "
-                                                        "Instruction\", \"No keypad input left\" and \"limit\"");
+                                                        "Instruction\", \"No keypad input left\" and \"limit\" (or "
+                                                        "\"solution\")");
                    }},
                   {"registers",
-                   [&](const toml::node& value) { expect.registers = registerValues(value, "expected registers"); }},
-                  {"memory", [&](const toml::node& value) { expect.memory = memoryWords(value, "expected memory"); }},
+                   [&](const toml::node& value) {
+                       expect.registers = registerValues(value, "expected registers", &expect.fromSolution);
+                   }},
+                  {"memory",
+                   [&](const toml::node& value) {
+                       expect.memory = memoryWords(value, "expected memory", &expect.fromSolution);
+                   }},
                   {"console",
                    [&](const toml::node& value) {
+                       if (isSolution(value)) {
+                           expect.console.emplace();
+                           expect.fromSolution.push_back({GradeCase::SolutionSpot::What::console, 0, placeOf(value)});
+                           return;
+                       }
                        expect.console = strings(value, "console must be a list of strings, one a line",
                                                 "each console line must be a string");
                    }},
@@ -422,7 +536,15 @@ private:
                        expect.consoleContains = strings(value, "console_contains must be a list of strings",
                                                         "each text console_contains looks for must be a string");
                    }},
-                  {"notes", [&](const toml::node& value) { expect.notes = notes(value); }},
+                  {"notes",
+                   [&](const toml::node& value) {
+                       if (isSolution(value)) {
+                           expect.notes.emplace();
+                           expect.fromSolution.push_back({GradeCase::SolutionSpot::What::notes, 0, placeOf(value)});
+                           return;
+                       }
+                       expect.notes = notes(value);
+                   }},
                   {"max_instructions",
                    [&](const toml::node& value) { expect.maxInstructions = instructionLimit(value); }}},
                  "in the expectations of " + which);
@@ -512,6 +634,31 @@ std::optional<toml::source_position> tooDeep(std::string_view text, int maxDepth
 }
 
 } // namespace
+
+std::vector<std::string> GradeCase::expectations() const
+{
+    std::vector<std::string> names;
+    if (expect.stop)
+        names.emplace_back("stop");
+    if (!expect.registers.empty())
+        names.emplace_back("registers");
+    if (!expect.memory.empty())
+        names.emplace_back("memory");
+    if (expect.console)
+        names.emplace_back("console");
+    if (!expect.consoleContains.empty())
+        names.emplace_back("console_contains");
+    if (expect.notes)
+        names.emplace_back("notes");
+    if (expect.maxInstructions)
+        names.emplace_back("max_instructions");
+    return names;
+}
+
+bool GradeCases::needsSolution() const
+{
+    return std::any_of(cases.begin(), cases.end(), [](const GradeCase& c) { return !c.expect.fromSolution.empty(); });
+}
 
 int GradeCases::maxPoints() const
 {

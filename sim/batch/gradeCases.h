@@ -21,9 +21,18 @@ struct GradeCase {
     };
     // Words placed from an address on; the address and every word after it stay inside memory.
     using Words = std::map<int, std::vector<int>>;
+    struct Place {
+        long line = 0;
+        long column = 0;
+    };
 
     std::string name;
-    int points = 0;                       // 0 or more
+    int points = 0;                       // 0 or more; with shares, their sum
+    // Points shared out among the expectations, by their names under [case.expect]
+    // ("registers", "console", ...): each one met earns its share. Empty: all or nothing.
+    std::map<std::string, int> shares;
+    bool hidden = false;                  // students are told only whether it passed
+    bool fillRandom = false;              // a random start: the case's own `fill`, else the file's
     long long maxInstructions = 0;        // the case's own, else the file's, else the default
     double maxSeconds = 0;                // wall-clock bound: the case's own, else the file's, else the default
     std::vector<int> keypad;              // words for keypad reads, in order
@@ -31,14 +40,19 @@ struct GradeCase {
     int addressSwitches = 0;
     std::optional<std::filesystem::path> tape; // made absolute: relative to the case file
     std::string tapeName;                 // the tape as the case file writes it, for messages
-    struct Place {
-        long line = 0;
-        long column = 0;
-    };
     Place tapeAt;                         // where the `tape` key stands, for a tape that cannot be read
     std::optional<Break> registerBreak;
     std::map<int, int> registers;         // set after loading, before the run
     Words memory;                         // placed after loading, before the run
+
+    // Where an expected value is written "solution" in the file, to be taken from the model
+    // solution's run of the case: what it stands for and where the word "solution" stands.
+    struct SolutionSpot {
+        enum class What { stop, reg, cell, cellRun, console, notes };
+        What what = What::stop;
+        int index = 0;                    // the register or the cell
+        Place at;                         // the string's first character, as TOML counts columns
+    };
 
     struct Expect {
         std::optional<std::string> stop;  // as a batch run names its stops
@@ -48,7 +62,14 @@ struct GradeCase {
         std::vector<std::string> consoleContains;
         std::optional<std::vector<Note>> notes;
         std::optional<long long> maxInstructions; // efficiency: no more than this many
+        // The values above that stand for the model solution's (a placeholder is in each
+        // until it is filled in), in the order they stand in the file.
+        std::vector<SolutionSpot> fromSolution;
     } expect;
+
+    // The names of the expectations the case has, as [case.expect] writes them, in the order
+    // they are checked.
+    std::vector<std::string> expectations() const;
 };
 
 struct GradeCases {
@@ -69,6 +90,8 @@ struct GradeCases {
     std::vector<GradeCase> cases;
 
     int maxPoints() const;
+    // Whether some expected value is to come from a model solution.
+    bool needsSolution() const;
 
     // Reads and checks a case file. On any fault (the file cannot be read, a TOML syntax error,
     // an unknown key, a value of the wrong kind or out of range, a missing `name` or `points`,

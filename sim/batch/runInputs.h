@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <vector>
@@ -24,4 +25,7 @@ struct RunInputs {
     std::optional<Break> registerBreak; // armed as the BRK key arms one
     std::map<int, int> registers;       // set once the program is loaded
     std::map<int, std::vector<int>> memory; // words placed from an address on, once loaded
+    // A random start: every register and every cell the load left empty gets a word drawn from
+    // this seed before `registers` and `memory` go in, so they win where they are set.
+    std::optional<std::uint32_t> fillSeed;
 };

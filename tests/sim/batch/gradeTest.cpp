@@ -95,7 +95,7 @@ TEST(Grade, EveryFileGetsItsPointsAndEveryDifferenceASentence)
     ASSERT_EQ(labCases.size(), 2u);
     // Keys in the order of their names.
     EXPECT_EQ(labCases[0].dump(),
-              R"({"failures":[],"instructions":5,"name":"small","passed":true,"points":5,"stop":"Halt"})");
+              R"({"failures":[],"instructions":5,"name":"small","passed":true,"pc":"05","points":5,"stop":"Halt"})");
 
     const Json& twice = lines[1];
     EXPECT_EQ(twice["points"], 0);
