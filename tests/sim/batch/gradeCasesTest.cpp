@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -62,6 +64,56 @@ TEST(GradeCases, AFullFileIsReadValueByValue)
     EXPECT_FALSE(big.expect.console);
     EXPECT_FALSE(big.expect.notes);
     EXPECT_FALSE(big.expect.maxInstructions);
+}
+
+TEST(GradeCases, RandomStartsHiddenCasesSharedPointsAndModelValuesAreRead)
+{
+    std::string error;
+    const std::optional<GradeCases> read = GradeCases::parse(R"(fill = "random"
+[[case]]
+name = "shared"
+points = { registers = 2, console = 3, stop = 0, memory = 1, notes = 1 }
+hidden = true
+[case.expect]
+stop = "solution"
+registers = { 1 = "000C", 2 = "solution" }
+memory = { 30 = "solution", 40 = ["0001", "solution"] }
+console = "solution"
+notes = 'solution'
+
+[[case]]
+name = "zeroed"
+points = 4
+fill = "zero"
+hidden = false
+)",
+                                                             "cases.toml", &error);
+    ASSERT_TRUE(read) << error;
+    const GradeCase& shared = read->cases.at(0);
+    EXPECT_TRUE(shared.fillRandom) << "the file's fill";
+    EXPECT_TRUE(shared.hidden);
+    EXPECT_EQ(shared.points, 7) << "the sum of the shares";
+    EXPECT_EQ(shared.shares, (std::map<std::string, int>{{"registers", 2}, {"console", 3}, {"stop", 0}, {"memory", 1}, {"notes", 1}}));
+    EXPECT_EQ(shared.expectations(), (std::vector<std::string>{"stop", "registers", "memory", "console", "notes"}));
+    EXPECT_EQ(shared.expect.registers, (std::map<int, int>{{1, 0xC}, {2, 0}}));
+    EXPECT_EQ(shared.expect.memory, (GradeCase::Words{{0x30, {0}}, {0x40, {1, 0}}}));
+    using What = GradeCase::SolutionSpot::What;
+    std::vector<std::tuple<What, int, long, long>> spots;
+    for (const GradeCase::SolutionSpot& spot : shared.expect.fromSolution)
+        spots.emplace_back(spot.what, spot.index, spot.at.line, spot.at.column);
+    EXPECT_EQ(spots, (std::vector<std::tuple<What, int, long, long>>{{What::stop, 0, 7, 8},
+                                                                      {What::reg, 2, 8, 31},
+                                                                      {What::cellRun, 0x30, 9, 17},
+                                                                      {What::cell, 0x41, 9, 43},
+                                                                      {What::console, 0, 10, 11},
+                                                                      {What::notes, 0, 11, 9}}));
+    EXPECT_TRUE(read->needsSolution());
+    EXPECT_EQ(read->maxPoints(), 11);
+
+    const GradeCase& zeroed = read->cases.at(1);
+    EXPECT_FALSE(zeroed.fillRandom) << "the case's own fill";
+    EXPECT_FALSE(zeroed.hidden);
+    EXPECT_TRUE(zeroed.shares.empty());
 }
 
 TEST(GradeCases, WithNoLimitAnywhereACaseGetsTheDefault)
@@ -172,7 +224,28 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"SecondsAsText", "[[case]]\nname = \"a\"\npoints = 1\nmax_seconds = \"10\"\n", 4, 15,
                 "max_seconds must be a number of seconds above 0 and at most 3600"},
         BadFile{"NoCases", "title = \"t\"\nmax_instructions = 10\n", 1, 1, "no case"},
-        BadFile{"SyntaxError", "[[case]]\nname = \"a\"\npoints = = 1\n", 3, 10, "value"}),
+        BadFile{"SyntaxError", "[[case]]\nname = \"a\"\npoints = = 1\n", 3, 10, "value"},
+        BadFile{"ShareForANonExpectation",
+                "[[case]]\nname = \"a\"\npoints = { registers = 2, stack = 1 }\n[case.expect]\nregisters = { 1 = \"0\" }\n",
+                3, 27, "points names \"stack\", which is not an expectation of case \"a\"; it expects registers"},
+        BadFile{"ShareMissing",
+                "[[case]]\nname = \"a\"\npoints = { registers = 2 }\n[case.expect]\nregisters = { 1 = \"0\" }\n"
+                "console = [\"x\"]\n",
+                3, 10, "give no share to \"console\": shared points name every expectation (registers, console)"},
+        BadFile{"ShareNegative",
+                "[[case]]\nname = \"a\"\npoints = { stop = -1 }\n[case.expect]\nstop = \"Halt\"\n", 3, 19,
+                "the points for \"stop\" must be a whole number from 0 to 1000000"},
+        BadFile{"SharesWithNothingExpected", "[[case]]\nname = \"a\"\npoints = { stop = 1 }\n", 3, 10,
+                "case \"a\" shares its points but expects nothing"},
+        BadFile{"FillNeitherRandomNorZero", "fill = \"ones\"\n[[case]]\nname = \"a\"\npoints = 1\n", 1, 8,
+                "fill must be \"random\" or \"zero\""},
+        BadFile{"HiddenAsText", "[[case]]\nname = \"a\"\npoints = 1\nhidden = \"yes\"\n", 4, 10,
+                "hidden must be true or false"},
+        BadFile{"SolutionAsAnInput", "[[case]]\nname = \"a\"\npoints = 1\nregisters = { 1 = \"solution\" }\n", 4, 19,
+                "the value of register 1 must be a hex word"},
+        BadFile{"SolutionForALimit",
+                "[[case]]\nname = \"a\"\npoints = 1\n[case.expect]\nmax_instructions = \"solution\"\n", 5, 20,
+                "max_instructions must be a whole number"}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
 
 } // namespace
