@@ -36,16 +36,23 @@ done
     echo "registers = { 2 = \"$n\" }"
   done
 } > cases.toml
+# The same class from random starts, each case's points shared among its expectations: REG-2
+# is set, as a case for a program that relies on it would set it.
+{
+  echo 'fill = "random"'
+  sed -e 's/^points = 1$/points = { stop = 1, registers = 1 }\nregisters = { 2 = "0000" }/' cases.toml
+} > starts.toml
 
-run() { # prints the wall time in seconds
+run() { # prints the wall time in seconds; CASES names another case file
   local start end
   start=$(date +%s.%N)
-  "$sim" --grade cases.toml "$@" s*.vxs > out.jsonl
+  "$sim" --grade "${CASES:-cases.toml}" "$@" s*.vxs > out.jsonl
   end=$(date +%s.%N)
   awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f\n", b - a }'
 }
-default=() one=()
+default=() one=() starts=()
 for ((r = 0; r < rounds; r++)); do
+  starts+=("$(CASES=starts.toml run)")
   default+=("$(run)")
   one+=("$(run --jobs 1)")
 done
@@ -54,3 +61,4 @@ instructions=$(grep -o '"instructions":[0-9]*' out.jsonl | cut -d: -f2 | awk '{s
 echo "class: 100 sources x 5 cases, $(wc -l < out.jsonl) result lines, ${instructions} instructions"
 echo "default jobs: $(printf '%s\n' "${default[@]}" | median) s wall (median of ${rounds}; target under 5 s)"
 echo "--jobs 1:     $(printf '%s\n' "${one[@]}" | median) s wall (median of ${rounds})"
+echo "random starts, shared points: $(printf '%s\n' "${starts[@]}" | median) s wall (median of ${rounds}; goal at most 1.5x the default)"
