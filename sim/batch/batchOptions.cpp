@@ -11,7 +11,10 @@ using namespace std::string_view_literals;
 
 // The options that take a value, as the next argument or after "=".
 constexpr std::array valued{"--max-instructions"sv, "--keypad"sv, "--switches"sv, "--break"sv,
-                            "--tape"sv,             "--jobs"sv,   "--grade"sv,    "--csv"sv};
+                            "--tape"sv,             "--jobs"sv,   "--grade"sv,    "--csv"sv,
+                            "--junit"sv,            "--results-json"sv, "--feedback"sv, "--report"sv};
+// The outputs of --grade besides its lines and the class table, each a path.
+constexpr std::array gradeOutputs{"--junit"sv, "--results-json"sv, "--feedback"sv, "--report"sv};
 // The inputs a case file gives each of its cases instead.
 constexpr std::array caseInputs{"--max-instructions"sv, "--keypad"sv, "--switches"sv, "--break"sv, "--tape"sv};
 
@@ -80,7 +83,7 @@ std::string BatchOptions::usage()
 {
     return "usage: taviksim --batch [--max-instructions N] [--keypad W1,W2,...] [--switches DDDD,AA]\n"
            "                        [--break R,VVVV] [--tape FILE.vx8] [--jobs N] FILE.vxh|FILE.vxs...\n"
-           "       taviksim --grade CASES.toml [--csv FILE] [--jobs N] FILE.vxh|FILE.vxs...\n"
+           "       taviksim --grade CASES.toml [--csv FILE] [OUTPUTS] [--jobs N] FILE.vxh|FILE.vxs...\n"
            "       taviksim --trace [--max-instructions N] [--keypad W1,W2,...] [--switches DDDD,AA]\n"
            "                        [--break R,VVVV] [--tape FILE.vx8] FILE.vxh|FILE.vxs\n"
            "       taviksim --help";
@@ -112,8 +115,16 @@ std::string BatchOptions::help()
              "  --break R,VVVV        stop when register R (hex) is written with VVVV\n"
              "  --tape FILE.vx8       the tape image the tape reader serves\n"
              "\n"
+             "Outputs (with --grade; OUTPUTS above; a DIR is made if it is not there):\n"
+             "  --csv FILE            write the class table to FILE\n"
+             "  --junit FILE          write the class as JUnit XML to FILE\n"
+             "  --results-json DIR    a JSON file of results per FILE for a course platform,\n"
+             "                        DIR/FILE.json\n"
+             "  --feedback DIR        a text of points and failures per FILE for its student,\n"
+             "                        DIR/FILE.txt\n"
+             "  --report FILE.html    the class report: one page, totals, pass rates, the table\n"
+             "\n"
              "Other options:\n"
-             "  --csv FILE            with --grade: write the class table to FILE\n"
              "  --jobs N              files run at once (default: one per core)\n"
              "  --follow-links        read a FILE or tape that is a symbolic link (refused without)\n"
              "  --                    everything after it is a file name\n"
@@ -136,6 +147,7 @@ std::optional<BatchOptions> BatchOptions::parse(const std::vector<std::string>& 
     bool trace = false;
     bool help = false;
     std::vector<std::string> inputsGiven;
+    std::vector<std::string> gradeOutputsGiven;
     bool onlyFiles = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -211,6 +223,13 @@ std::optional<BatchOptions> BatchOptions::parse(const std::vector<std::string>& 
             if (!n || *n < 1 || *n > 1024)
                 return fail("--jobs needs a whole number from 1 to 1024, not \"" + *value + "\"");
             options.jobs = static_cast<int>(*n);
+        } else if (isOneOf(name, gradeOutputs)) {
+            if (value->empty())
+                return fail(name + " needs a path");
+            (name == "--junit" ? options.junit : name == "--results-json" ? options.resultsJson
+                                              : name == "--feedback"      ? options.feedback
+                                                                          : options.report) = *value;
+            gradeOutputsGiven.push_back(name);
         } else if (name == "--tape" || name == "--grade" || name == "--csv") {
             if (value->empty())
                 return fail(name + " needs a file name");
@@ -232,6 +251,8 @@ std::optional<BatchOptions> BatchOptions::parse(const std::vector<std::string>& 
         options.inputs.maxInstructions = RunInputs::traceMaxInstructions;
     if (options.csv && options.mode != Mode::grade)
         return fail("--csv goes with --grade");
+    if (!gradeOutputsGiven.empty() && options.mode != Mode::grade)
+        return fail(gradeOutputsGiven.front() + " goes with --grade");
     if (options.mode == Mode::grade && !inputsGiven.empty())
         return fail(inputsGiven.front() + " does not go with --grade: the case file gives every case its inputs");
     if (options.files.empty())

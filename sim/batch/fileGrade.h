@@ -20,6 +20,7 @@ struct FileGrade {
         std::string stop;
         long long instructions = 0;
         std::vector<std::string> failures;
+        bool hidden = false; // outputs meant for students show only whether it passed, and its points
     };
 
     std::string file;                     // as given
