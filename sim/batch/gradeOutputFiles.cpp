@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -64,8 +66,25 @@ std::optional<GradeOutputFiles> GradeOutputFiles::open(const BatchOptions& optio
         *error = why;
         return std::nullopt;
     };
-    const auto clash = [&](const fs::path& path) {
-        return inputAt(path, casesPath, *options.cases, options.files, workingDir);
+    // The inputs by the file each is, looked at once: a class of a thousand files, each with
+    // outputs left from the last run, is checked in a moment rather than a million looks.
+    std::map<std::pair<dev_t, ino_t>, std::string> inputs;
+    const auto identity = [](const fs::path& path) -> std::optional<std::pair<dev_t, ino_t>> {
+        struct stat status {};
+        if (::stat(path.c_str(), &status) != 0)
+            return std::nullopt;
+        return std::pair{status.st_dev, status.st_ino};
+    };
+    if (const auto at = identity(casesPath))
+        inputs.emplace(*at, "the case file " + *options.cases);
+    for (const std::string& file : options.files)
+        if (const auto at = identity(workingDir / file))
+            inputs.emplace(*at, "the file " + file);
+    const auto clash = [&](const fs::path& path) -> std::optional<std::string> {
+        const auto at = identity(path);
+        if (!at || !inputs.contains(*at))
+            return std::nullopt;
+        return inputs.at(*at);
     };
     GradeOutputFiles outputs;
     outputs.files = options.files;
@@ -102,11 +121,9 @@ std::optional<GradeOutputFiles> GradeOutputFiles::open(const BatchOptions& optio
             if (!fresh)
                 return option + " " + *given + ": " + at->second + " and " + file + " would both be written to "
                     + (fs::path(*given) / name).string();
-            std::error_code ignored;
-            if (fs::exists(path / name, ignored))
-                if (const std::optional<std::string> input = clash(path / name))
-                    return option + " " + *given + ": " + (fs::path(*given) / name).string() + " is " + *input
-                        + ": it would be written over";
+            if (const std::optional<std::string> input = clash(path / name))
+                return option + " " + *given + ": " + (fs::path(*given) / name).string() + " is " + *input
+                    + ": it would be written over";
         }
         (option == "--results-json" ? outputs.results : outputs.feedback) = Folder{option, *given, path, suffix};
         return std::nullopt;
