@@ -12,7 +12,10 @@ using namespace std::string_view_literals;
 // The options that take a value, as the next argument or after "=".
 constexpr std::array valued{"--max-instructions"sv, "--keypad"sv, "--switches"sv, "--break"sv, "--tape"sv,
                             "--jobs"sv,   "--grade"sv,    "--csv"sv,     "--seed"sv,  "--solution"sv,
-                            "--fill"sv,   "--cases"sv,    "--case"sv};
+                            "--fill"sv,   "--cases"sv,    "--case"sv,    "--junit"sv, "--results-json"sv,
+                            "--feedback"sv, "--report"sv};
+// The outputs of --grade besides its lines and the class table, each a path.
+constexpr std::array gradeOutputs{"--junit"sv, "--results-json"sv, "--feedback"sv, "--report"sv};
 // The inputs a case file gives each of its cases instead.
 constexpr std::array caseInputs{"--max-instructions"sv, "--keypad"sv, "--switches"sv, "--break"sv, "--tape"sv};
 
@@ -82,7 +85,8 @@ std::string BatchOptions::usage()
 {
     return "usage: taviksim --batch [--max-instructions N] [--keypad W1,W2,...] [--switches DDDD,AA]\n"
            "                        [--break R,VVVV] [--tape FILE.vx8] [--jobs N] FILE.vxh|FILE.vxs...\n"
-           "       taviksim --grade CASES.toml [--csv FILE] [--solution MODEL] [--seed N] [--jobs N] FILE...\n"
+           "       taviksim --grade CASES.toml [--csv FILE] [OUTPUTS] [--solution MODEL] [--seed N] [--jobs N]\n"
+           "                        FILE.vxh|FILE.vxs...\n"
            "       taviksim --trace [--batch's inputs | --cases CASES.toml --case NAME [--seed N]] FILE\n"
            "       taviksim --fill CASES.toml --solution MODEL [--seed N]\n"
            "       taviksim --help";
@@ -116,8 +120,16 @@ std::string BatchOptions::help()
              "  --break R,VVVV        stop when register R (hex) is written with VVVV\n"
              "  --tape FILE.vx8       the tape image the tape reader serves\n"
              "\n"
+             "Outputs (with --grade; OUTPUTS above; a DIR is made if it is not there):\n"
+             "  --csv FILE            write the class table to FILE\n"
+             "  --junit FILE          write the class as JUnit XML to FILE\n"
+             "  --results-json DIR    a JSON file of results per FILE for a course platform,\n"
+             "                        DIR/FILE.json\n"
+             "  --feedback DIR        a text of points and failures per FILE for its student,\n"
+             "                        DIR/FILE.txt\n"
+             "  --report FILE.html    the class report: one page, totals, pass rates, the table\n"
+             "\n"
              "Other options:\n"
-             "  --csv FILE            with --grade: write the class table to FILE\n"
              "  --solution MODEL      the model solution (.vxs or .vxh) whose runs give the\n"
              "                        expected values written \"solution\"\n"
              "  --seed N              every random start from seed N (0 to 4294967295) instead\n"
@@ -148,6 +160,7 @@ std::optional<BatchOptions> BatchOptions::parse(const std::vector<std::string>& 
     bool fill = false;
     bool help = false;
     std::vector<std::string> inputsGiven;
+    std::vector<std::string> gradeOutputsGiven;
     bool onlyFiles = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -232,6 +245,13 @@ std::optional<BatchOptions> BatchOptions::parse(const std::vector<std::string>& 
             if (value->empty())
                 return fail("--case needs a case name");
             options.caseName = *value;
+        } else if (isOneOf(name, gradeOutputs)) {
+            if (value->empty())
+                return fail(name + " needs a path");
+            (name == "--junit" ? options.junit : name == "--results-json" ? options.resultsJson
+                                              : name == "--feedback"      ? options.feedback
+                                                                          : options.report) = *value;
+            gradeOutputsGiven.push_back(name);
         } else if (name == "--tape" || name == "--grade" || name == "--csv" || name == "--solution" || name == "--fill"
                    || name == "--cases") {
             if (value->empty())
@@ -281,7 +301,7 @@ std::optional<BatchOptions> BatchOptions::parse(const std::vector<std::string>& 
     if (options.mode == Mode::fill) {
         if (!options.solution)
             return fail("--fill needs --solution MODEL: the values come from its runs");
-        if (options.csv || options.jobs || !inputsGiven.empty())
+        if (options.csv || options.jobs || !inputsGiven.empty() || !gradeOutputsGiven.empty())
             return fail("--fill takes only --solution and --seed");
         if (!options.files.empty())
             return fail("--fill takes no program files");
@@ -289,6 +309,8 @@ std::optional<BatchOptions> BatchOptions::parse(const std::vector<std::string>& 
     }
     if (options.csv && options.mode != Mode::grade)
         return fail("--csv goes with --grade");
+    if (!gradeOutputsGiven.empty() && options.mode != Mode::grade)
+        return fail(gradeOutputsGiven.front() + " goes with --grade");
     if (options.mode == Mode::grade && !inputsGiven.empty())
         return fail(inputsGiven.front() + " does not go with --grade: the case file gives every case its inputs");
     if (options.files.empty())

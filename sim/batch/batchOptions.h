@@ -21,6 +21,11 @@ struct BatchOptions {
     std::optional<std::uint32_t> seed;   // every random start's seed instead of each case's own
     std::optional<std::string> traceCases; // --trace: the case file of the case to run
     std::optional<std::string> caseName;   // --trace: the case whose inputs the run takes
+    // --grade: the outputs for platforms, students and the teacher, each where it goes.
+    std::optional<std::string> junit;       // --junit FILE: the class as JUnit XML
+    std::optional<std::string> resultsJson; // --results-json DIR: a platform's JSON per FILE
+    std::optional<std::string> feedback;    // --feedback DIR: a student's text per FILE
+    std::optional<std::string> report;      // --report FILE.html: the class on one page
     int jobs = 0;                     // files run at once; 0: one per core
     bool followLinks = false;         // --follow-links: a FILE or tape may be a symbolic link
     std::vector<std::string> files;   // program files, in the order given

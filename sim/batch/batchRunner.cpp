@@ -3,6 +3,7 @@
 #include "batch/batchSession.h"
 #include "batch/fileGrade.h"
 #include "batch/gradeCases.h"
+#include "batch/gradeOutputFiles.h"
 #include "batch/jobRunner.h"
 #include "batch/modelSolution.h"
 #include "batch/preparedProgram.h"
@@ -99,20 +100,6 @@ std::optional<tapeunit::TapeImage> readTape(const fs::path& path, const std::str
     if (!image)
         why = "cannot read the tape image " + name;
     return image;
-}
-
-// Which of the run's inputs `output` would overwrite, named as the teacher gave it: the case
-// file or one of the FILEs, however its path is spelt. Nothing when it is none of them.
-std::optional<std::string> inputAt(const fs::path& output, const fs::path& casesPath, const std::string& casesName,
-                                   const std::vector<std::string>& files, const fs::path& workingDir)
-{
-    std::error_code error;
-    if (fs::equivalent(output, casesPath, error))
-        return "the case file " + casesName;
-    for (const std::string& file : files)
-        if (fs::equivalent(output, workingDir / file, error))
-            return "the file " + file;
-    return std::nullopt;
 }
 
 std::string signalName(int signal)
@@ -275,7 +262,8 @@ int BatchRunner::runGrade(const BatchOptions& options)
         std::vector<std::string> inputs = options.files;
         if (options.solution)
             inputs.push_back(*options.solution);
-        if (const std::optional<std::string> clash = inputAt(csv, casesPath, *options.cases, inputs, workingDir)) {
+        if (const std::optional<std::string> clash =
+                GradeOutputFiles::inputAt(csv, casesPath, *options.cases, inputs, workingDir)) {
             err("taviksim: --csv " + *options.csv + " is " + *clash + ": the class table would be written over it\n");
             return badCommandLine;
         }
@@ -286,6 +274,13 @@ int BatchRunner::runGrade(const BatchOptions& options)
                 + '\n');
             return badCommandLine;
         }
+    }
+
+    std::string unwritten;
+    std::optional<GradeOutputFiles> outputs = GradeOutputFiles::open(options, workingDir, casesPath, &unwritten);
+    if (!outputs) {
+        err("taviksim: " + unwritten + '\n');
+        return badCommandLine;
     }
 
     // Every case of every file is a job of its own, so that the cores share out a class of one
@@ -318,13 +313,17 @@ int BatchRunner::runGrade(const BatchOptions& options)
         if (k % perFile != perFile - 1)
             return true;
         table += grade.csvRow();
-        if (!out(grade.jsonLine()))
+        if (!out(grade.jsonLine()) || !outputs->fileGraded(*cases, grade, &unwritten))
             return false;
         ++graded;
         return true;
     };
     const bool done = JobRunner(jobs(options), signals.fd()).run(options.files.size() * perFile, job, crashed, deliver);
     const std::optional<int> signal = signals.caught();
+    if (!unwritten.empty()) {
+        err("taviksim: " + unwritten + '\n');
+        return notWritten;
+    }
     if (!done && !signal)
         return cannotWrite("the results");
     int status = allHalted;
@@ -341,6 +340,10 @@ int BatchRunner::runGrade(const BatchOptions& options)
         tableFile.flush();
         if (!tableFile)
             return cannotWrite("the class table " + *options.csv);
+    }
+    if (!outputs->classGraded(*cases, &unwritten)) {
+        err("taviksim: " + unwritten + '\n');
+        return notWritten;
     }
     return status;
 }

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # A class graded from its sources: 100 generated sources, 5 cases each of up to 100,000
-# instructions, through `taviksim --grade`, by default and with --jobs 1, by turns.
+# instructions, through `taviksim --grade`, by default, with --jobs 1, and by default with
+# every output for platforms, students and the teacher written, by turns.
 # Usage: bench_grade.sh TAVIKSIM [ROUNDS]
-# Prints the median wall time of each and the instructions the class ran.
+# Prints the median wall time of each, the instructions the class ran, and how the run with
+# the outputs compares with the plain one (goal: no more than 1.5 times).
 set -euo pipefail
 sim=$(realpath "$1") rounds=${2:-3}
 work=$(mktemp -d)
@@ -50,11 +52,13 @@ run() { # prints the wall time in seconds; CASES names another case file
   end=$(date +%s.%N)
   awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f\n", b - a }'
 }
-default=() one=() starts=()
+default=() one=() starts=() outputs=() everything=()
 for ((r = 0; r < rounds; r++)); do
   starts+=("$(CASES=starts.toml run)")
   default+=("$(run)")
   one+=("$(run --jobs 1)")
+  outputs+=("$(run --junit class.xml --results-json results --feedback feedback --report class.html)")
+  everything+=("$(CASES=starts.toml run --junit class.xml --results-json results --feedback feedback --report class.html)")
 done
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 instructions=$(grep -o '"instructions":[0-9]*' out.jsonl | cut -d: -f2 | awk '{s+=$1} END {print s}')
@@ -62,3 +66,9 @@ echo "class: 100 sources x 5 cases, $(wc -l < out.jsonl) result lines, ${instruc
 echo "default jobs: $(printf '%s\n' "${default[@]}" | median) s wall (median of ${rounds}; target under 5 s)"
 echo "--jobs 1:     $(printf '%s\n' "${one[@]}" | median) s wall (median of ${rounds})"
 echo "random starts, shared points: $(printf '%s\n' "${starts[@]}" | median) s wall (median of ${rounds}; goal at most 1.5x the default)"
+plain=$(printf '%s\n' "${default[@]}" | median) written=$(printf '%s\n' "${outputs[@]}" | median)
+echo "with --junit, --results-json, --feedback and --report: ${written} s wall (median of ${rounds};" \
+  "$(awk -v a="$written" -v b="$plain" 'BEGIN { printf "%.2f", a / b }') times the plain run, goal at most 1.5)"
+all=$(printf '%s\n' "${everything[@]}" | median)
+echo "random starts, shared points and every output: ${all} s wall (median of ${rounds};" \
+  "$(awk -v a="$all" -v b="$plain" 'BEGIN { printf "%.2f", a / b }') times the plain run, goal at most 1.5)"
