@@ -22,6 +22,7 @@ TEST(EditorWindow, MenusHoldTheirEntriesInOrder)
         {QStringLiteral("Hints"), {"Off", "On"}},
         {QStringLiteral("Assembler"), {"tavika", "morsk2"}},
         {QStringLiteral("Checks"), {"Off", "On"}},
+        {QStringLiteral("Debug"), {"Break at Line", "Run to Line"}},
         {QStringLiteral("Help"), {"Instruction Set..."}},
     };
     const QList<QAction*> menus = rig.editor->menus()->actions();
