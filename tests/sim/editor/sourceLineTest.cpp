@@ -350,4 +350,30 @@ TEST_F(SourceLines, ChoosingMorsk2AfterTavikaAssembledKeepsTheLines)
     EXPECT_EQ(pcLines(), std::vector<int>{2});
 }
 
+TEST_F(SourceLines, ThePcLineAndABreakLineAreDrawnInColoursOfTheirOwn)
+{
+    typeAssembleAndLoad();
+    bringEditor();
+    key(Qt::Key_F7); // the PC on the call
+    clickMargin(afterCallLine);
+    auto* area = static_cast<SourceArea*>(text);
+    const QImage shot = sim.editorWindow->grab().toImage();
+    if (const QByteArray folder = qgetenv("TAVIK_SHOT_DIR"); !folder.isEmpty())
+        shot.save(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("editorSourceLines.png")));
+    // A point of each line far right of its text, and the middle of its mark in the strip.
+    const auto textPoint = [&](int line) {
+        const QRect box = text->cursorRect(QTextCursor(text->document()->findBlockByNumber(line - 1)));
+        return text->viewport()->mapTo(sim.editorWindow, QPoint(text->viewport()->width() - 4, box.center().y()));
+    };
+    const auto marginPixel = [&](int line) {
+        return shot.pixelColor(area->margin()->mapTo(sim.editorWindow, marginPoint(line)));
+    };
+    EXPECT_EQ(shot.pixelColor(textPoint(callLine)), QColor::fromString(QLatin1String("darkgreen")));
+    EXPECT_EQ(shot.pixelColor(textPoint(afterCallLine)), QColor::fromString(QLatin1String("darkred")));
+    EXPECT_EQ(shot.pixelColor(textPoint(5)), QColor::fromString(QLatin1String("midnightblue")));
+    EXPECT_EQ(marginPixel(callLine), QColor::fromString(QLatin1String("lightgreen")));
+    EXPECT_EQ(marginPixel(afterCallLine), QColor::fromString(QLatin1String("red")));
+    EXPECT_EQ(marginPixel(5), QColor::fromString(QLatin1String("navy")));
+}
+
 } // namespace
