@@ -110,6 +110,7 @@ protected:
     }
     void clickMargin(int line)
     {
+        ASSERT_TRUE(lineInSight(text, line)) << line;
         auto* area = static_cast<SourceArea*>(text);
         QTest::mouseClick(area->margin(), Qt::LeftButton, Qt::NoModifier, marginPoint(line));
     }
@@ -267,9 +268,15 @@ TEST_P(StaleListing, GivesNoMarks)
     key(Qt::Key_F7);
     EXPECT_EQ(pcLines(), std::vector<int>{});
     bringEditor();
+    lineInView(2);
     clickMargin(2);
     EXPECT_FALSE(sim.machine->cell(0).breakset);
     EXPECT_EQ(breakLines(), std::vector<int>{});
+    auto* console = sim.editorWindow->findChild<QPlainTextEdit*>(QStringLiteral("console"));
+    EXPECT_TRUE(console->toPlainText().endsWith(
+        QStringLiteral("No source lines known: Save&Assemble with tavika, then Load...\n")));
+    key(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_FALSE(sim.machine->running());
 }
 
 INSTANTIATE_TEST_SUITE_P(
