@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <QVBoxLayout>
@@ -206,6 +207,11 @@ void Editor::build_widgets()
     textArea->setFixedHeight(areaHeight(font, lines));
     textArea->installEventFilter(this);
     textArea->marginClicked = [this](int line) { toggle_break(line); };
+    // An edit may take a marked line away from what the listing says it is.
+    connect(textArea->document(), &QTextDocument::contentsChanged, this, [this] {
+        if (listing)
+            follow_machine();
+    });
     sourceLayout->addWidget(textArea);
     layout->addWidget(sourceFrame);
 

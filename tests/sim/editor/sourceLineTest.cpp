@@ -306,6 +306,13 @@ TEST_F(SourceLines, AnEditedLineIsNotMarked)
 {
     typeAssembleAndLoad();
     bringEditor();
+    // The PC's own line edited: its mark goes at once.
+    clickLine(2);
+    key(Qt::Key_End);
+    QTest::keyClicks(text, QStringLiteral("0"));
+    EXPECT_EQ(pcLines(), std::vector<int>{});
+    key(Qt::Key_Backspace); // as listed again
+    EXPECT_EQ(pcLines(), std::vector<int>{2});
     clickLine(callLine);
     key(Qt::Key_End);
     QTest::keyClicks(text, QStringLiteral(" ; edited"));
@@ -314,6 +321,24 @@ TEST_F(SourceLines, AnEditedLineIsNotMarked)
     EXPECT_EQ(pcLines(), std::vector<int>{});
     key(Qt::Key_F7);
     EXPECT_EQ(pcLines(), std::vector<int>{subroutineLine});
+}
+
+TEST_F(SourceLines, AnotherSourceOpenedShowsNoMarks)
+{
+    typeAssembleAndLoad();
+    bringEditor();
+    sim.machine->setBreakMark(2, true);
+    ASSERT_EQ(pcLines(), std::vector<int>{2});
+    ASSERT_EQ(breakLines(), std::vector<int>{afterCallLine});
+    QFile other(QDir(dir.path()).filePath(QStringLiteral("programs/other.vxs")));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("hlt\nhlt\nhlt\nhlt\nhlt\n");
+    other.close();
+    dialogs.fileAnswer = QStringLiteral("programs/other.vxs");
+    choose(QStringLiteral("File"), QStringLiteral("Open..."));
+    ASSERT_EQ(text->document()->blockCount(), 6);
+    EXPECT_EQ(pcLines(), std::vector<int>{});
+    EXPECT_EQ(breakLines(), std::vector<int>{});
 }
 
 TEST_F(SourceLines, LoadingAnotherProgramClearsTheMap)
