@@ -94,12 +94,6 @@ public:
     void follow_machine();
     // Another program went into memory, or memory was cleared: the loaded listing is dropped.
     void forget_listing();
-    bool hasListing() const { return listing.has_value(); }
-    // The source lines (from 1) marked now as the PC's line and as break lines.
-    std::optional<int> pcMarkedLine() const { return pcLine; }
-    const std::vector<int>& breakMarkedLines() const { return breakLines; }
-    QAction* breakEntry() const { return breakAction; }
-    QAction* runToEntry() const { return runToAction; }
 
     void iconise();
     void hinton() { hints.hinton(); }
