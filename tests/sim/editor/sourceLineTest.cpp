@@ -164,6 +164,25 @@ TEST_F(SourceLines, SteppingMarksTheLineOfTheWordUnderThePcAndKeepsItInView)
     EXPECT_EQ(pcLines(), std::vector<int>{returnLine});
 }
 
+TEST_F(SourceLines, StepOverAndASlowRunMoveTheMarkToo)
+{
+    typeAssembleAndLoad();
+    key(Qt::Key_F7);
+    ASSERT_EQ(pcLines(), std::vector<int>{callLine});
+    key(Qt::Key_F10); // the call run whole
+    waitForTheRunToStop();
+    EXPECT_EQ(pcLines(), std::vector<int>{afterCallLine});
+    sim.machine->movePc(0); // LOAD PC 0, and round again in SLOW
+    EXPECT_EQ(pcLines(), std::vector<int>{2});
+    key(Qt::Key_F6);
+    key(Qt::Key_F5);
+    // Every slow tick moves the mark: it reaches the subroutine while the run goes on.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return sim.machine->running() && pcLines() == std::vector<int>{subroutineLine}; }, 5000));
+    key(Qt::Key_F5);
+    waitForTheRunToStop();
+}
+
 TEST_F(SourceLines, AMarginClickSetsTheBreakMarkOfTheLinesAddressAndASecondClearsIt)
 {
     typeAssembleAndLoad();
