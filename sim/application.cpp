@@ -54,6 +54,11 @@ void Application::build_editor()
         sim->editorWindow, EditorContext{sim->dialogs, assemblerRuns, *sim->access, sim->workingDir, sim->layout.fo,
                                          sim->platform.sysname == QLatin1String("Windows"),
                                          [this] { sim->iconiseEditor(); }});
+    Editor& e = *editor;
+    sim->view->drawn = [&e] { e.follow_machine(); };
+    // The memory map's title names the program in memory, and changes with every load and every
+    // memory reset: whatever the editor loaded is gone then.
+    QObject::connect(sim->memoryMapWindow, &QWidget::windowTitleChanged, editor.get(), [&e] { e.forget_listing(); });
 }
 
 void Application::start() { sim->start(); }

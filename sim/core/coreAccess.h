@@ -15,6 +15,11 @@ public:
     void startNewHistory() override { machine.startNewHistory(); }
     void setRunChecks(bool on) override { machine.setRunChecks(on); }
     void movePc(int address) override { machine.movePc(address); }
+    int programCounter() const override { return machine.pc(); }
+    bool runsAtFullSpeed() const override { return machine.running() && machine.speed() == Machine::fullSpeed; }
+    bool breakMark(int address) const override { return machine.cell(address).breakset; }
+    void setBreakMark(int address, bool on) override { machine.setBreakMark(address, on); }
+    void runTo(int address) override { machine.runTo(address); }
     void prompt(const std::string& text) override { machine.prompt(text); }
     bool isRunning() const override { return machine.running(); }
     int dataSwitches() const override { return machine.dataSwitches(); }

@@ -217,11 +217,11 @@ template <bool quiet>
 }
 
 // The short way is taken only where it cannot differ from tick(): no view, history, watched
-// cell or check to tell, the RUN key held down, no break lamps to put out before each step, the message
-// line saying "Running" in its usual colour.
+// cell, check or run-to stop to tell, the RUN key held down, no break lamps to put out before
+// each step, the message line saying "Running" in its usual colour.
 bool Machine::quietTicks(SwitchPort::Position brkSlow) const
 {
-    return !observer && !steps.enabled() && !returns && watchCount == 0 && !checks && runStepState() == SwitchPort::down
+    return !observer && !steps.enabled() && !returns && !runToAddress && watchCount == 0 && !checks && runStepState() == SwitchPort::down
         && !(brkSlow != SwitchPort::up && break_armed()) && line.kind == Message::Kind::running && !colourPassing;
 }
 

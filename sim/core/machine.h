@@ -171,6 +171,9 @@ public:
     // Step out: a run until the call the PC stands in returns, the word after its `jlk`. False,
     // with nothing run, when no call in the history is still open.
     bool stepOut();
+    // Run to: a run that stops when the PC reaches `address`, as at a memory break mark, or
+    // at any other stop before; the stop is for this run only and marks no cell.
+    void runTo(int address);
     // The address the open call returns to, found in the history: the word after the newest
     // `jlk` that no jump has come back to.
     std::optional<int> openCallReturn() const;
@@ -333,6 +336,8 @@ private:
     // reached; true when the outermost call has returned and the run stops.
     bool returnedFromCall();
     void runUntilReturn(std::vector<int> calls);
+    // A run started as the RUN key starts it, for step over, step out and run to.
+    void startRun();
     // How a tick ends a run: on a register break, or before a word that stops it.
     void stopOnBreak();
     void stopBeforeNext();
@@ -373,6 +378,7 @@ private:
     // While step over or step out runs: the return addresses of the calls it is inside, the
     // outermost first; nothing while no such run goes on. Any stop ends it.
     std::optional<std::vector<int>> returns;
+    std::optional<int> runToAddress; // the stop of a run to, while one goes on
     Word executedWord = 0; // the word a run's tick executes, and its address
     int executedAt = 0;
     std::optional<int> watchWritten; // the watched cell the executing instruction wrote

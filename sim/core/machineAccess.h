@@ -29,6 +29,23 @@ public:
     // fetches the word there and the message line describes it.
     virtual void movePc(int address) = 0;
 
+    // What the editor follows the machine by: the program counter, whether a run goes at full
+    // speed (when the editor leaves the source line alone), the memory break marks, and a run
+    // that stops at an address once, as step over stops at the word after a call.
+    virtual int programCounter() const { return 0; }
+    virtual bool runsAtFullSpeed() const { return false; }
+    virtual bool breakMark(int address) const
+    {
+        (void)address;
+        return false;
+    }
+    virtual void setBreakMark(int address, bool on)
+    {
+        (void)address;
+        (void)on;
+    }
+    virtual void runTo(int address) { (void)address; }
+
     // The message line (it reads "Running" while a run is on); UTF-8.
     virtual void prompt(const std::string& text) = 0;
     virtual bool isRunning() const = 0;

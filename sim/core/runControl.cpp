@@ -36,8 +36,10 @@ void Machine::setRunning(bool on)
     if (isRunning == on)
         return;
     isRunning = on;
-    if (!on)
+    if (!on) {
         returns.reset();
+        runToAddress.reset();
+    }
     if (observer)
         observer->runStateChanged();
 }
@@ -244,6 +246,10 @@ bool Machine::finishTick(Result result)
         stopBeforeNext();
         return false;
     }
+    if (runToAddress == current) {
+        stopBeforeNext();
+        return false;
+    }
     return true;
 }
 
@@ -259,15 +265,30 @@ bool Machine::returnedFromCall()
     return returns->empty();
 }
 
-void Machine::runUntilReturn(std::vector<int> calls)
+void Machine::startRun()
 {
-    returns = std::move(calls);
     if (switches && runStepState() != SwitchPort::down)
         switches->pressRun(); // the RUN key goes down as for RUN, and its action starts the run
     else
         stub(runLabel);
+}
+
+void Machine::runUntilReturn(std::vector<int> calls)
+{
+    returns = std::move(calls);
+    startRun();
     if (!isRunning)
         returns.reset();
+}
+
+void Machine::runTo(int address)
+{
+    if (isRunning || waiting)
+        return;
+    runToAddress = address;
+    startRun();
+    if (!isRunning)
+        runToAddress.reset();
 }
 
 void Machine::stepOver()

@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <QVBoxLayout>
@@ -64,6 +65,21 @@ QTextCharFormat colours(const char* foreground, const char* background)
 // The "search" mark of a failing source line and the "RED" mark of assembler output.
 QTextCharFormat searchTag() { return colours("yellow", "grey30"); }
 QTextCharFormat redTag() { return colours("darkred", "lightyellow"); }
+// The line of the word under the PC and a line that carries a break, across the whole width:
+// colours of their own, apart from the search mark's yellow on grey.
+QTextCharFormat lineTag(const char* foreground, const char* background)
+{
+    QTextCharFormat format = colours(foreground, background);
+    format.setProperty(QTextFormat::FullWidthSelection, true);
+    return format;
+}
+QTextCharFormat pcTag() { return lineTag("white", "darkgreen"); }
+QTextCharFormat breakTag() { return lineTag("white", "darkred"); }
+
+QTextEdit::ExtraSelection wholeLine(const QTextBlock& block, const QTextCharFormat& format)
+{
+    return {QTextCursor(block), format};
+}
 
 Box toBox(const QRect& rect) { return Box(rect.x(), rect.y(), rect.width(), rect.height()); }
 
@@ -190,6 +206,12 @@ void Editor::build_widgets()
     textArea->document()->setDocumentMargin(textMargin);
     textArea->setFixedHeight(areaHeight(font, lines));
     textArea->installEventFilter(this);
+    textArea->marginClicked = [this](int line) { toggle_break(line); };
+    // An edit may take a marked line away from what the listing says it is.
+    connect(textArea->document(), &QTextDocument::contentsChanged, this, [this] {
+        if (listing)
+            follow_machine();
+    });
     sourceLayout->addWidget(textArea);
     layout->addWidget(sourceFrame);
 
@@ -268,6 +290,16 @@ void Editor::build_menus()
     // Off until chosen: a run that checks every word is for finding a mistake, not for every run.
     radioMenu(QStringLiteral("Checks"), {{QStringLiteral("Off"), [this] { context.machine.setRunChecks(false); }},
                                          {QStringLiteral("On"), [this] { context.machine.setRunChecks(true); }}});
+
+    // Shortcuts that type nothing, so that they act from the source text too.
+    QMenu* debug = menuBar->addMenu(QStringLiteral("Debug"));
+    breakAction = debug->addAction(QStringLiteral("Break at Line"), this, &Editor::break_at_line);
+    breakAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    runToAction = debug->addAction(QStringLiteral("Run to Line"), this, &Editor::run_to_line);
+    runToAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    for (QAction* entry : {breakAction, runToAction})
+        entry->setShortcutContext(Qt::WindowShortcut);
+    window->addActions({breakAction, runToAction});
 
     QMenu* help = menuBar->addMenu(QStringLiteral("Help"));
     help->addAction(QStringLiteral("Instruction Set..."), this, &Editor::show_reference);
@@ -554,7 +586,7 @@ void Editor::show_newest_console_line()
 
 void Editor::mark_lines(const std::vector<int>& sourceLines)
 {
-    QList<QTextEdit::ExtraSelection> marks = textArea->extraSelections();
+    QList<QTextEdit::ExtraSelection>& marks = searchMarks;
     std::optional<QTextBlock> topmost;
     for (const int n : sourceLines) {
         // Numbers that name no line of the source mark nothing.
@@ -567,7 +599,7 @@ void Editor::mark_lines(const std::vector<int>& sourceLines)
         if (!topmost || block.blockNumber() < topmost->blockNumber())
             topmost = block;
     }
-    textArea->setExtraSelections(marks);
+    show_marks();
     // A mark out of view would go unseen: the cursor goes to the topmost marked line, in sight.
     if (topmost) {
         textArea->setTextCursor(QTextCursor(*topmost));
@@ -578,7 +610,7 @@ void Editor::mark_lines(const std::vector<int>& sourceLines)
 std::vector<int> Editor::searchMarkedLines() const
 {
     std::vector<int> marked;
-    for (const QTextEdit::ExtraSelection& mark : textArea->extraSelections())
+    for (const QTextEdit::ExtraSelection& mark : searchMarks)
         marked.push_back(textArea->document()->findBlock(mark.cursor.selectionStart()).blockNumber() + 1);
     return marked;
 }
@@ -586,12 +618,14 @@ std::vector<int> Editor::searchMarkedLines() const
 void Editor::assemble()
 {
     consoleArea->clear();
-    textArea->setExtraSelections({});
+    searchMarks.clear();
+    show_marks();
 
     save();
     if (savedfilename.isEmpty())
         return;
 
+    assembledBy = assmprog;
     const ChildCommand command =
         assemblerCommand(assmprog, savedfilename.toStdString(), tapetype.toStdString(), context.windowsHost);
     const QString program = QString::fromStdString(command.program);
@@ -623,8 +657,158 @@ void Editor::assemble()
 
 void Editor::load()
 {
+    forget_listing();
     iconise();
     context.machine.loadProgram((progdir + QLatin1Char('/') + currentfilename).toStdString());
+    listing = loaded_listing();
+    follow_machine();
+}
+
+std::optional<ListingMap> Editor::loaded_listing() const
+{
+    // morsk2 writes no listing: one lying there is tavika's, of another assembly.
+    if (assembledBy != AssemblerChoice::Tavika)
+        return std::nullopt;
+    const auto file = [this](const char* extension) {
+        return std::filesystem::path(
+            programPath(QString::fromStdString(withExtension(currentfilename.toStdString(), extension))).toStdU16String());
+    };
+    const std::filesystem::path hexFile = file(".vxh");
+    const std::filesystem::path listingFile = file(".vxl");
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(hexFile, error) || !std::filesystem::is_regular_file(listingFile, error))
+        return std::nullopt;
+    // tavika writes the listing after the hex program file: an older one is of an earlier
+    // assembly.
+    const auto hexTime = std::filesystem::last_write_time(hexFile, error);
+    if (error)
+        return std::nullopt;
+    const auto listingTime = std::filesystem::last_write_time(listingFile, error);
+    if (error || listingTime < hexTime)
+        return std::nullopt;
+    QFile text(QString::fromStdU16String(listingFile.u16string()));
+    if (!text.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    std::optional<ListingMap> map = ListingMap::read(decodeSource(text.readAll()).text.toStdString());
+    if (!map)
+        return std::nullopt;
+    // The loader may have taken another file (by the file code, from its dialog), or none.
+    for (const ListingMap::Word& word : map->words())
+        if (word.address < 256 && context.machine.memoryWord(word.address) != word.word)
+            return std::nullopt;
+    return map;
+}
+
+void Editor::forget_listing()
+{
+    listing.reset();
+    follow_machine();
+}
+
+bool Editor::line_as_listed(int line) const
+{
+    const QTextBlock block = textArea->document()->findBlockByNumber(line - 1);
+    const std::optional<std::string> listed = listing ? listing->sourceLine(line) : std::nullopt;
+    return block.isValid() && listed && block.text() == QString::fromStdString(*listed);
+}
+
+void Editor::follow_machine()
+{
+    std::optional<int> pc;
+    std::vector<int> breaks;
+    if (listing) {
+        MachineAccess& machine = context.machine;
+        if (!machine.runsAtFullSpeed())
+            if (const std::optional<int> line = listing->lineAt(machine.programCounter()); line && line_as_listed(*line))
+                pc = line;
+        for (const ListingMap::Word& word : listing->words())
+            if (word.address < 256 && machine.breakMark(word.address) && line_as_listed(word.line) &&
+                (breaks.empty() || breaks.back() != word.line))
+                breaks.push_back(word.line);
+    }
+    if (pc == pcLine && breaks == breakLines)
+        return;
+    const bool moved = pc != pcLine;
+    pcLine = pc;
+    breakLines = std::move(breaks);
+    show_marks();
+    if (moved && pcLine)
+        keep_in_view(*pcLine);
+}
+
+void Editor::show_marks()
+{
+    QList<QTextEdit::ExtraSelection> marks;
+    for (const int line : breakLines)
+        marks.append(wholeLine(textArea->document()->findBlockByNumber(line - 1), breakTag()));
+    // The search marks lie over the breaks: an assembly's failure is news.
+    marks.append(searchMarks);
+    if (pcLine)
+        marks.append(wholeLine(textArea->document()->findBlockByNumber(*pcLine - 1), pcTag()));
+    textArea->setExtraSelections(marks);
+    textArea->setMarginMarks(breakLines, pcLine);
+}
+
+// Scrolls, leaving the text cursor where the student left it.
+void Editor::keep_in_view(int line)
+{
+    const QTextBlock block = textArea->document()->findBlockByNumber(line - 1);
+    if (!block.isValid())
+        return;
+    const QRect box = textArea->cursorRect(QTextCursor(block));
+    if (textArea->viewport()->rect().contains(box))
+        return;
+    // A third of the way down, with the lines before it in sight.
+    textArea->verticalScrollBar()->setValue(std::max(0, block.firstLineNumber() - lines / 3));
+}
+
+std::vector<int> Editor::statement_addresses(int line)
+{
+    if (!listing) {
+        consoleLine(QStringLiteral("No source lines known: Save&Assemble with tavika, then Load..."));
+        return {};
+    }
+    const std::optional<int> statement = listing->statementFrom(line);
+    std::vector<int> addresses;
+    if (statement && line_as_listed(*statement))
+        for (const int address : listing->addressesOf(*statement))
+            if (address < 256)
+                addresses.push_back(address);
+    if (addresses.empty())
+        consoleLine(QStringLiteral("No word in memory from line %1 on").arg(line));
+    return addresses;
+}
+
+void Editor::toggle_break(int line)
+{
+    const std::vector<int> addresses = statement_addresses(line);
+    if (addresses.empty())
+        return;
+    MachineAccess& machine = context.machine;
+    const bool marked = std::any_of(addresses.begin(), addresses.end(), [&machine](int a) { return machine.breakMark(a); });
+    if (marked)
+        for (const int address : addresses)
+            machine.setBreakMark(address, false);
+    else
+        machine.setBreakMark(addresses.front(), true);
+    follow_machine();
+}
+
+void Editor::run_to(int line)
+{
+    const std::vector<int> addresses = statement_addresses(line);
+    if (!addresses.empty())
+        context.machine.runTo(addresses.front());
+}
+
+void Editor::break_at_line()
+{
+    toggle_break(textArea->textCursor().blockNumber() + 1);
+}
+
+void Editor::run_to_line()
+{
+    run_to(textArea->textCursor().blockNumber() + 1);
 }
 
 void Editor::iconise()

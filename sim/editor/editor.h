@@ -1,11 +1,14 @@
 #pragma once
 
+#include "editor/sourceArea.h"
 #include "editor/sourceEncoding.h"
 #include "editorRules/assemblerCommand.h"
+#include "editorRules/listingMap.h"
 #include "editorRules/typingHints.h"
 
 #include <QObject>
 #include <QString>
+#include <QTextEdit>
 
 #include <chrono>
 #include <functional>
@@ -78,6 +81,20 @@ public:
     void show_reference();
     QDialog* reference() const { return referenceBox; }
 
+    // Debug menu: source-line debugging of the program Load... put into the machine, by the
+    // line of the text cursor.
+    void break_at_line();
+    void run_to_line();
+    // A break on source line `line` (from 1), or on the next line that gave a word, set on its
+    // address as the memory map sets it; cleared again when the line has one.
+    void toggle_break(int line);
+    void run_to(int line);
+    // The machine moved or was drawn: the PC's source line and the break lines are shown anew,
+    // except during a full-speed run, which shows no PC line until it stops.
+    void follow_machine();
+    // Another program went into memory, or memory was cleared: the loaded listing is dropped.
+    void forget_listing();
+
     void iconise();
     void hinton() { hints.hinton(); }
     void hintoff() { hints.hintoff(); }
@@ -120,6 +137,17 @@ private:
     void restoreWindow();
     void fill_label_map();
     void mark_lines(const std::vector<int>& sourceLines);
+    // The search marks, the break lines and the PC line drawn together, the PC line on top.
+    void show_marks();
+    // The listing of the program just loaded, when it is the loaded program's own: written by
+    // tavika no earlier than the hex program file, every word of it in memory.
+    std::optional<ListingMap> loaded_listing() const;
+    // Whether source line `line` reads as the listing has it: an edit since the assembly
+    // moves lines, and a mark there would point at the wrong one.
+    bool line_as_listed(int line) const;
+    // The addresses in memory of the first line from `line` on that gave a word.
+    std::vector<int> statement_addresses(int line);
+    void keep_in_view(int line);
     void appendRed(const QString& output);
 
     QWidget* window;
@@ -129,11 +157,13 @@ private:
 
     QMenuBar* menuBar = nullptr;
     QFrame* sourceFrame = nullptr;
-    QPlainTextEdit* textArea = nullptr;
+    SourceArea* textArea = nullptr;
     QPlainTextEdit* consoleArea = nullptr;
     QLabel* hintLabel = nullptr;
     QListWidget* labelMap = nullptr;
     QAction* loadAction = nullptr;
+    QAction* breakAction = nullptr;
+    QAction* runToAction = nullptr;
     QDialog* referenceBox = nullptr; // made when first asked for
 
     const QString progdir = QStringLiteral("programs");
@@ -143,4 +173,12 @@ private:
     SourceEncoding encoding = SourceEncoding::Utf8;
     QString tapetype = QStringLiteral("0");
     AssemblerChoice assmprog = AssemblerChoice::Tavika;
+    std::optional<AssemblerChoice> assembledBy; // the assembler of the last Save&Assemble
+
+    QList<QTextEdit::ExtraSelection> searchMarks;
+    // The map from addresses to source lines of the program Load... loaded, while it is in
+    // memory; what the editor last marked by it.
+    std::optional<ListingMap> listing;
+    std::optional<int> pcLine;
+    std::vector<int> breakLines;
 };

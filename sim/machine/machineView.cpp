@@ -109,4 +109,6 @@ void MachineView::flush()
         mapPainter->refresh();
     if (keyPainter)
         keyPainter->refresh();
+    if (drawn)
+        drawn();
 }

@@ -55,6 +55,10 @@ public:
 
     RegisterBar& reg(int n) { return lampPanel.reg(n); }
 
+    // Told after every drawing: the editor follows the PC from here, so that during a
+    // full-speed run it is asked at most once a frame, never at each tick.
+    std::function<void()> drawn;
+
     LampPanelCanvas lampPanel;
     MemoryMapCanvas memoryMap;
     std::unique_ptr<RegisterBar>& pc = lampPanel.pc;

@@ -183,6 +183,10 @@ void Simulator::show_side_windows()
     for (PanelWindow* window : {editorWindow, memoryMapWindow, operWindow})
         if (!window->isVisible())
             window->show();
+    // The editor and the memory map share one place. Without a boot program the student
+    // starts by writing one, so the editor comes above the map instead of under it.
+    if (!editorWindow->isMinimized())
+        editorWindow->raise();
     mainWindow->raise();
     mainWindow->activateWindow();
 }

@@ -1,11 +1,12 @@
-// Step over and step out: a call run whole, nested calls inside it, the stops that end such a
-// run early, and stepping back through what it ran.
+// Step over, step out and run to: a call run whole, nested calls inside it, a run to an
+// address, the stops that end such a run early, and stepping back through what it ran.
 
 #include "coreRig.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace {
@@ -153,6 +154,53 @@ TEST(StepOver, IsSteppedBackInstructionByInstruction)
     EXPECT_EQ(m.reg(3), 0);
     EXPECT_EQ(m.reg(6), 0);
     EXPECT_EQ(m.runcount(), 1);
+}
+
+struct RunToCase {
+    const char* name;
+    int address;
+    std::function<void(CallRig&)> before;
+    int pc;
+    std::optional<std::string> message; // none: the description of the word the run stopped before
+};
+
+class RunTo : public ::testing::TestWithParam<RunToCase> {};
+
+TEST_P(RunTo, StopsWhereThePcReachesTheAddressOrEarlier)
+{
+    CallRig rig;
+    Machine& m = rig.machine;
+    GetParam().before(rig);
+    m.runTo(GetParam().address);
+    rig.finish();
+    EXPECT_FALSE(m.running());
+    EXPECT_EQ(m.pc(), GetParam().pc);
+    EXPECT_EQ(m.message(), GetParam().message.value_or(m.description(m.ir())));
+    EXPECT_EQ(rig.switches.run, SwitchPort::middle);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, RunTo,
+    ::testing::Values(
+        RunToCase{"IntoTheInnerCall", 0x21, [](CallRig&) {}, 0x21, std::nullopt},
+        RunToCase{"MemoryBreakMarkBefore", 0x21, [](CallRig& r) { r.machine.setBreakMark(0x11, true); }, 0x11, std::nullopt},
+        RunToCase{"NeverReachedEndsAtTheHalt", 0x30, [](CallRig&) {}, 3, "Halt"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RunTo, IsForOneRunOnly)
+{
+    CallRig rig;
+    Machine& m = rig.machine;
+    m.runTo(0x20);
+    rig.finish();
+    ASSERT_EQ(m.pc(), 0x20);
+    // RUN goes on past the address, which keeps no mark, the next time the PC reaches it too.
+    m.storeWord(3, 0x5010); // jmp 10: the call's word comes round again
+    rig.pressRun();
+    for (int i = 0; i < 12 && rig.fireTick(); ++i) {
+    }
+    EXPECT_TRUE(m.running());
+    EXPECT_FALSE(m.cell(0x20).breakset);
 }
 
 } // namespace

@@ -66,4 +66,86 @@ TEST(EditorInTheProgram, LoadPutsTheAssembledProgramIntoTheMachine)
     EXPECT_EQ(sim.view->message.text(), "Halt");
 }
 
+// A window's place as its geometry text gives it: the frame's corner and the inside's size.
+template <typename Window>
+QRect place(const Window& window)
+{
+    return QRect(window->pos(), window->size());
+}
+
+// What the window system is asked to do with the four windows' stacking, in order: a window
+// shown for the first time, or raised or lowered, is named with the event it got.
+class StackingLog : public QObject {
+public:
+    explicit StackingLog(Simulator& sim)
+    {
+        for (QWidget* window : {static_cast<QWidget*>(sim.mainWindow.get()), static_cast<QWidget*>(sim.editorWindow),
+                                static_cast<QWidget*>(sim.memoryMapWindow), static_cast<QWidget*>(sim.operWindow)})
+            window->installEventFilter(this);
+    }
+    struct Entry {
+        QObject* window;
+        QEvent::Type type;
+    };
+    std::vector<Entry> entries;
+    // The last time a window was shown or its stacking changed, counted in entries.
+    std::optional<std::size_t> last(QObject* window) const
+    {
+        for (std::size_t i = entries.size(); i-- > 0;)
+            if (entries[i].window == window)
+                return i;
+        return std::nullopt;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::ZOrderChange)
+            entries.push_back({watched, event->type()});
+        return false;
+    }
+};
+
+TEST(StartUpOrder, WithoutABootProgramTheEditorComesAboveTheMemoryMapInItsPlace)
+{
+    SimulatorRig rig;
+    Simulator& sim = *rig.sim;
+    StackingLog log(sim);
+    sim.start();
+    sim.showSideWindows();
+    ASSERT_TRUE(log.last(sim.editorWindow) && log.last(sim.memoryMapWindow));
+    // Nothing lowers a window here: the editor's raise comes after the map was shown.
+    EXPECT_GT(*log.last(sim.editorWindow), *log.last(sim.memoryMapWindow));
+    EXPECT_EQ(log.entries[*log.last(sim.editorWindow)].type, QEvent::ZOrderChange);
+    EXPECT_FALSE(sim.editorWindow->isMinimized());
+    // Every window where it always was: the editor over the map, not moved off it.
+    EXPECT_EQ(place(sim.editorWindow), QRect(21, 30, 680, 606));
+    EXPECT_EQ(place(sim.memoryMapWindow), QRect(21, 30, 680, 420));
+    EXPECT_EQ(place(sim.operWindow), QRect(21, 490, 680, 180));
+    EXPECT_EQ(place(sim.mainWindow), QRect(750, 30, 545, 640));
+    // The main window keeps the keys.
+    EXPECT_GT(*log.last(sim.mainWindow.get()), *log.last(sim.editorWindow));
+}
+
+TEST(StartUpOrder, WithABootProgramTheEditorStaysIconifiedUnderTheMap)
+{
+    SimulatorRig rig;
+    QDir(rig.dir.path()).mkpath(QStringLiteral("programs"));
+    QFile boot(QDir(rig.dir.path()).filePath(QStringLiteral("programb.vxh")));
+    ASSERT_TRUE(boot.open(QIODevice::WriteOnly));
+    boot.write("5000\n"); // jmp 0: it runs on
+    boot.close();
+    Simulator& sim = *rig.sim;
+    StackingLog log(sim);
+    sim.start();
+    sim.showSideWindows();
+    EXPECT_TRUE(sim.editorWindow->isMinimized());
+    ASSERT_TRUE(log.last(sim.editorWindow) && log.last(sim.memoryMapWindow));
+    // Iconified (and put beneath) before the map came up, and not raised since.
+    EXPECT_LT(*log.last(sim.editorWindow), *log.last(sim.memoryMapWindow));
+    EXPECT_EQ(sim.editorWindow->pos(), QPoint(21, 30));
+    EXPECT_TRUE(sim.machine->running());
+    sim.tidy_up();
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <QFontInfo>
 #include <QLabel>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@ TEST(EditorWindow, MenusHoldTheirEntriesInOrder)
         {QStringLiteral("Hints"), {"Off", "On"}},
         {QStringLiteral("Assembler"), {"tavika", "morsk2"}},
         {QStringLiteral("Checks"), {"Off", "On"}},
+        {QStringLiteral("Debug"), {"Break at Line", "Run to Line"}},
         {QStringLiteral("Help"), {"Instruction Set..."}},
     };
     const QList<QAction*> menus = rig.editor->menus()->actions();
@@ -108,6 +110,17 @@ TEST(EditorWindow, TheSourceShowsItsLinesAndTheConsoleTheRest)
     EditorRig rig;
     EXPECT_EQ(wholeLinesShown(rig.editor->text()), 29);
     EXPECT_EQ(wholeLinesShown(rig.editor->console()), 9);
+}
+
+TEST(EditorWindow, EightyColumnsFitBesideTheMarginStrip)
+{
+    EditorRig rig;
+    rig.type(QString(80, QLatin1Char('M')));
+    const QTextBlock line = rig.editor->text()->document()->firstBlock();
+    ASSERT_EQ(line.text().size(), 80);
+    EXPECT_EQ(line.layout()->lineCount(), 1);
+    rig.type(QString(120, QLatin1Char('M')));
+    EXPECT_GT(line.layout()->lineCount(), 1); // a longer line does wrap: the count means something
 }
 
 TEST(EditorWindow, HintStartsHiddenAtTenTenInYellowOnDarkBlue)
