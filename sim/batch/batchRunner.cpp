@@ -256,7 +256,8 @@ int BatchRunner::runGrade(const BatchOptions& options)
         if (k % perFile != perFile - 1)
             return true;
         table += grade.csvRow();
-        if (!out(grade.jsonLine()) || !outputs->fileGraded(*cases, grade, &unwritten))
+        // The student's own files first: once the line is out, they are whole.
+        if (!outputs->fileGraded(*cases, grade, &unwritten) || !out(grade.jsonLine()))
             return false;
         ++graded;
         return true;
