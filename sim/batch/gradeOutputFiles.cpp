@@ -88,16 +88,28 @@ std::optional<GradeOutputFiles> GradeOutputFiles::open(const BatchOptions& optio
     };
     GradeOutputFiles outputs;
     outputs.files = options.files;
+    // The files of the class already opened, so that two options never write one file: the
+    // table (opened before these) and each one opened here.
+    std::vector<std::pair<std::pair<dev_t, ino_t>, std::string>> opened;
+    if (options.csv)
+        if (const auto at = identity(workingDir / *options.csv))
+            opened.emplace_back(*at, "--csv " + *options.csv);
 
     const auto whole = [&](const std::optional<std::string>& given, const std::string& option,
                            const std::string& what) -> std::optional<std::string> {
         const fs::path path = workingDir / *given;
         if (const std::optional<std::string> input = clash(path))
             return option + " " + *given + " is " + *input + ": " + what + " would be written over it";
+        if (const auto at = identity(path))
+            for (const auto& [other, name] : opened)
+                if (other == *at)
+                    return option + " " + *given + " is the file of " + name + ": each output needs a file of its own";
         errno = 0;
         auto stream = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
         if (!stream->is_open())
             return "cannot write " + what + " " + *given + ": " + reason(errno);
+        if (const auto at = identity(path))
+            opened.emplace_back(*at, option + " " + *given);
         (option == "--junit" ? outputs.junit : outputs.report) = Whole{option, *given, std::move(stream)};
         return std::nullopt;
     };
