@@ -201,8 +201,14 @@ int BatchRunner::runGrade(const BatchOptions& options)
         tapes.emplace(*c.tape, std::move(*image));
     }
 
-    // The table is opened before anything runs, so that a table that cannot be written is told
-    // before the class has run, and never over the case file or a student's file.
+    // The table and the other outputs are opened before anything runs, so that one that cannot
+    // be written is told before the class has run, and never over the case file or a student's
+    // file; every path is checked before any is opened.
+    std::string unwritten;
+    if (const std::optional<std::string> refused = GradeOutputFiles::refusal(options, workingDir, casesPath)) {
+        err("taviksim: " + *refused + '\n');
+        return badCommandLine;
+    }
     std::ofstream tableFile;
     if (options.csv) {
         const fs::path csv = fs::path(workingDir) / *options.csv;
@@ -220,8 +226,7 @@ int BatchRunner::runGrade(const BatchOptions& options)
         }
     }
 
-    std::string unwritten;
-    std::optional<GradeOutputFiles> outputs = GradeOutputFiles::open(options, workingDir, casesPath, &unwritten);
+    std::optional<GradeOutputFiles> outputs = GradeOutputFiles::open(options, workingDir, &unwritten);
     if (!outputs) {
         err("taviksim: " + unwritten + '\n');
         return badCommandLine;

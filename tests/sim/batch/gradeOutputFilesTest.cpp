@@ -152,6 +152,21 @@ INSTANTIATE_TEST_SUITE_P(
                 "--results-json .: ./lab.vxs.json is the file lab.vxs.json: it would be written over"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every path is checked before any output is opened: a refused run leaves the last run's
+// table and JUnit file as they were.
+TEST(GradeOutputFiles, ARefusedRunLeavesTheLastRunsOutputsAsTheyWere)
+{
+    OutputRig rig;
+    rig.write("class.csv", "last run\n");
+    rig.write("class.xml", "last run\n");
+    EXPECT_EQ(rig.run({"--grade", "cases.toml", "--csv", "class.csv", "--junit", "class.xml", "--report", "class.xml",
+                       "lab.vxs"}),
+              2);
+    EXPECT_EQ(rig.err, "taviksim: --report class.xml is the file of --junit class.xml: each output needs a file of its own\n");
+    EXPECT_EQ(rig.read("class.csv"), "last run\n");
+    EXPECT_EQ(rig.read("class.xml"), "last run\n");
+}
+
 // A folder that is not there yet is made, and a stopped class keeps what was written.
 TEST(GradeOutputFiles, AFolderThatIsNotThereIsMade)
 {
