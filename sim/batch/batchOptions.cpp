@@ -85,8 +85,7 @@ std::string BatchOptions::usage()
 {
     return "usage: taviksim --batch [--max-instructions N] [--keypad W1,W2,...] [--switches DDDD,AA]\n"
            "                        [--break R,VVVV] [--tape FILE.vx8] [--jobs N] FILE.vxh|FILE.vxs...\n"
-           "       taviksim --grade CASES.toml [--csv FILE] [OUTPUTS] [--solution MODEL] [--seed N] [--jobs N]\n"
-           "                        FILE.vxh|FILE.vxs...\n"
+           "       taviksim --grade CASES.toml [--csv FILE] [OUTPUTS] [--solution MODEL] [--seed N] [--jobs N] FILE...\n"
            "       taviksim --trace [--batch's inputs | --cases CASES.toml --case NAME [--seed N]] FILE\n"
            "       taviksim --fill CASES.toml --solution MODEL [--seed N]\n"
            "       taviksim --help";

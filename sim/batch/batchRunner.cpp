@@ -254,8 +254,14 @@ int BatchRunner::runGrade(const BatchOptions& options)
     const GradeCases* const cases = &file->cases;
     const FileGrade::Tapes& tapes = file->tapes;
 
-    // The table is opened before anything runs, so that a table that cannot be written is told
-    // before the class has run, and never over the case file or a student's file.
+    // The table and the other outputs are opened before anything runs, so that one that cannot
+    // be written is told before the class has run, and never over the case file or a student's
+    // file; every path is checked before any is opened.
+    std::string unwritten;
+    if (const std::optional<std::string> refused = GradeOutputFiles::refusal(options, workingDir, casesPath)) {
+        err("taviksim: " + *refused + '\n');
+        return badCommandLine;
+    }
     std::ofstream tableFile;
     if (options.csv) {
         const fs::path csv = fs::path(workingDir) / *options.csv;
@@ -276,8 +282,7 @@ int BatchRunner::runGrade(const BatchOptions& options)
         }
     }
 
-    std::string unwritten;
-    std::optional<GradeOutputFiles> outputs = GradeOutputFiles::open(options, workingDir, casesPath, &unwritten);
+    std::optional<GradeOutputFiles> outputs = GradeOutputFiles::open(options, workingDir, &unwritten);
     if (!outputs) {
         err("taviksim: " + unwritten + '\n');
         return badCommandLine;
@@ -313,7 +318,8 @@ int BatchRunner::runGrade(const BatchOptions& options)
         if (k % perFile != perFile - 1)
             return true;
         table += grade.csvRow();
-        if (!out(grade.jsonLine()) || !outputs->fileGraded(*cases, grade, &unwritten))
+        // The student's own files first: once the line is out, they are whole.
+        if (!outputs->fileGraded(*cases, grade, &unwritten) || !out(grade.jsonLine()))
             return false;
         ++graded;
         return true;

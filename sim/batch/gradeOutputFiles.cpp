@@ -59,22 +59,42 @@ std::optional<std::string> GradeOutputFiles::inputAt(const fs::path& output, con
     return std::nullopt;
 }
 
-std::optional<GradeOutputFiles> GradeOutputFiles::open(const BatchOptions& options, const fs::path& workingDir,
-                                                       const fs::path& casesPath, std::string* error)
+namespace {
+
+using Identity = std::pair<dev_t, ino_t>;
+
+// The file `path` is, when there is one: two spellings of one file have one identity.
+std::optional<Identity> identity(const fs::path& path)
 {
-    const auto fail = [error](const std::string& why) -> std::optional<GradeOutputFiles> {
-        *error = why;
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
         return std::nullopt;
-    };
+    return Identity{status.st_dev, status.st_ino};
+}
+
+bool sameFile(const fs::path& a, const fs::path& b)
+{
+    if (fs::absolute(a).lexically_normal() == fs::absolute(b).lexically_normal())
+        return true;
+    const std::optional<Identity> first = identity(a);
+    return first && first == identity(b);
+}
+
+struct Output {
+    const std::optional<std::string>& given;
+    std::string option;
+    std::string what;
+    std::string suffix; // empty for a file of the class, else added to each FILE's name in the folder
+};
+
+} // namespace
+
+std::optional<std::string> GradeOutputFiles::refusal(const BatchOptions& options, const fs::path& workingDir,
+                                                     const fs::path& casesPath)
+{
     // The inputs by the file each is, looked at once: a class of a thousand files, each with
     // outputs left from the last run, is checked in a moment rather than a million looks.
-    std::map<std::pair<dev_t, ino_t>, std::string> inputs;
-    const auto identity = [](const fs::path& path) -> std::optional<std::pair<dev_t, ino_t>> {
-        struct stat status {};
-        if (::stat(path.c_str(), &status) != 0)
-            return std::nullopt;
-        return std::pair{status.st_dev, status.st_ino};
-    };
+    std::map<Identity, std::string> inputs;
     if (const auto at = identity(casesPath))
         inputs.emplace(*at, "the case file " + *options.cases);
     for (const std::string& file : options.files)
@@ -89,26 +109,59 @@ std::optional<GradeOutputFiles> GradeOutputFiles::open(const BatchOptions& optio
             return std::nullopt;
         return inputs.at(*at);
     };
+
+    // The class's files, the table first: no two options may write one.
+    std::vector<std::pair<fs::path, std::string>> taken;
+    if (options.csv)
+        taken.emplace_back(workingDir / *options.csv, "--csv " + *options.csv);
+    const Output outputs[] = {{options.junit, "--junit", "the JUnit file", ""},
+                              {options.report, "--report", "the class report", ""},
+                              {options.resultsJson, "--results-json", "the results", ".json"},
+                              {options.feedback, "--feedback", "the feedback", ".txt"}};
+    for (const Output& output : outputs) {
+        if (!output.given)
+            continue;
+        const std::string& given = *output.given;
+        const fs::path path = workingDir / given;
+        if (const std::optional<std::string> input = clash(path))
+            return output.option + " " + given + " is " + *input + ": "
+                + (output.suffix.empty() ? output.what + " would be written over it"
+                                         : "it must be a folder for " + output.what);
+        if (output.suffix.empty()) {
+            for (const auto& [other, name] : taken)
+                if (sameFile(path, other))
+                    return output.option + " " + given + " is the file of " + name + ": each output needs a file of its own";
+            taken.emplace_back(path, output.option + " " + given);
+            continue;
+        }
+        // Two FILEs that come to one name, or an output that is an input, are told now.
+        std::map<fs::path, std::string> names;
+        for (const std::string& file : options.files) {
+            const fs::path name = gradeOutputs::outputName(file, output.suffix);
+            const auto [at, fresh] = names.emplace(name, file);
+            if (!fresh)
+                return output.option + " " + given + ": " + at->second + " and " + file + " would both be written to "
+                    + (fs::path(given) / name).string();
+            if (const std::optional<std::string> input = clash(path / name))
+                return output.option + " " + given + ": " + (fs::path(given) / name).string() + " is " + *input
+                    + ": it would be written over";
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<GradeOutputFiles> GradeOutputFiles::open(const BatchOptions& options, const fs::path& workingDir,
+                                                       std::string* error)
+{
     GradeOutputFiles outputs;
     outputs.files = options.files;
-
-    const auto whole = [&](const std::optional<std::string>& given, const std::string& option,
-                           const std::string& what) -> std::optional<std::string> {
+    // The folders first, then the class's files, so that a folder that cannot be made leaves
+    // last run's JUnit file and report as they were.
+    const auto folder = [&](const std::optional<std::string>& given, const std::string& what, const std::string& suffix,
+                            std::optional<Folder>& into) -> std::optional<std::string> {
+        if (!given)
+            return std::nullopt;
         const fs::path path = workingDir / *given;
-        if (const std::optional<std::string> input = clash(path))
-            return option + " " + *given + " is " + *input + ": " + what + " would be written over it";
-        errno = 0;
-        auto stream = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
-        if (!stream->is_open())
-            return "cannot write " + what + " " + *given + ": " + reason(errno);
-        (option == "--junit" ? outputs.junit : outputs.report) = Whole{option, *given, std::move(stream)};
-        return std::nullopt;
-    };
-    const auto folder = [&](const std::optional<std::string>& given, const std::string& option, const std::string& what,
-                            const std::string& suffix) -> std::optional<std::string> {
-        const fs::path path = workingDir / *given;
-        if (const std::optional<std::string> input = clash(path))
-            return option + " " + *given + " is " + *input + ": it must be a folder for " + what;
         std::error_code made;
         fs::create_directories(path, made);
         if (made || !fs::is_directory(path))
@@ -116,33 +169,31 @@ std::optional<GradeOutputFiles> GradeOutputFiles::open(const BatchOptions& optio
                 + (made ? made.message() : std::string("it is not a folder"));
         if (const std::optional<std::string> why = cannotMakeIn(path))
             return "cannot write " + what + " in " + *given + ": " + *why;
-        // Two FILEs that come to one name, or an output that is an input, are told now.
-        std::map<fs::path, std::string> taken;
-        for (const std::string& file : options.files) {
-            const fs::path name = gradeOutputs::outputName(file, suffix);
-            const auto [at, fresh] = taken.emplace(name, file);
-            if (!fresh)
-                return option + " " + *given + ": " + at->second + " and " + file + " would both be written to "
-                    + (fs::path(*given) / name).string();
-            if (const std::optional<std::string> input = clash(path / name))
-                return option + " " + *given + ": " + (fs::path(*given) / name).string() + " is " + *input
-                    + ": it would be written over";
-        }
-        (option == "--results-json" ? outputs.results : outputs.feedback) = Folder{option, *given, path, suffix};
+        into = Folder{*given, path, suffix};
         return std::nullopt;
     };
-
-    std::optional<std::string> why;
-    if (!why && options.junit)
-        why = whole(options.junit, "--junit", "the JUnit file");
-    if (!why && options.report)
-        why = whole(options.report, "--report", "the class report");
-    if (!why && options.resultsJson)
-        why = folder(options.resultsJson, "--results-json", "the results", ".json");
-    if (!why && options.feedback)
-        why = folder(options.feedback, "--feedback", "the feedback", ".txt");
-    if (why)
-        return fail(*why);
+    const auto whole = [&](const std::optional<std::string>& given, const std::string& what,
+                           std::optional<Whole>& into) -> std::optional<std::string> {
+        if (!given)
+            return std::nullopt;
+        errno = 0;
+        auto stream = std::make_unique<std::ofstream>(workingDir / *given, std::ios::binary | std::ios::trunc);
+        if (!stream->is_open())
+            return "cannot write " + what + " " + *given + ": " + reason(errno);
+        into = Whole{*given, std::move(stream)};
+        return std::nullopt;
+    };
+    std::optional<std::string> why = folder(options.resultsJson, "the results", ".json", outputs.results);
+    if (!why)
+        why = folder(options.feedback, "the feedback", ".txt", outputs.feedback);
+    if (!why)
+        why = whole(options.junit, "the JUnit file", outputs.junit);
+    if (!why)
+        why = whole(options.report, "the class report", outputs.report);
+    if (why) {
+        *error = *why;
+        return std::nullopt;
+    }
     return outputs;
 }
 

@@ -18,10 +18,15 @@
 // the files graded so far.
 class GradeOutputFiles {
 public:
-    // Nothing, with `error` set to one line, when an output would go over the case file or one
-    // of the FILEs, two FILEs would share an output, or a file or folder cannot be made.
+    // Why the outputs cannot be written as asked, told before anything is made or opened:
+    // one would go over the case file or one of the FILEs, two FILEs would share an output, or
+    // two options name one file (the --csv table's included). Nothing when they can.
+    static std::optional<std::string> refusal(const BatchOptions& options, const std::filesystem::path& workingDir,
+                                              const std::filesystem::path& casesPath);
+    // Makes the folders and opens the class's files. Nothing, with `error` set to one line,
+    // when a folder cannot be made or written in, or a file cannot be opened.
     static std::optional<GradeOutputFiles> open(const BatchOptions& options, const std::filesystem::path& workingDir,
-                                                const std::filesystem::path& casesPath, std::string* error);
+                                                std::string* error);
 
     // Which of the run's inputs `output` would overwrite, named as the teacher gave it: the
     // case file or one of the FILEs, however its path is spelt. Nothing when it is none of them.
@@ -37,13 +42,11 @@ public:
 
 private:
     struct Folder {
-        std::string option;
         std::string given;           // as typed
         std::filesystem::path path;  // from the working folder
         std::string suffix;
     };
     struct Whole {
-        std::string option;
         std::string given;
         std::unique_ptr<std::ofstream> stream;
     };

@@ -60,6 +60,122 @@ std::string fixed(double value, int decimals)
     return text;
 }
 
+// How many files, out of how many points, and how the totals lie.
+std::string summary(const GradeCases& cases, const std::vector<FileGrade>& grades)
+{
+    const int maxPoints = cases.maxPoints();
+    std::vector<int> totals;
+    for (const FileGrade& grade : grades)
+        totals.push_back(grade.points);
+    std::sort(totals.begin(), totals.end());
+    std::string text = "<p id=\"summary\">" + std::to_string(grades.size()) + (grades.size() == 1 ? " file" : " files")
+        + " graded, out of " + std::to_string(maxPoints) + (maxPoints == 1 ? " point" : " points");
+    if (!totals.empty()) {
+        double sum = 0;
+        for (const int total : totals)
+            sum += total;
+        const std::size_t n = totals.size();
+        const double median = n % 2 ? totals[n / 2] : (totals[n / 2 - 1] + totals[n / 2]) / 2.0;
+        text += ": mean " + fixed(sum / static_cast<double>(n), 1) + ", median " + fixed(median, 1) + ", lowest "
+            + std::to_string(totals.front()) + ", highest " + std::to_string(totals.back());
+    }
+    return text + ".</p>\n";
+}
+
+// A column per total, or per range of totals when there are more than 21 of them (at most
+// twenty columns then), its count above it and its total or range below.
+std::string histogram(const GradeCases& cases, const std::vector<FileGrade>& grades)
+{
+    const int maxPoints = cases.maxPoints();
+    const int values = maxPoints + 1;
+    const int width = values <= 21 ? 1 : (values + 19) / 20;
+    const int bins = (values + width - 1) / width;
+    std::vector<int> counts(static_cast<std::size_t>(bins), 0);
+    for (const FileGrade& grade : grades)
+        ++counts[static_cast<std::size_t>(std::clamp(grade.points, 0, maxPoints) / width)];
+    const int tallest = std::max(1, *std::max_element(counts.begin(), counts.end()));
+
+    constexpr int binWidth = 36, plotHeight = 160, top = 20, bottom = 40;
+    std::string svg = "<h2>Totals</h2>\n<svg id=\"histogram\" width=\"" + std::to_string(bins * binWidth + 20)
+        + "\" height=\"" + std::to_string(top + plotHeight + bottom)
+        + "\" role=\"img\" aria-label=\"how many files got each total\">\n";
+    for (int b = 0; b < bins; ++b) {
+        const int from = b * width;
+        const int to = std::min(maxPoints, from + width - 1);
+        const std::string range =
+            from == to ? std::to_string(from) : std::to_string(from) + "\xE2\x80\x93" + std::to_string(to);
+        const int count = counts[static_cast<std::size_t>(b)];
+        const int height = count * plotHeight / tallest;
+        const int x = 10 + b * binWidth;
+        const std::string middle = std::to_string(x + binWidth / 2);
+        svg += "<g class=\"bin\" data-range=\"" + range + "\" data-count=\"" + std::to_string(count) + "\">"
+            + "<title>" + range + ": " + std::to_string(count) + "</title>"
+            + "<rect class=\"bar\" x=\"" + std::to_string(x + 3) + "\" y=\"" + std::to_string(top + plotHeight - height)
+            + "\" width=\"" + std::to_string(binWidth - 6) + "\" height=\"" + std::to_string(height) + "\"/>"
+            + "<text class=\"count\" x=\"" + middle + "\" y=\"" + std::to_string(top + plotHeight - height - 4)
+            + "\" text-anchor=\"middle\">" + std::to_string(count) + "</text>"
+            + "<text class=\"range\" x=\"" + middle + "\" y=\"" + std::to_string(top + plotHeight + 16)
+            + "\" text-anchor=\"middle\">" + range + "</text></g>\n";
+    }
+    return svg + "<text x=\"10\" y=\"" + std::to_string(top + plotHeight + 34) + "\">total points</text>\n</svg>\n";
+}
+
+// Each case's pass rate: a bar on a track as long as the class.
+std::string passRates(const GradeCases& cases, const std::vector<FileGrade>& grades)
+{
+    using markupText::escaped;
+    constexpr int rowHeight = 24, nameWidth = 180, trackWidth = 300;
+    std::string svg = "<h2>Cases passed</h2>\n<svg id=\"passRates\" width=\"" + std::to_string(nameWidth + trackWidth + 160)
+        + "\" height=\"" + std::to_string(static_cast<int>(cases.cases.size()) * rowHeight + 10)
+        + "\" role=\"img\" aria-label=\"how many files passed each case\">\n";
+    for (std::size_t i = 0; i < cases.cases.size(); ++i) {
+        std::size_t passed = 0;
+        bool hidden = false;
+        for (const FileGrade& grade : grades) {
+            if (i < grade.cases.size()) {
+                passed += grade.cases[i].passed ? 1 : 0;
+                hidden = hidden || grade.cases[i].hidden;
+            }
+        }
+        const std::size_t all = grades.size();
+        const int length = all == 0 ? 0 : static_cast<int>(passed * trackWidth / all);
+        const std::string percent = all == 0 ? "" : " (" + std::to_string((passed * 100 + all / 2) / all) + "%)";
+        const std::string barY = std::to_string(5 + static_cast<int>(i) * rowHeight + 3);
+        const std::string textY = std::to_string(5 + static_cast<int>(i) * rowHeight + 15);
+        svg += "<g class=\"case\" data-name=\"" + escaped(cases.cases[i].name, true) + "\" data-passed=\""
+            + std::to_string(passed) + "\" data-files=\"" + std::to_string(all) + "\">"
+            + "<text x=\"0\" y=\"" + textY + "\">" + escaped(cases.cases[i].name) + (hidden ? " (hidden)" : "") + "</text>"
+            + "<rect class=\"track\" x=\"" + std::to_string(nameWidth) + "\" y=\"" + barY + "\" width=\""
+            + std::to_string(trackWidth) + "\" height=\"16\"/>"
+            + "<rect class=\"bar\" x=\"" + std::to_string(nameWidth) + "\" y=\"" + barY + "\" width=\""
+            + std::to_string(length) + "\" height=\"16\"/>"
+            + "<text class=\"rate\" x=\"" + std::to_string(nameWidth + trackWidth + 8) + "\" y=\"" + textY + "\">"
+            + std::to_string(passed) + " of " + std::to_string(all) + percent + "</text></g>\n";
+    }
+    return svg + "</svg>\n";
+}
+
+// The class table, and under it the most each case can give.
+std::string classTable(const GradeCases& cases, const std::vector<FileGrade>& grades)
+{
+    using markupText::escaped;
+    const auto points = [](int value) { return "<td class=\"points\">" + std::to_string(value) + "</td>"; };
+    std::string table = "<h2>Class table</h2>\n<table id=\"classTable\">\n<thead><tr><th>file</th>";
+    for (const GradeCase& c : cases.cases)
+        table += "<th>" + escaped(c.name) + "</th>";
+    table += "<th>total</th></tr></thead>\n<tbody>\n";
+    for (const FileGrade& grade : grades) {
+        table += "<tr><td>" + escaped(grade.file) + "</td>";
+        for (const FileGrade::Case& c : grade.cases)
+            table += points(c.points);
+        table += points(grade.points) + "</tr>\n";
+    }
+    table += "</tbody>\n<tfoot><tr class=\"maxima\"><th>maximum</th>";
+    for (const GradeCase& c : cases.cases)
+        table += points(c.points);
+    return table + points(cases.maxPoints()) + "</tr></tfoot>\n</table>\n";
+}
+
 } // namespace
 
 namespace gradeOutputs {
@@ -151,23 +267,12 @@ std::string feedback(const GradeCases& cases, const FileGrade& grade)
 std::string classReport(const GradeCases& cases, const std::vector<FileGrade>& grades)
 {
     using markupText::escaped;
-    const int maxPoints = cases.maxPoints();
     const std::string title = cases.title.empty() ? std::string("Class report") : cases.title;
-
-    // One bar per total while there are few of them, else twenty bars of equal width.
-    const int values = maxPoints + 1;
-    const int width = values <= 21 ? 1 : (values + 19) / 20;
-    const int bins = (values + width - 1) / width;
-    std::vector<int> counts(static_cast<std::size_t>(bins), 0);
-    for (const FileGrade& grade : grades)
-        ++counts[static_cast<std::size_t>(std::clamp(grade.points, 0, maxPoints) / width)];
-    const int tallest = std::max(1, *std::max_element(counts.begin(), counts.end()));
-
-    std::string page = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-                       // Nothing is fetched, nothing runs: the page is what it holds.
-                       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
-                       "style-src 'unsafe-inline'; form-action 'none'; base-uri 'none'\">\n"
-                       "<title>"
+    return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+           // Nothing is fetched, nothing runs: the page is what it holds.
+           "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+           "style-src 'unsafe-inline'; form-action 'none'; base-uri 'none'\">\n"
+           "<title>"
         + escaped(title) + "</title>\n"
         + "<style>\n"
           "body { font-family: sans-serif; margin: 2em; color: #222; }\n"
@@ -179,97 +284,8 @@ std::string classReport(const GradeCases& cases, const std::vector<FileGrade>& g
           ".bar { fill: #4a78b0; }\n"
           ".track { fill: #e4e4e4; }\n"
           "</style>\n</head>\n<body>\n<h1>"
-        + escaped(title) + "</h1>\n";
-
-    std::vector<int> totals;
-    for (const FileGrade& grade : grades)
-        totals.push_back(grade.points);
-    std::sort(totals.begin(), totals.end());
-    page += "<p id=\"summary\">" + std::to_string(grades.size()) + (grades.size() == 1 ? " file" : " files")
-        + " graded, out of " + std::to_string(maxPoints) + (maxPoints == 1 ? " point" : " points");
-    if (!totals.empty()) {
-        double sum = 0;
-        for (const int total : totals)
-            sum += total;
-        const std::size_t n = totals.size();
-        const double median = n % 2 ? totals[n / 2] : (totals[n / 2 - 1] + totals[n / 2]) / 2.0;
-        page += ": mean " + fixed(sum / static_cast<double>(n), 1) + ", median " + fixed(median, 1) + ", lowest "
-            + std::to_string(totals.front()) + ", highest " + std::to_string(totals.back());
-    }
-    page += ".</p>\n";
-
-    // The histogram: a column per range of totals, its count above it and its range below.
-    constexpr int binWidth = 36, plotHeight = 160, top = 20, bottom = 40;
-    page += "<h2>Totals</h2>\n<svg id=\"histogram\" width=\""
-        + std::to_string(bins * binWidth + 20) + "\" height=\"" + std::to_string(top + plotHeight + bottom)
-        + "\" role=\"img\" aria-label=\"how many files got each total\">\n";
-    for (int b = 0; b < bins; ++b) {
-        const int from = b * width;
-        const int to = std::min(maxPoints, from + width - 1);
-        const std::string range = from == to ? std::to_string(from) : std::to_string(from) + "\xE2\x80\x93" + std::to_string(to);
-        const int count = counts[static_cast<std::size_t>(b)];
-        const int height = count * plotHeight / tallest;
-        const int x = 10 + b * binWidth;
-        page += "<g class=\"bin\" data-range=\"" + range + "\" data-count=\"" + std::to_string(count) + "\">"
-            + "<title>" + range + ": " + std::to_string(count) + "</title>"
-            + "<rect class=\"bar\" x=\"" + std::to_string(x + 3) + "\" y=\"" + std::to_string(top + plotHeight - height)
-            + "\" width=\"" + std::to_string(binWidth - 6) + "\" height=\"" + std::to_string(height) + "\"/>"
-            + "<text class=\"count\" x=\"" + std::to_string(x + binWidth / 2) + "\" y=\""
-            + std::to_string(top + plotHeight - height - 4) + "\" text-anchor=\"middle\">" + std::to_string(count)
-            + "</text><text class=\"range\" x=\"" + std::to_string(x + binWidth / 2) + "\" y=\""
-            + std::to_string(top + plotHeight + 16) + "\" text-anchor=\"middle\">" + range + "</text></g>\n";
-    }
-    page += "<text x=\"10\" y=\"" + std::to_string(top + plotHeight + 34) + "\">total points</text>\n</svg>\n";
-
-    // Each case's pass rate: a bar on a track as long as the class.
-    constexpr int rowHeight = 24, nameWidth = 180, trackWidth = 300;
-    page += "<h2>Cases passed</h2>\n<svg id=\"passRates\" width=\""
-        + std::to_string(nameWidth + trackWidth + 160) + "\" height=\""
-        + std::to_string(static_cast<int>(cases.cases.size()) * rowHeight + 10) + "\" role=\"img\" "
-        + "aria-label=\"how many files passed each case\">\n";
-    for (std::size_t i = 0; i < cases.cases.size(); ++i) {
-        std::size_t passed = 0;
-        bool hidden = false;
-        for (const FileGrade& grade : grades) {
-            if (i < grade.cases.size()) {
-                passed += grade.cases[i].passed ? 1 : 0;
-                hidden = hidden || grade.cases[i].hidden;
-            }
-        }
-        const std::size_t all = grades.size();
-        const int length = all == 0 ? 0 : static_cast<int>(passed * trackWidth / all);
-        const std::string percent = all == 0 ? "" : " (" + std::to_string((passed * 100 + all / 2) / all) + "%)";
-        const std::string name = escaped(cases.cases[i].name) + (hidden ? " (hidden)" : "");
-        const int y = 5 + static_cast<int>(i) * rowHeight;
-        page += "<g class=\"case\" data-name=\"" + escaped(cases.cases[i].name, true) + "\" data-passed=\""
-            + std::to_string(passed) + "\" data-files=\"" + std::to_string(all) + "\">"
-            + "<text x=\"0\" y=\"" + std::to_string(y + 15) + "\">" + name + "</text>"
-            + "<rect class=\"track\" x=\"" + std::to_string(nameWidth) + "\" y=\"" + std::to_string(y + 3)
-            + "\" width=\"" + std::to_string(trackWidth) + "\" height=\"16\"/>"
-            + "<rect class=\"bar\" x=\"" + std::to_string(nameWidth) + "\" y=\"" + std::to_string(y + 3)
-            + "\" width=\"" + std::to_string(length) + "\" height=\"16\"/>"
-            + "<text class=\"rate\" x=\"" + std::to_string(nameWidth + trackWidth + 8) + "\" y=\""
-            + std::to_string(y + 15) + "\">" + std::to_string(passed) + " of " + std::to_string(all) + percent
-            + "</text></g>\n";
-    }
-    page += "</svg>\n";
-
-    // The class table, the most each case can give under it.
-    page += "<h2>Class table</h2>\n<table id=\"classTable\">\n<thead><tr><th>file</th>";
-    for (const GradeCase& c : cases.cases)
-        page += "<th>" + escaped(c.name) + "</th>";
-    page += "<th>total</th></tr></thead>\n<tbody>\n";
-    for (const FileGrade& grade : grades) {
-        page += "<tr><td>" + escaped(grade.file) + "</td>";
-        for (const FileGrade::Case& c : grade.cases)
-            page += "<td class=\"points\">" + std::to_string(c.points) + "</td>";
-        page += "<td class=\"points\">" + std::to_string(grade.points) + "</td></tr>\n";
-    }
-    page += "</tbody>\n<tfoot><tr class=\"maxima\"><th>maximum</th>";
-    for (const GradeCase& c : cases.cases)
-        page += "<td class=\"points\">" + std::to_string(c.points) + "</td>";
-    page += "<td class=\"points\">" + std::to_string(maxPoints) + "</td></tr></tfoot>\n</table>\n</body>\n</html>\n";
-    return page;
+        + escaped(title) + "</h1>\n" + summary(cases, grades) + histogram(cases, grades) + passRates(cases, grades)
+        + classTable(cases, grades) + "</body>\n</html>\n";
 }
 
 std::filesystem::path outputName(const std::string& file, const std::string& suffix)

@@ -80,6 +80,10 @@ TEST(Package, HoldsTheProgramsTheirMenuEntriesAndPages)
         {"copyright", "usr/share/doc/tavik-b/copyright"},
         {"changelog", "usr/share/doc/tavik-b/changelog.Debian.gz"},
         {"grading guide", "usr/share/doc/tavik-b/grading.md.gz"},
+        {"the guide's list of pages", "usr/share/doc/tavik-b/README.md.gz"},
+        {"source language", "usr/share/doc/tavik-b/assembler.md.gz"},
+        {"instruction set", "usr/share/doc/tavik-b/machine.md.gz"},
+        {"sys codes and note lengths", "usr/share/doc/tavik-b/devices.md.gz"},
     };
     for (const auto& row : expected)
         EXPECT_TRUE(files.contains(QString::fromUtf8(row.path))) << row.what << ": " << row.path;
@@ -101,6 +105,14 @@ TEST(Package, HoldsTheProgramsTheirMenuEntriesAndPages)
         EXPECT_FALSE(names.isEmpty()) << folder.what << ": none in " << folder.from.toStdString();
         for (const QString& name : names)
             EXPECT_TRUE(files.contains(folder.into + name)) << folder.what << ": " << (folder.into + name).toStdString();
+    }
+
+    // Every page of the user guide, compressed as Debian keeps its documents.
+    const QStringList pages = QDir(QStringLiteral(TAVIK_SOURCE_DIR "/docs")).entryList({QStringLiteral("*.md")}, QDir::Files);
+    EXPECT_GT(pages.size(), 5);
+    for (const QString& page : pages) {
+        const QString installed = QStringLiteral("usr/share/doc/tavik-b/") + page + QStringLiteral(".gz");
+        EXPECT_TRUE(files.contains(installed)) << "user guide: " << installed.toStdString();
     }
 }
 

@@ -58,6 +58,16 @@ TEST(BatchOptions, ModesTakeTheirOwnOptions)
     EXPECT_EQ(grade->csv, "class.csv");
     EXPECT_EQ(grade->files.size(), 2u);
 
+    const std::optional<BatchOptions> outputs =
+        parsed({"--grade", "lab.toml", "--junit", "c.xml", "--results-json=r", "--feedback", "f", "--report", "c.html", "a.vxs"},
+               &error);
+    ASSERT_TRUE(outputs) << error;
+    EXPECT_EQ(outputs->junit, "c.xml");
+    EXPECT_EQ(outputs->resultsJson, "r");
+    EXPECT_EQ(outputs->feedback, "f");
+    EXPECT_EQ(outputs->report, "c.html");
+    EXPECT_EQ(outputs->files, std::vector<std::string>{"a.vxs"});
+
     const std::optional<BatchOptions> trace = parsed({"--trace", "--keypad", "5", "a.vxh"}, &error);
     ASSERT_TRUE(trace) << error;
     EXPECT_EQ(trace->mode, BatchOptions::Mode::trace);
@@ -125,6 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"two modes", {batch, "--trace", file}, "one of --batch, --grade and --trace"},
         BadLine{"trace of two files", {"--trace", file, file}, "--trace takes one program file"},
         BadLine{"csv without grade", {batch, "--csv", "x.csv", file}, "--csv goes with --grade"},
+        BadLine{"report without grade", {"--trace", "--report=x.html", file}, "--report goes with --grade"},
+        BadLine{"feedback without a folder", {"--grade", "c.toml", "--feedback=", file}, "--feedback needs a path"},
         BadLine{"inputs under grade", {"--grade", "c.toml", "--keypad",
                                        "1", file}, "--keypad does not go with --grade"},
         BadLine{"zero limit", {batch, "--max-instructions", "0", file}, "--max-instructions"},

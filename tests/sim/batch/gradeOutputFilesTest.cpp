@@ -134,6 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "--junit ./cases.toml is the case file cases.toml: the JUnit file would be written over it"},
         Refusal{"report_over_a_students_file", {"--report", "twice.vxs"}, {"lab.vxs", "twice.vxs"},
                 "--report twice.vxs is the file twice.vxs: the class report would be written over it"},
+        Refusal{"report_in_the_junit_file", {"--junit", "class.out", "--report", "./class.out"}, {"lab.vxs"},
+                "--report ./class.out is the file of --junit class.out: each output needs a file of its own"},
+        Refusal{"junit_in_the_class_table", {"--csv", "class.csv", "--junit", "class.csv"}, {"lab.vxs"},
+                "--junit class.csv is the file of --csv class.csv: each output needs a file of its own"},
         Refusal{"junit_in_no_folder", {"--junit", "none/class.xml"}, {"lab.vxs"},
                 "cannot write the JUnit file none/class.xml: No such file or directory"},
         Refusal{"results_folder_that_is_the_case_file", {"--results-json", "cases.toml"}, {"lab.vxs"},
@@ -147,6 +151,21 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"a_result_over_a_students_file", {"--results-json", "."}, {"lab.vxs", "lab.vxs.json"},
                 "--results-json .: ./lab.vxs.json is the file lab.vxs.json: it would be written over"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Every path is checked before any output is opened: a refused run leaves the last run's
+// table and JUnit file as they were.
+TEST(GradeOutputFiles, ARefusedRunLeavesTheLastRunsOutputsAsTheyWere)
+{
+    OutputRig rig;
+    rig.write("class.csv", "last run\n");
+    rig.write("class.xml", "last run\n");
+    EXPECT_EQ(rig.run({"--grade", "cases.toml", "--csv", "class.csv", "--junit", "class.xml", "--report", "class.xml",
+                       "lab.vxs"}),
+              2);
+    EXPECT_EQ(rig.err, "taviksim: --report class.xml is the file of --junit class.xml: each output needs a file of its own\n");
+    EXPECT_EQ(rig.read("class.csv"), "last run\n");
+    EXPECT_EQ(rig.read("class.xml"), "last run\n");
+}
 
 // A folder that is not there yet is made, and a stopped class keeps what was written.
 TEST(GradeOutputFiles, AFolderThatIsNotThereIsMade)

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,34 @@ TEST(ClassReport, NeedsNothingFromElsewhereAndKeepsEveryNameText)
     EXPECT_TRUE(contains(page, "<td>&lt;script&gt;alert(1)&lt;/script&gt;.vxs</td>"));
     EXPECT_FALSE(contains(page, "http:")) ;
     EXPECT_FALSE(contains(page, "src="));
+}
+
+// A lab of 100 points: 101 totals share at most twenty columns, six totals to a column, the
+// last one holding what is left.
+TEST(ClassReport, ManyTotalsShareColumnsOfEqualRanges)
+{
+    std::string error;
+    const std::optional<GradeCases> cases = GradeCases::parse("[[case]]\nname = \"all\"\npoints = 100\n", "big.toml", &error);
+    ASSERT_TRUE(cases) << error;
+    std::vector<FileGrade> grades;
+    for (const int total : {0, 5, 6, 50, 99, 100}) {
+        FileGrade grade;
+        grade.file = "s" + std::to_string(total) + ".vxs";
+        grade.points = total;
+        grade.maxPoints = 100;
+        grade.cases = {result("all", total, total == 100 ? std::vector<std::string>{} : std::vector<std::string>{"no"})};
+        grades.push_back(grade);
+    }
+    const std::string page = gradeOutputs::classReport(*cases, grades);
+    // The columns with files in them, by range; the empty ones only counted.
+    const std::regex bin(R"re(<g class="bin" data-range="([^"]*)" data-count="(\d+)">)re");
+    std::vector<std::string> filled;
+    std::size_t columns = 0;
+    for (auto at = std::sregex_iterator(page.begin(), page.end(), bin); at != std::sregex_iterator(); ++at, ++columns)
+        if ((*at)[2] != "0")
+            filled.push_back((*at)[1].str() + ": " + (*at)[2].str());
+    EXPECT_EQ(columns, 17u);
+    EXPECT_EQ(filled, (std::vector<std::string>{"0\u2013" "5: 2", "6\u2013" "11: 1", "48\u2013" "53: 1", "96\u2013" "100: 2"}));
 }
 
 struct OutputName {
