@@ -159,11 +159,16 @@ int BatchRunner::runBatch(const BatchOptions& options)
         return badCommandLine;
 
     int status = allHalted;
+    std::size_t done = 0;
+    // As for --grade: the folders sources are assembled in are inside this one, and a signal
+    // ends the run with the lines so far whole.
+    const RunFolder folder;
+    const StopSignals signals;
     const auto job = [&](std::size_t i) {
         // A machine of its own for every file: nothing one program leaves behind (timers,
         // tone attributes, keypad words taken, the tape's head) reaches the next.
         const std::string& file = options.files[i];
-        const PreparedProgram program(file, workingDir, options.followLinks);
+        const PreparedProgram program(file, workingDir, options.followLinks, folder.path().value_or(fs::path()));
         RunResult result = notAssembled(file, program.messages());
         if (program.unreadable()) {
             result.stop = *program.unreadable();
@@ -185,9 +190,19 @@ int BatchRunner::runBatch(const BatchOptions& options)
         // A file that did not load outweighs one that did not halt.
         if (result.status == loadFailed || (result.status == runStoppedOtherwise && status == allHalted))
             status = result.status;
-        return out(result.line);
+        if (!out(result.line))
+            return false;
+        ++done;
+        return true;
     };
-    if (!JobRunner(jobs(options)).run(options.files.size(), job, crashed, deliver))
+    const bool finished = JobRunner(jobs(options), signals.fd()).run(options.files.size(), job, crashed, deliver);
+    if (const std::optional<int> signal = signals.caught()) {
+        const std::size_t left = options.files.size() - done;
+        err("taviksim: stopped by " + signalName(*signal) + ": " + std::to_string(left)
+            + (left == 1 ? " file" : " files") + " not run\n");
+        return 128 + *signal;
+    }
+    if (!finished)
         return cannotWrite("the results");
     return status;
 }
@@ -373,7 +388,10 @@ int BatchRunner::runTrace(const BatchOptions& options)
     if (!tape)
         return badCommandLine;
     const std::string& file = options.files.front();
-    const PreparedProgram program(file, workingDir, options.followLinks);
+    // Caught from before the source is assembled, so that its folder goes however the trace ends.
+    const StopSignals signals;
+    const RunFolder folder;
+    const PreparedProgram program(file, workingDir, options.followLinks, folder.path().value_or(fs::path()));
     if (program.unreadable()) {
         err("taviksim: " + *program.unreadable() + '\n');
         return loadFailed;
@@ -384,9 +402,15 @@ int BatchRunner::runTrace(const BatchOptions& options)
             err(message + '\n');
         return loadFailed;
     }
-    TraceWatcher watcher(out);
+    TraceWatcher watcher(out, signals.fd());
     BatchSession session(inputs, *tape, workingDir);
     const RunResult result = session.run(*program.loadPath(), &watcher);
+    if (const std::optional<int> signal = signals.caught()) {
+        // Every line written is whole; the stop line is left out, as the run did not stop.
+        err("taviksim: stopped by " + signalName(*signal) + " after " + std::to_string(result.executed)
+            + " instructions\n");
+        return 128 + *signal;
+    }
     if (!result.loaded) {
         if (!watcher.written())
             return cannotWrite("the trace");

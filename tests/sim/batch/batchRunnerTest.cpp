@@ -377,6 +377,17 @@ TEST(BatchRunner, HelpListsTheModesAndTheirOptions)
     EXPECT_TRUE(rig.err.empty());
 }
 
+TEST(WallClockBound, StopsABatchRunAsItsLimitDoes)
+{
+    BatchRig rig;
+    rig.write("spin.vxs", "%c\n. loop  jmp loop\n");
+    EXPECT_EQ(rig.run({"--batch", "--max-seconds", "0.05", "--max-instructions", "10000000000", "spin.vxs"}), 3);
+    ASSERT_EQ(rig.objects().size(), 1u) << rig.out;
+    const Json line = rig.objects().front();
+    EXPECT_EQ(line["stop"], "limit");
+    EXPECT_LT(line["executed"].get<long long>(), 10000000000LL);
+}
+
 } // namespace
 
 // The grading runner types each word into the read that waits for it before the trace looks,
