@@ -1,6 +1,7 @@
 #include "batch/batchSession.h"
 
 #include "batch/randomFill.h"
+#include "batch/stopSignals.h"
 
 #include <algorithm>
 #include <chrono>
@@ -171,6 +172,7 @@ RunResult BatchSession::run(const std::string& path, StepWatcher* watcher)
     constexpr long long slice = 500000;
     using Clock = std::chrono::steady_clock;
     const bool bounded = inputs.maxSeconds.has_value();
+    const bool sliced = bounded || inputs.stopFd >= 0;
     const Clock::time_point deadline = bounded
         ? Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*inputs.maxSeconds))
         : Clock::time_point::max();
@@ -180,14 +182,14 @@ RunResult BatchSession::run(const std::string& path, StepWatcher* watcher)
             tick(watcher);
         else {
             const long long left = inputs.maxInstructions - ticks;
-            ticks += machine.runTicks(bounded ? std::min(left, slice) : left);
+            ticks += machine.runTicks(sliced ? std::min(left, slice) : left);
             feed.answer(machine, keypad);
         }
         if (bounded && Clock::now() >= deadline) {
             outOfTime = true;
             break;
         }
-        if (watcher && watcher->stopWanted()) {
+        if ((watcher && watcher->stopWanted()) || StopSignals::raised(inputs.stopFd)) {
             outOfTime = true;
             break;
         }

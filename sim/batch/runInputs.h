@@ -33,4 +33,6 @@ struct RunInputs {
     // A random start: every register and every cell the load left empty gets a word drawn from
     // this seed before `registers` and `memory` go in, so they win where they are set.
     std::optional<std::uint32_t> fillSeed;
+    // A StopSignals' fd, or -1: once it is readable the run ends where it stands, as at a limit.
+    int stopFd = -1;
 };

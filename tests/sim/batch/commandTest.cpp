@@ -1,6 +1,7 @@
 // The runner reached through the real program: the command line handed over before any
 // window exists, the offscreen platform picked with no display at all.
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -144,6 +145,45 @@ TEST(BatchCommand, ASignalStopsTheRunWithItsLinesWholeAndNoFolderLeft)
     EXPECT_TRUE(out.startsWith(R"({"file":"quick.vxh","points":1,)")) << out.constData();
     EXPECT_EQ(out.count('\n'), 1) << out.constData();
     EXPECT_TRUE(out.endsWith("}\n")) << out.constData();
+    EXPECT_EQ(sim.readAllStandardError(), "taviksim: stopped by SIGTERM: 2 files not graded\n");
+    EXPECT_EQ(temporary.entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+// A signal while the model solution spins, before any student's file has run: no line, no
+// folder left, and one line saying that no file was graded.
+TEST(BatchCommand, ASignalWhileTheModelRunsStopsTheGrading)
+{
+    QTemporaryDir dir;
+    QTemporaryDir scratch;
+    writeFile(dir, QStringLiteral("quick.vxh"), "B107\n0000\n");
+    writeFile(dir, QStringLiteral("spin.vxs"), "%c\n. loop  jmp loop\n");
+    writeFile(dir, QStringLiteral("cases.toml"),
+              "[[case]]\nname = \"a\"\npoints = 1\nmax_instructions = 10000000000\nmax_seconds = 3600\n"
+              "[case.expect]\nstop = \"solution\"\n");
+    QProcess sim;
+    QProcessEnvironment environment = noDisplay();
+    environment.insert(QStringLiteral("TMPDIR"), scratch.path());
+    sim.setProcessEnvironment(environment);
+    sim.setWorkingDirectory(dir.path());
+    sim.start(QStringLiteral(TAVIKSIM_BINARY),
+              {QStringLiteral("--grade"), QStringLiteral("cases.toml"), QStringLiteral("--solution"),
+               QStringLiteral("spin.vxs"), QStringLiteral("quick.vxh"), QStringLiteral("quick.vxh")});
+    // The model is assembled in a folder inside the run's own, and then runs for an hour.
+    const QDir temporary(scratch.path());
+    const auto modelAssembled = [&] {
+        const QStringList runs = temporary.entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+        return runs.size() == 1 && !QDir(temporary.filePath(runs.front())).isEmpty();
+    };
+    QDeadlineTimer patience(20000);
+    while (!modelAssembled() && !patience.hasExpired() && sim.state() != QProcess::NotRunning)
+        sim.waitForFinished(5);
+    ASSERT_TRUE(modelAssembled()) << sim.readAllStandardError().constData();
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(sim.processId()), SIGTERM), 0);
+    ASSERT_TRUE(sim.waitForFinished(20000));
+    EXPECT_EQ(sim.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(sim.exitCode(), 128 + SIGTERM);
+    EXPECT_EQ(sim.readAllStandardOutput(), QByteArray());
     EXPECT_EQ(sim.readAllStandardError(), "taviksim: stopped by SIGTERM: 2 files not graded\n");
     EXPECT_EQ(temporary.entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
