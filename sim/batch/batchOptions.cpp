@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <locale>
+#include <sstream>
 #include <string_view>
 
 namespace {
@@ -10,14 +12,15 @@ namespace {
 using namespace std::string_view_literals;
 
 // The options that take a value, as the next argument or after "=".
-constexpr std::array valued{"--max-instructions"sv, "--keypad"sv, "--switches"sv, "--break"sv, "--tape"sv,
+constexpr std::array valued{"--max-instructions"sv, "--max-seconds"sv, "--keypad"sv, "--switches"sv, "--break"sv, "--tape"sv,
                             "--jobs"sv,   "--grade"sv,    "--csv"sv,     "--seed"sv,  "--solution"sv,
                             "--fill"sv,   "--cases"sv,    "--case"sv,    "--junit"sv, "--results-json"sv,
                             "--feedback"sv, "--report"sv};
 // The outputs of --grade besides its lines and the class table, each a path.
 constexpr std::array gradeOutputs{"--junit"sv, "--results-json"sv, "--feedback"sv, "--report"sv};
 // The inputs a case file gives each of its cases instead.
-constexpr std::array caseInputs{"--max-instructions"sv, "--keypad"sv, "--switches"sv, "--break"sv, "--tape"sv};
+constexpr std::array caseInputs{"--max-instructions"sv, "--max-seconds"sv, "--keypad"sv, "--switches"sv, "--break"sv,
+                                 "--tape"sv};
 
 bool isOneOf(std::string_view name, const auto& names)
 {
@@ -83,8 +86,8 @@ bool BatchOptions::wanted(const std::vector<std::string>& arguments)
 
 std::string BatchOptions::usage()
 {
-    return "usage: taviksim --batch [--max-instructions N] [--keypad W1,W2,...] [--switches DDDD,AA]\n"
-           "                        [--break R,VVVV] [--tape FILE.vx8] [--jobs N] FILE.vxh|FILE.vxs...\n"
+    return "usage: taviksim --batch [--max-instructions N] [--max-seconds S] [--keypad W1,W2,...]\n"
+           "                        [--switches DDDD,AA] [--break R,VVVV] [--tape FILE.vx8] [--jobs N] FILE...\n"
            "       taviksim --grade CASES.toml [--csv FILE] [OUTPUTS] [--solution MODEL] [--seed N] [--jobs N] FILE...\n"
            "       taviksim --trace [--batch's inputs | --cases CASES.toml --case NAME [--seed N]] FILE\n"
            "       taviksim --fill CASES.toml --solution MODEL [--seed N]\n"
@@ -112,7 +115,9 @@ std::string BatchOptions::help()
              "\n"
              "Inputs (--batch and --trace; a case file gives each case its own):\n"
              "  --max-instructions N  stop a run after N instructions (default 1000000;\n"
-             "                        10000 for --trace)\n"
+             "                        10000 for --trace; at most 10000000000)\n"
+             "  --max-seconds S       stop a run after S seconds of wall-clock time (default 60\n"
+             "                        for --batch, none for --trace; at most 3600)\n"
              "  --keypad W1,W2,...    hex words for the program's keypad reads, in order;\n"
              "                        given again, the words are added to the first ones\n"
              "  --switches DDDD,AA    the DATA/BREAK and ADDRESS switch rows, in hex\n"
@@ -204,9 +209,18 @@ std::optional<BatchOptions> BatchOptions::parse(const std::vector<std::string>& 
         RunInputs& in = options.inputs;
         if (name == "--max-instructions") {
             const std::optional<long long> n = wholeNumber(*value);
-            if (!n || *n < 1)
-                return fail("--max-instructions needs a whole number of at least 1, not \"" + *value + "\"");
+            if (!n || *n < 1 || *n > RunInputs::maxMaxInstructions)
+                return fail("--max-instructions needs a whole number from 1 to 10000000000, not \"" + *value + "\"");
             in.maxInstructions = *n;
+        } else if (name == "--max-seconds") {
+            // 30 and 0.5 alike, in the C locale's form whatever the user's locale.
+            std::istringstream text(*value);
+            text.imbue(std::locale::classic());
+            double seconds = 0;
+            text >> std::noskipws >> seconds;
+            if (value->empty() || text.fail() || !text.eof() || !(seconds > 0) || seconds > RunInputs::maxMaxSeconds)
+                return fail("--max-seconds needs a number of seconds above 0 and at most 3600, not \"" + *value + "\"");
+            in.maxSeconds = seconds;
         } else if (name == "--keypad") {
             // A second --keypad goes on where the first left off.
             for (const std::string_view word : split(*value, ',')) {
@@ -283,6 +297,8 @@ std::optional<BatchOptions> BatchOptions::parse(const std::vector<std::string>& 
         std::find(inputsGiven.begin(), inputsGiven.end(), "--max-instructions") != inputsGiven.end();
     if (options.mode == Mode::trace && !limitGiven)
         options.inputs.maxInstructions = RunInputs::traceMaxInstructions;
+    if (options.mode == Mode::batch && !options.inputs.maxSeconds)
+        options.inputs.maxSeconds = RunInputs::batchMaxSeconds;
     if ((options.traceCases || options.caseName) && options.mode != Mode::trace)
         return fail(std::string(options.traceCases ? "--cases" : "--case") + " goes with --trace");
     if (options.traceCases.has_value() != options.caseName.has_value())

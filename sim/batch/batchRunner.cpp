@@ -146,11 +146,16 @@ int BatchRunner::runBatch(const BatchOptions& options)
         return badCommandLine;
 
     int status = allHalted;
+    std::size_t done = 0;
+    // As for --grade: the folders sources are assembled in are inside this one, and a signal
+    // ends the run with the lines so far whole.
+    const RunFolder folder;
+    const StopSignals signals;
     const auto job = [&](std::size_t i) {
         // A machine of its own for every file: nothing one program leaves behind (timers,
         // tone attributes, keypad words taken, the tape's head) reaches the next.
         const std::string& file = options.files[i];
-        const PreparedProgram program(file, workingDir, options.followLinks);
+        const PreparedProgram program(file, workingDir, options.followLinks, folder.path().value_or(fs::path()));
         RunResult result = notAssembled(file, program.messages());
         if (program.unreadable()) {
             result.stop = *program.unreadable();
@@ -172,15 +177,23 @@ int BatchRunner::runBatch(const BatchOptions& options)
         // A file that did not load outweighs one that did not halt.
         if (result.status == loadFailed || (result.status == runStoppedOtherwise && status == allHalted))
             status = result.status;
-        return out(result.line);
+        if (!out(result.line))
+            return false;
+        ++done;
+        return true;
     };
-    if (!JobRunner(jobs(options)).run(options.files.size(), job, crashed, deliver))
+    const bool finished = JobRunner(jobs(options), signals.fd()).run(options.files.size(), job, crashed, deliver);
+    if (const std::optional<int> signal = signals.caught()) {
+        const std::size_t left = options.files.size() - done;
+        return stoppedBy(*signal, std::to_string(left) + (left == 1 ? " file" : " files") + " not run");
+    }
+    if (!finished)
         return cannotWrite("the results");
     return status;
 }
 
 std::optional<BatchRunner::CaseFile> BatchRunner::caseFile(const std::string& name, const BatchOptions& options,
-                                                           bool resolve)
+                                                           bool resolve, int stopFd, const fs::path& temporaryBase)
 {
     std::string error;
     const std::string casesPath = (fs::path(workingDir) / name).string();
@@ -217,20 +230,33 @@ std::optional<BatchRunner::CaseFile> BatchRunner::caseFile(const std::string& na
             }
         return std::nullopt;
     }
-    const PreparedProgram model(*options.solution, workingDir, options.followLinks);
-    std::optional<GradeCases> filled =
-        ModelSolution::fillIn(file.read, file.tapes, model, *options.solution, workingDir, options.seed, &error);
+    const PreparedProgram model(*options.solution, workingDir, options.followLinks, temporaryBase);
+    std::optional<GradeCases> filled = ModelSolution::fillIn(file.read, file.tapes, model, *options.solution,
+                                                             workingDir, options.seed, &error, stopFd);
     if (!filled) {
-        err("taviksim: " + error + '\n');
+        // A signal is told by the caller, which knows what it left undone.
+        if (!StopSignals::raised(stopFd))
+            err("taviksim: " + error + '\n');
         return std::nullopt;
     }
     file.cases = std::move(*filled);
     return file;
 }
 
+int BatchRunner::stoppedBy(int signal, const std::string& left)
+{
+    err("taviksim: stopped by " + signalName(signal) + ": " + left + '\n');
+    return 128 + signal;
+}
+
 int BatchRunner::runFill(const BatchOptions& options)
 {
-    const std::optional<CaseFile> file = caseFile(*options.cases, options, true);
+    const RunFolder folder;
+    const StopSignals signals;
+    const std::optional<CaseFile> file =
+        caseFile(*options.cases, options, true, signals.fd(), folder.path().value_or(fs::path()));
+    if (const std::optional<int> signal = signals.caught())
+        return stoppedBy(*signal, "the case file was not filled in");
     if (!file)
         return badCommandLine;
     // Read once more as text: the file was checked as a regular file of at most 1 MiB.
@@ -247,7 +273,17 @@ int BatchRunner::runFill(const BatchOptions& options)
 
 int BatchRunner::runGrade(const BatchOptions& options)
 {
-    const std::optional<CaseFile> file = caseFile(*options.cases, options, true);
+    // Made before the model runs and the worker starts, and gone after both: whatever becomes
+    // of a worker, the folders it assembled in go with this one.
+    const RunFolder folder;
+    const StopSignals signals;
+    const auto notGraded = [&](std::size_t left) {
+        return std::to_string(left) + (left == 1 ? " file" : " files") + " not graded";
+    };
+    const std::optional<CaseFile> file =
+        caseFile(*options.cases, options, true, signals.fd(), folder.path().value_or(fs::path()));
+    if (const std::optional<int> signal = signals.caught())
+        return stoppedBy(*signal, notGraded(options.files.size()));
     if (!file)
         return badCommandLine;
     const std::string& casesPath = file->path;
@@ -294,10 +330,6 @@ int BatchRunner::runGrade(const BatchOptions& options)
     const std::size_t perFile = cases->cases.size();
     FileGrade grade;
     std::size_t graded = 0;
-    // Made before the worker and gone after it: whatever becomes of a worker, the folders it
-    // assembled in go with this one.
-    const RunFolder folder;
-    const StopSignals signals;
     ProgramShelf programs(options.files, perFile, workingDir, options.followLinks, folder.path().value_or(fs::path()));
     const auto job = [&](std::size_t k) {
         const std::shared_ptr<const PreparedProgram> program = programs.take(k / perFile);
@@ -332,14 +364,8 @@ int BatchRunner::runGrade(const BatchOptions& options)
     }
     if (!done && !signal)
         return cannotWrite("the results");
-    int status = allHalted;
-    if (signal) {
-        // The lines so far are whole and stay; the table holds their rows.
-        const std::size_t left = options.files.size() - graded;
-        err("taviksim: stopped by " + signalName(*signal) + ": " + std::to_string(left)
-            + (left == 1 ? " file" : " files") + " not graded\n");
-        status = 128 + *signal;
-    }
+    // The lines so far are whole and stay; the table holds their rows.
+    const int status = signal ? stoppedBy(*signal, notGraded(options.files.size() - graded)) : allHalted;
 
     if (options.csv) {
         tableFile << table;
@@ -382,7 +408,10 @@ int BatchRunner::runTrace(const BatchOptions& options)
     if (!tape)
         return badCommandLine;
     const std::string& file = options.files.front();
-    const PreparedProgram program(file, workingDir, options.followLinks);
+    // Caught from before the source is assembled, so that its folder goes however the trace ends.
+    const StopSignals signals;
+    const RunFolder folder;
+    const PreparedProgram program(file, workingDir, options.followLinks, folder.path().value_or(fs::path()));
     if (program.unreadable()) {
         err("taviksim: " + *program.unreadable() + '\n');
         return loadFailed;
@@ -393,9 +422,15 @@ int BatchRunner::runTrace(const BatchOptions& options)
             err(message + '\n');
         return loadFailed;
     }
-    TraceWatcher watcher(out);
+    TraceWatcher watcher(out, signals.fd());
     BatchSession session(inputs, *tape, workingDir);
     const RunResult result = session.run(*program.loadPath(), &watcher);
+    if (const std::optional<int> signal = signals.caught()) {
+        // Every line written is whole; the stop line is left out, as the run did not stop.
+        err("taviksim: stopped by " + signalName(*signal) + " after " + std::to_string(result.executed)
+            + " instructions\n");
+        return 128 + *signal;
+    }
     if (!result.loaded) {
         if (!watcher.written())
             return cannotWrite("the trace");

@@ -51,7 +51,12 @@ private:
         FileGrade::Tapes tapes;
         GradeCases cases;     // with every "solution" value the model's
     };
-    std::optional<CaseFile> caseFile(const std::string& name, const BatchOptions& options, bool resolve);
+    // The model's runs end once `stopFd` (a StopSignals' fd, or -1) is readable; its source is
+    // assembled under `temporaryBase`.
+    std::optional<CaseFile> caseFile(const std::string& name, const BatchOptions& options, bool resolve,
+                                     int stopFd = -1, const std::filesystem::path& temporaryBase = {});
+    // Says on the error output what a signal left undone, and gives the status it ends with.
+    int stoppedBy(int signal, const std::string& left);
     int jobs(const BatchOptions& options) const;
     std::optional<std::optional<tapeunit::TapeImage>> tapeOf(const BatchOptions& options);
     // Says on the error output that the results could not all be written.

@@ -1,6 +1,7 @@
 #include "batch/batchSession.h"
 
 #include "batch/randomFill.h"
+#include "batch/stopSignals.h"
 
 #include <algorithm>
 #include <chrono>
@@ -170,19 +171,25 @@ RunResult BatchSession::run(const std::string& path, StepWatcher* watcher)
     // the clock read between them; a slice ends where a longer run would have paused anyway.
     constexpr long long slice = 500000;
     using Clock = std::chrono::steady_clock;
-    const std::optional<Clock::time_point> deadline = inputs.maxSeconds
-        ? std::optional(Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*inputs.maxSeconds)))
-        : std::nullopt;
+    const bool bounded = inputs.maxSeconds.has_value();
+    const bool sliced = bounded || inputs.stopFd >= 0;
+    const Clock::time_point deadline = bounded
+        ? Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*inputs.maxSeconds))
+        : Clock::time_point::max();
     bool outOfTime = false;
     while (machine.running() && !feed.starved() && ticks < inputs.maxInstructions) {
         if (watcher)
             tick(watcher);
         else {
             const long long left = inputs.maxInstructions - ticks;
-            ticks += machine.runTicks(deadline ? std::min(left, slice) : left);
+            ticks += machine.runTicks(sliced ? std::min(left, slice) : left);
             feed.answer(machine, keypad);
         }
-        if (deadline && Clock::now() >= *deadline) {
+        if (bounded && Clock::now() >= deadline) {
+            outOfTime = true;
+            break;
+        }
+        if ((watcher && watcher->stopWanted()) || StopSignals::raised(inputs.stopFd)) {
             outOfTime = true;
             break;
         }

@@ -47,6 +47,8 @@ public:
     virtual ~StepWatcher() = default;
     virtual void before(const Machine& machine) = 0;
     virtual void after(const Machine& machine) = 0;
+    // Asked after every instruction: true ends the run there, as a limit would.
+    virtual bool stopWanted() { return false; }
 };
 
 // One program's run: a machine of its own with every device it can reach, nothing drawn,

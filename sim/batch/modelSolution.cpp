@@ -2,6 +2,7 @@
 
 #include "batch/batchSession.h"
 #include "batch/runReport.h"
+#include "batch/stopSignals.h"
 
 #include <nlohmann/json.hpp>
 
@@ -120,7 +121,7 @@ std::size_t stringLength(const std::string& text, std::size_t at)
 std::optional<GradeCases> ModelSolution::fillIn(const GradeCases& cases, const FileGrade::Tapes& tapes,
                                                 const PreparedProgram& model, const std::string& name,
                                                 const std::filesystem::path& workingDir,
-                                                std::optional<std::uint32_t> seed, std::string* error)
+                                                std::optional<std::uint32_t> seed, std::string* error, int stopFd)
 {
     const auto fail = [&](const std::string& why) -> std::optional<GradeCases> {
         if (error)
@@ -136,12 +137,15 @@ std::optional<GradeCases> ModelSolution::fillIn(const GradeCases& cases, const F
     for (GradeCase& c : filled.cases) {
         if (c.expect.fromSolution.empty())
             continue;
-        const RunInputs inputs = FileGrade::inputsOf(c, seed);
+        RunInputs inputs = FileGrade::inputsOf(c, seed);
+        inputs.stopFd = stopFd;
         std::optional<tapeunit::TapeImage> tape;
         if (c.tape)
             tape = tapes.at(*c.tape);
         BatchSession session(inputs, tape, workingDir.string());
         const RunResult run = session.run(*model.loadPath());
+        if (StopSignals::raised(stopFd))
+            return fail("the model solution " + name + " was stopped");
         if (!run.loaded)
             return fail("the model solution " + name + " did not load: " + run.stop);
         GradeCase::Expect& expect = c.expect;

@@ -15,11 +15,13 @@
 struct ModelSolution {
     // `cases` with every "solution" value replaced by the model's, each case run once on a
     // fresh machine. Nothing, with `error` set to one line, when the model cannot run: it
-    // cannot be read, does not assemble or does not load. `name` is the model as given.
+    // cannot be read, does not assemble or does not load. `name` is the model as given. Once
+    // `stopFd` (a StopSignals' fd, or -1) is readable the run under way ends and nothing is given.
     static std::optional<GradeCases> fillIn(const GradeCases& cases, const FileGrade::Tapes& tapes,
                                             const PreparedProgram& model, const std::string& name,
                                             const std::filesystem::path& workingDir,
-                                            std::optional<std::uint32_t> seed, std::string* error);
+                                            std::optional<std::uint32_t> seed, std::string* error,
+                                            int stopFd = -1);
 
     // The case file's `text` (read as `read`) with each "solution" written out as the value
     // `filled` holds for it, everything else (comments, order, spacing) as it was, so it reads

@@ -2,10 +2,17 @@
 
 #include "batch/jsonText.h"
 #include "batch/runReport.h"
+#include "batch/stopSignals.h"
 
 #include <nlohmann/json.hpp>
 
-TraceWatcher::TraceWatcher(Write write_) : write(std::move(write_)) {}
+TraceWatcher::TraceWatcher(Write write_, int stopFd_) : write(std::move(write_)), stopFd(stopFd_) {}
+
+// A trace nobody can read any more (a closed pipe) or that was asked to stop goes no further.
+bool TraceWatcher::stopWanted()
+{
+    return !ok || StopSignals::raised(stopFd);
+}
 
 void TraceWatcher::before(const Machine& machine)
 {

@@ -13,10 +13,12 @@ class TraceWatcher : public StepWatcher {
 public:
     using Write = std::function<bool(std::string_view)>;
 
-    explicit TraceWatcher(Write write);
+    // `stopFd`, when not -1, is a StopSignals' fd: once a signal has come the run stops.
+    explicit TraceWatcher(Write write, int stopFd = -1);
 
     void before(const Machine& machine) override;
     void after(const Machine& machine) override;
+    bool stopWanted() override;
 
     // The line that ends a trace: the stop, the pc it stopped at and the instructions that ran.
     static std::string stopLine(const RunResult& result);
@@ -26,6 +28,7 @@ public:
 
 private:
     Write write;
+    int stopFd;
     long long count = 0;
     int pc = 0;
     int ir = 0;

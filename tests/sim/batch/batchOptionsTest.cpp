@@ -77,6 +77,46 @@ TEST(BatchOptions, ModesTakeTheirOwnOptions)
     EXPECT_EQ(help->mode, BatchOptions::Mode::help) << "help wins, and needs no file";
 }
 
+TEST(BatchOptions, AWallClockBoundIsGivenOrTheBatchDefault)
+{
+    std::string error;
+    const std::optional<BatchOptions> batch = parsed({"--batch", "a.vxh"}, &error);
+    ASSERT_TRUE(batch) << error;
+    EXPECT_EQ(batch->inputs.maxSeconds, RunInputs::batchMaxSeconds);
+    const std::optional<BatchOptions> given = parsed({"--batch", "--max-seconds", "0.5", "a.vxh"}, &error);
+    ASSERT_TRUE(given) << error;
+    EXPECT_EQ(given->inputs.maxSeconds, 0.5);
+    const std::optional<BatchOptions> trace = parsed({"--trace", "a.vxh"}, &error);
+    ASSERT_TRUE(trace) << error;
+    EXPECT_FALSE(trace->inputs.maxSeconds) << "a trace is bounded by its 10,000 instructions";
+}
+
+TEST(BatchOptions, TheOptionsOfModelsSeedsAndCasesAreRead)
+{
+    std::string error;
+    const std::optional<BatchOptions> grade =
+        parsed({"--grade", "lab.toml", "--solution", "model.vxs", "--seed=4294967295", "a.vxs"}, &error);
+    ASSERT_TRUE(grade) << error;
+    EXPECT_EQ(grade->solution, "model.vxs");
+    EXPECT_EQ(grade->seed, 4294967295u);
+
+    const std::optional<BatchOptions> fill = parsed({"--fill", "lab.toml", "--solution", "model.vxh"}, &error);
+    ASSERT_TRUE(fill) << error;
+    EXPECT_EQ(fill->mode, BatchOptions::Mode::fill);
+    EXPECT_EQ(fill->cases, "lab.toml");
+    EXPECT_TRUE(BatchOptions::wanted({"taviksim", "--fill", "lab.toml", "--solution", "m.vxs"}));
+
+    const std::optional<BatchOptions> trace =
+        parsed({"--trace", "--cases", "lab.toml", "--case", "small", "--seed", "0", "--max-instructions", "50", "a.vxs"},
+               &error);
+    ASSERT_TRUE(trace) << error;
+    EXPECT_EQ(trace->mode, BatchOptions::Mode::trace);
+    EXPECT_EQ(trace->traceCases, "lab.toml");
+    EXPECT_EQ(trace->caseName, "small");
+    EXPECT_EQ(trace->seed, 0u);
+    EXPECT_EQ(trace->inputs.maxInstructions, 50);
+}
+
 TEST(BatchOptions, ARepeatedKeypadAddsItsWordsToTheFirst)
 {
     std::string error;
@@ -150,7 +190,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"break register too wide", {batch, "--break", "10,0001", file},
                 "--break"},
         BadLine{"no jobs", {batch, "--jobs", "0", file}, "--jobs"},
-        BadLine{"tape missing", {batch, "--tape", "none.vx8", file}, "tape image"}),
+        BadLine{"tape missing", {batch, "--tape", "none.vx8", file}, "tape image"},
+        BadLine{"limit above the bound", {batch, "--max-instructions", "10000000001", file},
+                "--max-instructions needs a whole number from 1 to 10000000000"},
+        BadLine{"no seconds", {batch, "--max-seconds", "0", file}, "--max-seconds needs a number of seconds above 0"},
+        BadLine{"seconds above the bound", {batch, "--max-seconds=3600.5", file}, "--max-seconds"},
+        BadLine{"seconds as text", {batch, "--max-seconds", "1m", file}, "--max-seconds"},
+        BadLine{"seconds under grade", {"--grade", "c.toml", "--max-seconds", "1", file},
+                "--max-seconds does not go with --grade"},
+        BadLine{"seed above the bound", {"--grade", "c.toml", "--seed", "4294967296", file},
+                "--seed needs a whole number from 0 to 4294967295"},
+        BadLine{"seed under batch", {batch, "--seed", "1", file}, "--seed goes with --grade, --fill or --trace --cases"},
+        BadLine{"solution under batch", {batch, "--solution", "m.vxs", file}, "--solution goes with --grade or --fill"},
+        BadLine{"fill without solution", {"--fill", "c.toml"}, "--fill needs --solution MODEL"},
+        BadLine{"fill with files", {"--fill", "c.toml", "--solution", "m.vxs", file}, "--fill takes no program files"},
+        BadLine{"case without cases", {"--trace", "--case", "a", file}, "--trace takes --cases CASES.toml and --case NAME"},
+        BadLine{"cases under grade", {"--grade", "c.toml", "--cases", "d.toml", file}, "--cases goes with --trace"},
+        BadLine{"inputs with a case", {"--trace", "--cases", "c.toml", "--case", "a", "--switches", "1,2", file},
+                "--switches does not go with --cases"}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& c : name)

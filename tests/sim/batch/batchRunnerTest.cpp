@@ -377,6 +377,36 @@ TEST(BatchRunner, HelpListsTheModesAndTheirOptions)
     EXPECT_TRUE(rig.err.empty());
 }
 
+TEST(WallClockBound, StopsABatchRunAsItsLimitDoes)
+{
+    BatchRig rig;
+    rig.write("spin.vxs", "%c\n. loop  jmp loop\n");
+    EXPECT_EQ(rig.run({"--batch", "--max-seconds", "0.05", "--max-instructions", "10000000000", "spin.vxs"}), 3);
+    ASSERT_EQ(rig.objects().size(), 1u) << rig.out;
+    const Json line = rig.objects().front();
+    EXPECT_EQ(line["stop"], "limit");
+    EXPECT_LT(line["executed"].get<long long>(), 10000000000LL);
+}
+
+TEST(BatchRunner, ATraceNobodyCanReadStopsAtOnce)
+{
+    BatchRig rig;
+    rig.write("spin.vxs", "%c\n. loop  jmp loop\n");
+    long long lines = 0;
+    std::string err;
+    // The reader goes away after three lines, as `head -3` does.
+    BatchRunner runner([&](std::string_view) { return ++lines <= 3; },
+                       [&](std::string_view text) {
+                           err += text;
+                           return true;
+                       },
+                       rig.dir.path.string());
+    EXPECT_EQ(runner.run(BatchRig::commandLine({"--trace", "--max-instructions", "10000000000", "spin.vxs"})),
+              BatchRunner::notWritten);
+    EXPECT_EQ(lines, 4) << "not one line is tried after the first that failed";
+    EXPECT_TRUE(contains(err, "taviksim: cannot write the trace")) << err;
+}
+
 } // namespace
 
 // The grading runner types each word into the read that waits for it before the trace looks,

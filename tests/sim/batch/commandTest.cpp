@@ -1,6 +1,7 @@
 // The runner reached through the real program: the command line handed over before any
 // window exists, the offscreen platform picked with no display at all.
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -147,5 +148,111 @@ TEST(BatchCommand, ASignalStopsTheRunWithItsLinesWholeAndNoFolderLeft)
     EXPECT_EQ(sim.readAllStandardError(), "taviksim: stopped by SIGTERM: 2 files not graded\n");
     EXPECT_EQ(temporary.entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
+
+// A signal while the model solution spins, before any student's file has run: no line, no
+// folder left, and one line saying that no file was graded.
+TEST(BatchCommand, ASignalWhileTheModelRunsStopsTheGrading)
+{
+    QTemporaryDir dir;
+    QTemporaryDir scratch;
+    writeFile(dir, QStringLiteral("quick.vxh"), "B107\n0000\n");
+    writeFile(dir, QStringLiteral("spin.vxs"), "%c\n. loop  jmp loop\n");
+    writeFile(dir, QStringLiteral("cases.toml"),
+              "[[case]]\nname = \"a\"\npoints = 1\nmax_instructions = 10000000000\nmax_seconds = 3600\n"
+              "[case.expect]\nstop = \"solution\"\n");
+    QProcess sim;
+    QProcessEnvironment environment = noDisplay();
+    environment.insert(QStringLiteral("TMPDIR"), scratch.path());
+    sim.setProcessEnvironment(environment);
+    sim.setWorkingDirectory(dir.path());
+    sim.start(QStringLiteral(TAVIKSIM_BINARY),
+              {QStringLiteral("--grade"), QStringLiteral("cases.toml"), QStringLiteral("--solution"),
+               QStringLiteral("spin.vxs"), QStringLiteral("quick.vxh"), QStringLiteral("quick.vxh")});
+    // The model is assembled in a folder inside the run's own, and then runs for an hour.
+    const QDir temporary(scratch.path());
+    const auto modelAssembled = [&] {
+        const QStringList runs = temporary.entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+        return runs.size() == 1 && !QDir(temporary.filePath(runs.front())).isEmpty();
+    };
+    QDeadlineTimer patience(20000);
+    while (!modelAssembled() && !patience.hasExpired() && sim.state() != QProcess::NotRunning)
+        sim.waitForFinished(5);
+    ASSERT_TRUE(modelAssembled()) << sim.readAllStandardError().constData();
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(sim.processId()), SIGTERM), 0);
+    ASSERT_TRUE(sim.waitForFinished(20000));
+    EXPECT_EQ(sim.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(sim.exitCode(), 128 + SIGTERM);
+    EXPECT_EQ(sim.readAllStandardOutput(), QByteArray());
+    EXPECT_EQ(sim.readAllStandardError(), "taviksim: stopped by SIGTERM: 2 files not graded\n");
+    EXPECT_EQ(temporary.entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+// --batch and --trace stopped by a signal while a program spins: as a grading run, the lines out
+// are whole, one line on the error output says what was left, the status is the signal's and
+// no temporary folder is left, the one the spinning source was assembled in included.
+struct Stopped {
+    const char* name;
+    QStringList arguments;
+    int signal;
+    const char* says; // the error output's line, up to its first number
+    const char* tail; // and after it
+};
+
+void PrintTo(const Stopped& stopped, std::ostream* os)
+{
+    *os << stopped.name;
+}
+
+class StoppedRun : public ::testing::TestWithParam<Stopped> {};
+
+TEST_P(StoppedRun, EndsWithItsLinesWholeAndNoFolderLeft)
+{
+    const Stopped& stopped = GetParam();
+    QTemporaryDir dir;
+    QTemporaryDir scratch;
+    writeFile(dir, QStringLiteral("quick.vxh"), "B107\n0000\n");
+    writeFile(dir, QStringLiteral("spin.vxs"), "%c\n. loop  jmp loop\n");
+    QProcess sim;
+    QProcessEnvironment environment = noDisplay();
+    environment.insert(QStringLiteral("TMPDIR"), scratch.path());
+    sim.setProcessEnvironment(environment);
+    sim.setWorkingDirectory(dir.path());
+    sim.start(QStringLiteral(TAVIKSIM_BINARY), stopped.arguments);
+    QByteArray out;
+    while (!out.contains('\n') && sim.waitForReadyRead(20000))
+        out += sim.readAllStandardOutput();
+    ASSERT_EQ(sim.state(), QProcess::Running) << "spin.vxs runs for minutes";
+    const QDir temporary(scratch.path());
+    ASSERT_EQ(temporary.entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 1)
+        << "the source is assembled in a temporary folder";
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(sim.processId()), stopped.signal), 0);
+    ASSERT_TRUE(sim.waitForFinished(20000));
+    out += sim.readAllStandardOutput();
+    EXPECT_EQ(sim.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(sim.exitCode(), 128 + stopped.signal);
+    EXPECT_TRUE(out.startsWith("{")) << out.constData();
+    EXPECT_TRUE(out.endsWith("}\n")) << out.right(200).constData();
+    const QByteArray err = sim.readAllStandardError();
+    EXPECT_TRUE(err.startsWith(stopped.says)) << err.constData();
+    EXPECT_TRUE(err.endsWith(stopped.tail)) << err.constData();
+    EXPECT_EQ(err.count('\n'), 1) << err.constData();
+    EXPECT_EQ(temporary.entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, StoppedRun,
+    ::testing::Values(
+        Stopped{"batch_on_SIGINT",
+                {QStringLiteral("--batch"), QStringLiteral("--jobs"), QStringLiteral("1"),
+                 QStringLiteral("--max-instructions"), QStringLiteral("10000000000"), QStringLiteral("quick.vxh"),
+                 QStringLiteral("spin.vxs"), QStringLiteral("quick.vxh")},
+                SIGINT, "taviksim: stopped by SIGINT: 2 files not run", ""},
+        Stopped{"trace_on_SIGHUP",
+                {QStringLiteral("--trace"), QStringLiteral("--max-instructions"), QStringLiteral("10000000000"),
+                 QStringLiteral("spin.vxs")},
+                SIGHUP, "taviksim: stopped by SIGHUP after ", " instructions\n"}),
+    [](const ::testing::TestParamInfo<Stopped>& info) { return std::string(info.param.name); });
 
 } // namespace

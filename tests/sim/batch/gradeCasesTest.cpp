@@ -69,25 +69,9 @@ TEST(GradeCases, AFullFileIsReadValueByValue)
 TEST(GradeCases, RandomStartsHiddenCasesSharedPointsAndModelValuesAreRead)
 {
     std::string error;
-    const std::optional<GradeCases> read = GradeCases::parse(R"(fill = "random"
-[[case]]
-name = "shared"
-points = { registers = 2, console = 3, stop = 0, memory = 1, notes = 1 }
-hidden = true
-[case.expect]
-stop = "solution"
-registers = { 1 = "000C", 2 = "solution" }
-memory = { 30 = "solution", 40 = ["0001", "solution"] }
-console = "solution"
-notes = 'solution'
-
-[[case]]
-name = "zeroed"
-points = 4
-fill = "zero"
-hidden = false
-)",
-                                                             "cases.toml", &error);
+    // The fixture is also a seed of the case file's fuzz target.
+    const std::optional<GradeCases> read =
+        GradeCases::read(fs::path(TAVIK_CASES_DIR) / "starts_and_shares.toml", &error);
     ASSERT_TRUE(read) << error;
     const GradeCase& shared = read->cases.at(0);
     EXPECT_TRUE(shared.fillRandom) << "the file's fill";

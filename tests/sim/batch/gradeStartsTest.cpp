@@ -393,9 +393,9 @@ std::string handWritten()
     return text;
 }
 
-class ModelSolution : public ::testing::TestWithParam<const char*> {};
+class FromModel : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(ModelSolution, GivesTheValuesATeacherWouldWorkOut)
+TEST_P(FromModel, GivesTheValuesATeacherWouldWorkOut)
 {
     StartsRig rig;
     rig.write("cases.toml", modelCases);
@@ -419,7 +419,7 @@ TEST_P(ModelSolution, GivesTheValuesATeacherWouldWorkOut)
     EXPECT_EQ(lines[2]["points"], 8) << "one read too many: all but the stop";
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, ModelSolution, ::testing::Values("sum.vxs", "sum.vxh"),
+INSTANTIATE_TEST_SUITE_P(Models, FromModel, ::testing::Values("sum.vxs", "sum.vxh"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param).replace(3, 1, "_");
                          });
@@ -465,6 +465,22 @@ TEST(FilledCaseFile, ReadsBackAsTheCasesTheModelGave)
     rig.out.clear();
     ASSERT_EQ(rig.run({"--grade", "filled.toml", "zeroes.vxs", "extra.vxs"}), 0) << rig.err;
     EXPECT_EQ(rig.out, fromModel);
+}
+
+TEST(FilledCaseFile, WritesNotesAndCellsAsTheCaseFileWritesThem)
+{
+    StartsRig rig;
+    // Plays note 60 for 750 ms, waits for its end, then note 64 for 1500 ms.
+    rig.write("tune.vxh", "9110\n4183\n42E3\n6202\n9111\n4183\n0000\nm10\n3C03\n4005\n");
+    rig.write("cases.toml", "[[case]]\nname = \"tune\"\npoints = 1\n[case.expect]\nnotes = \"solution\"\n"
+                            "memory = { 10 = [\"solution\", \"4005\"], 12 = '''solution''' }\n");
+    ASSERT_EQ(rig.run({"--fill", "cases.toml", "--solution", "tune.vxh"}), 0) << rig.err;
+    EXPECT_EQ(rig.out, "[[case]]\nname = \"tune\"\npoints = 1\n[case.expect]\nnotes = [[60, 750.0], [64, 1500.0]]\n"
+                       "memory = { 10 = [\"3C03\", \"4005\"], 12 = [\"0000\"] }\n");
+    rig.write("filled.toml", rig.out);
+    rig.out.clear();
+    ASSERT_EQ(rig.run({"--grade", "filled.toml", "tune.vxh"}), 0) << rig.err;
+    EXPECT_EQ(rig.only()["points"], 1) << rig.out;
 }
 
 TEST(TraceACase, RunsWithTheCasesKeypadWordsAndRandomStart)
