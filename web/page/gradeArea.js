@@ -1,11 +1,13 @@
 // "Check my program": the program in the editor graded against a teacher's case file by the
-// grader of `taviksim --grade`, running in the page (the module's grading session), one case
-// at a time so that the page stays live and each case shows as soon as it is graded.
+// grader of `taviksim --grade`, running in the page in a module of its own (loaded when the
+// first case file is opened), one case at a time so that the page stays live and each case
+// shows as soon as it is graded.
 'use strict';
 
 window.gradeArea = (() => {
-  const folderDir = '/tavik/grade/folder';
-  const studentDir = '/tavik/grade/student';
+  const folderDir = '/grade/folder';
+  const studentDir = '/grade/student';
+  let grader = null; // the grader's module, once loaded
   let session = 0;
   let el = {};
   let casesFile = null; // {name, bytes, stored}: stored ones are read from the folder at each check
@@ -13,14 +15,35 @@ window.gradeArea = (() => {
   let lastLine = null;
 
   const call = (op, args = {}) => {
-    const reply = JSON.parse(window.tavikModule.ccall('tavik_grade_call', 'string', ['number', 'string'],
+    const reply = JSON.parse(grader.ccall('tavik_grade_call', 'string', ['number', 'string'],
       [session, JSON.stringify({ op, ...args })]));
     if (reply.error) throw new Error(reply.error);
     return reply;
   };
 
+  // The grader's scripts, from the page's own folder like every other (never fetched, so a
+  // page opened from the disk grades too).
+  function script(src) {
+    return new Promise((resolve, reject) => {
+      const element = document.createElement('script');
+      element.src = src;
+      element.onload = resolve;
+      element.onerror = () => reject(new Error(`${src} could not be loaded`));
+      document.body.append(element);
+    });
+  }
+
+  async function loadGrader() {
+    if (grader) return;
+    await script('tavikGradeWasm.js');
+    await script('tavikGrade.js');
+    const wasmBinary = Uint8Array.from(atob(window.tavikGradeWasm), (c) => c.charCodeAt(0));
+    const made = await window.createTavikGradeModule({ wasmBinary });
+    session = made.ccall('tavik_grade_open', 'number', [], []);
+    grader = made;
+  }
+
   function build(area) {
-    session = window.tavikModule.ccall('tavik_grade_open', 'number', [], []);
     area.innerHTML = `
       <div class="gradeBar">
         <button type="button" class="gradeChoose">Case File...</button>
@@ -59,7 +82,7 @@ window.gradeArea = (() => {
   // The module's copy of the programs folder, where the case file's tapes are looked for, with
   // the case file in it; and the editor's source, alone in a folder of its own.
   async function prepareFiles(sourceName, source) {
-    const fs = window.tavikModule.fs();
+    const fs = grader.FS;
     for (const dir of [folderDir, studentDir]) {
       fs.mkdirTree(dir);
       for (const file of fs.readdir(dir)) {
@@ -111,6 +134,10 @@ window.gradeArea = (() => {
     lastLine = null;
     clearResults();
     try {
+      if (!grader) {
+        el.status.textContent = 'Loading the grader...';
+        await loadGrader();
+      }
       const sourceName = window.editorArea.currentName();
       await prepareFiles(sourceName, window.editorArea.text());
       const opened = call('grade.open', {

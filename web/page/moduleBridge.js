@@ -24,5 +24,5 @@ window.tavikModule = (() => {
     return answer;
   }
 
-  return { start, call, fs: () => module.FS, ccall: (...args) => module.ccall(...args) };
+  return { start, call, fs: () => module.FS };
 })();
