@@ -198,3 +198,17 @@ test('a case file with an error says the one line --grade says, and nothing is g
   }
   assert.deepEqual(errors, []);
 });
+
+test('the page opened from the disk, with no server, loads its grader and checks the program too', async () => {
+  const { page, errors } = await openPage(browser.context, `file://${site}/index.html`);
+  const source = '%c\n        lda r1, 5\n        hlt\n';
+  await typeProgram(page, 'disk.vxs', source);
+  const cases = '[[case]]\nname = "five"\npoints = 2\n[case.expect]\nregisters = { 1 = "0005" }\n';
+  const file = path.join(scratch, 'disk.toml');
+  writeFileSync(file, cases);
+  await openCases(page, { file });
+  const line = await checked(page);
+  assert.equal(line, nativeGrade('disk.toml', cases, 'disk.vxs', source).line);
+  assert.equal(JSON.parse(line).points, 2);
+  assert.deepEqual(errors, []);
+});
