@@ -74,11 +74,14 @@ test('generated programs end in the page as they end under taviksim --batch', as
   const { page, errors } = await openPage(browser.context, served.url);
   let keypadReads = 0;
   let loops = 0;
+  const opcodes = new Set();
   for (const seed of seeds) {
     const name = `gen${seed}.vxh`;
     const { text, keypad } = generateProgram(seed);
     keypadReads += keypad.length;
     loops += (text.match(/^77/gm) || []).length;
+    // The program's words, before the data area's address line.
+    for (const word of text.split(/^m/m)[0].match(/^[0-9A-F]{4}$/gm)) opcodes.add(word[0]);
     const batch = batchRun(name, text, keypad);
     assert.equal(batch.stop, 'Halt', `${name} halts under --batch`);
     await page.evaluate(async ([n, t]) => {
@@ -94,8 +97,9 @@ test('generated programs end in the page as they end under taviksim --batch', as
     assert.equal(hex4(shown.ir), batch.ir, what);
     assert.deepEqual(shown.console, batch.console, what);
   }
-  // The class is what it says: keypad reads and loops among its programs.
+  // The class is what it says: every opcode, keypad reads and loops among its programs.
   assert.ok(keypadReads >= 3, `keypad reads: ${keypadReads}`);
   assert.ok(loops >= 3, `loops: ${loops}`);
+  assert.deepEqual([...opcodes].sort(), [...'0123456789ABCDEF']);
   assert.deepEqual(errors, []);
 });
