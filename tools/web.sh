@@ -14,7 +14,7 @@ fi
 # emscripten's optimiser runs on Node.js and finds its JavaScript parser there.
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S "$top" -B "$top/build-wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$top/build-wasm" --target tavikWeb
+cmake --build "$top/build-wasm" --target tavikWeb tavikGrade
 
 site="$top/build/web"
 rm -rf "$site"
@@ -24,6 +24,9 @@ cp "$top/build-wasm/web/tavikWeb.js" "$site/"
 # The module's code in a script of its own, so that a page opened from the disk, which may
 # fetch nothing, gets it too.
 printf 'window.tavikWasm = "%s";\n' "$(base64 -w0 "$top/build-wasm/web/tavikWeb.wasm")" >"$site/tavikWasm.js"
+# The grader's module likewise, loaded by the page only when it first grades.
+cp "$top/build-wasm/web/tavikGrade.js" "$site/"
+printf 'window.tavikGradeWasm = "%s";\n' "$(base64 -w0 "$top/build-wasm/web/tavikGrade.wasm")" >"$site/tavikGradeWasm.js"
 cp "$top"/build/run/images/*.gif "$site/images/"
 cp "$top"/programs/*.vxs "$site/programs/"
 # The samples that fill the programs folder on first use, likewise in a script.

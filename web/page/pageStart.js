@@ -25,6 +25,7 @@ window.tavikHooks = {
   }
   window.editorArea.build(document.getElementById('editor'), setTitle('editor'));
   await window.readerArea.build(document.getElementById('reader'));
+  window.gradeArea.build(document.getElementById('grade'));
   await window.machineArea.build(document.getElementById('panel'), document.getElementById('memory'),
     document.getElementById('oper'));
   await window.machineArea.boot();
