@@ -144,8 +144,15 @@ private:
             throw std::runtime_error("cases are graded in order, each once");
         g.grade.add(gradedCase(g, index));
         const FileGrade::Case& c = g.grade.cases.back();
-        return {{"name", c.name},     {"passed", c.passed}, {"points", c.points},
-                {"stop", c.stop},     {"instructions", c.instructions}, {"failures", c.failures}};
+        // What the student sees of a hidden case, as in a feedback file: whether it passed and
+        // its points, never a sentence that gives its inputs or expected values away.
+        if (c.hidden)
+            return {{"name", c.name}, {"passed", c.passed}, {"points", c.points}, {"hidden", true}};
+        json shown{{"name", c.name},     {"passed", c.passed}, {"points", c.points},
+                   {"stop", c.stop},     {"instructions", c.instructions}, {"failures", c.failures}};
+        if (c.shared)
+            shown["met"] = c.met;
+        return shown;
     }
 
     // The file's line exactly as --grade writes it, once every case has run.

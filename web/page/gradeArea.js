@@ -109,10 +109,25 @@ window.gradeArea = (() => {
     item.className = result.passed ? 'gradeCase passed' : 'gradeCase failed';
     const head = document.createElement('div');
     head.className = 'gradeCaseHead';
-    head.textContent = `${result.name}: ${result.points} of ${of} points, `
-      + `${result.passed ? 'passed' : 'failed'} (${result.stop} after ${result.instructions} instructions)`;
+    const verdict = result.passed ? 'passed' : 'failed';
+    head.textContent = result.hidden
+      ? `${result.name} (hidden): ${result.points} of ${of} points, ${verdict}`
+      : `${result.name}: ${result.points} of ${of} points, ${verdict}`
+        + ` (${result.stop} after ${result.instructions} instructions)`;
     item.append(head);
-    if (result.failures.length) {
+    if (result.hidden) {
+      const note = document.createElement('div');
+      note.className = 'gradeHidden';
+      note.textContent = '(what it feeds your program and expects back is not shown)';
+      item.append(note);
+    }
+    if (result.met) {
+      const met = document.createElement('div');
+      met.className = 'gradeMet';
+      met.textContent = result.met.length ? `met: ${result.met.join(', ')}` : 'met: none';
+      item.append(met);
+    }
+    if (result.failures && result.failures.length) {
       const list = document.createElement('ul');
       list.className = 'gradeFailures';
       for (const sentence of result.failures) {

@@ -172,6 +172,44 @@ test('a case file kept in the programs folder is opened from the page\'s file di
   assert.deepEqual(errors, []);
 });
 
+test('a hidden case shows only its points, shared points say what was met, and random starts agree with --grade', async () => {
+  const { page, errors } = await openPage(browser.context, served.url);
+  const cases = `fill = "random"
+
+[[case]]
+name = "shared"
+points = { stop = 1, registers = 2 }
+[case.expect]
+stop = "Halt"
+registers = { 1 = "0005", 2 = "0000" }
+
+[[case]]
+name = "secret"
+points = 3
+hidden = true
+[case.expect]
+registers = { 1 = "0006" }
+`;
+  const casesFile = path.join(scratch, 'hidden.toml');
+  writeFileSync(casesFile, cases);
+  // REG-2 is never written: from a random start it holds whatever the fill put there.
+  const source = '%c\n        lda r1, 5\n        hlt\n';
+  await typeProgram(page, 'relies.vxs', source);
+  await openCases(page, { file: casesFile });
+  const line = await checked(page);
+  assert.equal(line, nativeGrade('hidden.toml', cases, 'relies.vxs', source).line);
+  const graded = JSON.parse(line);
+  const secret = graded.cases.find((c) => c.name === 'secret');
+  assert.equal(secret.passed, false);
+  assert.ok(secret.failures.length > 0);
+  const shown = await gradeText(page);
+  assert.match(shown, /secret \(hidden\): 0 of 3 points, failed/);
+  for (const sentence of secret.failures) assert.ok(!shown.includes(sentence), `${sentence} shown in ${shown}`);
+  assert.match(shown, /shared: 1 of 3 points, failed/);
+  assert.match(shown, /met: stop\b/);
+  assert.deepEqual(errors, []);
+});
+
 const faulty = [
   { name: 'a misspelt key', text: '[[case]]\nname = "a"\npionts = 3\n' },
   { name: 'a TOML syntax error', text: '[[case]]\nname = "a\npoints = 3\n' },
