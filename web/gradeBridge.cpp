@@ -103,6 +103,10 @@ private:
                 error.replace(0, casesPath.size(), name);
             return {{"refused", "taviksim: " + error}};
         }
+        // The page has no model solution to take such values from: refused as --grade refuses
+        // them without --solution.
+        if (const std::optional<std::string> why = cases->withoutSolution(name))
+            return {{"refused", "taviksim: " + *why}};
         auto made = std::make_unique<Grading>();
         for (const GradeCase& c : cases->cases) {
             if (!c.tape || made->tapes.contains(*c.tape))

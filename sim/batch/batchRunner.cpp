@@ -221,13 +221,7 @@ std::optional<BatchRunner::CaseFile> BatchRunner::caseFile(const std::string& na
     if (!resolve || !file.read.needsSolution())
         return file;
     if (!options.solution) {
-        for (const GradeCase& c : file.read.cases)
-            if (!c.expect.fromSolution.empty()) {
-                const GradeCase::Place& at = c.expect.fromSolution.front().at;
-                err("taviksim: " + name + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": case \""
-                    + c.name + "\" takes expected values from a model solution: give it with --solution MODEL\n");
-                break;
-            }
+        err("taviksim: " + file.read.withoutSolution(name).value_or(name) + '\n');
         return std::nullopt;
     }
     const PreparedProgram model(*options.solution, workingDir, options.followLinks, temporaryBase);

@@ -660,6 +660,17 @@ bool GradeCases::needsSolution() const
     return std::any_of(cases.begin(), cases.end(), [](const GradeCase& c) { return !c.expect.fromSolution.empty(); });
 }
 
+std::optional<std::string> GradeCases::withoutSolution(const std::string& name) const
+{
+    for (const GradeCase& c : cases)
+        if (!c.expect.fromSolution.empty()) {
+            const GradeCase::Place& at = c.expect.fromSolution.front().at;
+            return name + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": case \"" + c.name
+                + "\" takes expected values from a model solution: give it with --solution MODEL";
+        }
+    return std::nullopt;
+}
+
 int GradeCases::maxPoints() const
 {
     int sum = 0;

@@ -92,6 +92,9 @@ struct GradeCases {
     int maxPoints() const;
     // Whether some expected value is to come from a model solution.
     bool needsSolution() const;
+    // Why the file cannot be graded without a model solution, naming it `name` and the first
+    // value that needs one ("lab.toml:9:16: case ..."); nothing when no value needs one.
+    std::optional<std::string> withoutSolution(const std::string& name) const;
 
     // Reads and checks a case file. On any fault (the file cannot be read, a TOML syntax error,
     // an unknown key, a value of the wrong kind or out of range, a missing `name` or `points`,

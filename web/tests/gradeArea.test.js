@@ -215,6 +215,7 @@ const faulty = [
   { name: 'a TOML syntax error', text: '[[case]]\nname = "a\npoints = 3\n' },
   { name: 'no case at all', text: 'title = "nothing"\n' },
   { name: 'a tape that is not there', text: '[[case]]\nname = "reads"\npoints = 1\ntape = "absent.vx8"\n' },
+  { name: 'a value from a model solution', text: '[[case]]\nname = "a"\npoints = 1\n[case.expect]\nregisters = { 3 = "solution" }\n' },
   { name: 'a register written two ways', text: '[[case]]\nname = "a"\npoints = 1\nregisters = { 5 = "0001", 05 = "0002" }\n' },
 ];
 
