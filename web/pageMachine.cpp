@@ -1,5 +1,6 @@
 #include "pageMachine.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -177,18 +178,40 @@ private:
     ReaderRequest request;
 };
 
-// Tones are not sounded in the page yet; the notes still take their time.
-class PageMachine::Silence : public SoundOutput {
+// Tones as the desktop's Linux player is told to play them: note N's sound file
+// (sounds/N.wav) for a count of samples at 44100 a second. The page has no files to play; it
+// is handed the note and the seconds, and sounds them itself.
+class PageMachine::Sound : public SoundOutput {
 public:
-    void play(const std::vector<std::string>&) override {}
+    static constexpr double sampleRate = 44100;
+
+    void play(const std::vector<std::string>& arguments) override
+    {
+        const auto count = std::find(arguments.begin(), arguments.end(), "-s");
+        if (count == arguments.end() || count + 1 == arguments.end())
+            return;
+        const std::string& file = arguments.back();
+        const std::size_t slash = file.rfind('/');
+        const std::size_t dot = file.rfind(".wav");
+        if (slash == std::string::npos || dot == std::string::npos || dot <= slash + 1)
+            return;
+        notes.push_back({{"note", std::stoi(file.substr(slash + 1, dot - slash - 1))},
+                         {"seconds", std::stod(*(count + 1)) / sampleRate}});
+    }
     void beep(int, int) override {}
+
+    // The notes started since the last reply.
+    json take() { return std::exchange(notes, json::array()); }
+
+private:
+    json notes = json::array();
 };
 
 PageMachine::PageMachine(std::map<std::string, CanvasMeasure::Size> pictures, ReaderRequest readerRequest)
     : measure(std::move(pictures)), views(std::make_unique<Views>()),
-      link(std::make_unique<Link>(std::move(readerRequest))), silence(std::make_unique<Silence>()),
+      link(std::make_unique<Link>(std::move(readerRequest))), sound(std::make_unique<Sound>()),
       console(*views), keypad(*views, console), clock(*views),
-      tones(ToneGenerator::Host::silent, *silence,
+      tones(ToneGenerator::Host::aplay, *sound,
             [this](double seconds, std::function<void()> done) {
                 noteEnds.emplace_back(secondsNow() + seconds, std::move(done));
             }),
@@ -267,12 +290,14 @@ void PageMachine::tick()
 
 void PageMachine::load(const std::string& path)
 {
+    notesDue();
     machine.load_program(path);
 }
 
 // The hand on a key shows at once, as a key's move may stop a run that waits.
 void PageMachine::pointer(bool press, int x, int y, int button)
 {
+    notesDue();
     if (button == 1) {
         if (press)
             keyPanel.press(x, y);
@@ -284,6 +309,7 @@ void PageMachine::pointer(bool press, int x, int y, int button)
 
 bool PageMachine::functionKey(const std::string& name, bool repeated, FunctionKeyEffect& effect)
 {
+    notesDue();
     const bool taken = pressFunctionKey(name, repeated, machine, keyPanel, effect);
     if (taken)
         machine.switchesMoved();
@@ -302,6 +328,7 @@ void PageMachine::answerOffer(bool replace) { mapPresses.answer(replace); }
 
 void PageMachine::keypadPointer(bool press, int x, int y, int button)
 {
+    notesDue();
     if (button != 1)
         return;
     if (press)
@@ -310,6 +337,9 @@ void PageMachine::keypadPointer(bool press, int x, int y, int button)
         keypadKeys.release(x, y);
 }
 
+// A note's end is due by the clock, not by the run: it is checked before every tick and
+// before every hand on the machine, so that a stopped machine's last note has ended by the
+// time a key starts a run that plays the next.
 void PageMachine::notesDue()
 {
     const double now = secondsNow();
@@ -366,6 +396,8 @@ json PageMachine::reply()
     else if (tickOrder == TickOrder::cancel)
         out["tick"] = nullptr;
     tickOrder = TickOrder::none;
+    if (json notes = sound->take(); !notes.empty())
+        out["notes"] = std::move(notes);
     if (titleChanged) {
         titleChanged = false;
         out["operTitle"] = machine.operTitle();
@@ -399,6 +431,8 @@ json PageMachine::state() const
             {"addressSwitches", machine.addressSwitches()},
             {"dataSwitches", machine.dataSwitches()},
             {"offerWaits", mapPresses.waiting().has_value()},
+            {"notePlaying", std::any_of(noteEnds.begin(), noteEnds.end(),
+                                        [now = secondsNow()](const auto& end) { return end.first > now; })},
             {"message", machine.message()},
             {"messageColour", machine.messageColour()},
             {"running", machine.running()},

@@ -120,7 +120,7 @@ public:
 private:
     class Views;
     class Link;
-    class Silence;
+    class Sound;
     void bindMachineActions();
     void notesDue();
     void refresh();
@@ -128,7 +128,7 @@ private:
     PageMeasure measure;
     std::unique_ptr<Views> views;
     std::unique_ptr<Link> link;
-    std::unique_ptr<Silence> silence;
+    std::unique_ptr<Sound> sound;
     OperConsole console;
     Keypad keypad;
     SystemClock clock;

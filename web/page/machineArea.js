@@ -29,6 +29,7 @@ window.machineArea = (() => {
       clearTimeout(timer);
       timer = changes.tick === null ? null : setTimeout(tick, changes.tick);
     }
+    for (const { note, seconds } of changes.notes || []) window.tonePlayer.play(note, seconds);
     if ('memoryTitle' in changes) setTitle('memory', changes.memoryTitle);
     if ('operTitle' in changes) setTitle('oper', changes.operTitle);
   }
