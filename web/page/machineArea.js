@@ -93,10 +93,11 @@ window.machineArea = (() => {
     apply(call('machine.answerOffer', { replace }));
   }
 
-  // The function keys wherever the panel or the memory map has the focus, as in their windows;
-  // F2-F4 bring an area into sight and give it the focus.
-  function functionKeysOn(area) {
-    area.tabIndex = 0;
+  // The function keys wherever the panel, the memory map, the OPER area or the editor has the
+  // focus, as in their windows; F2-F4 bring an area into sight and give it the focus. The
+  // editor's source area takes the focus itself, the others as a whole.
+  function functionKeysOn(area, { focusable = true } = {}) {
+    if (focusable) area.tabIndex = 0;
     area.addEventListener('keydown', (event) => {
       if (!/^F\d+$/.test(event.key)) return;
       const name = event.shiftKey ? `Shift+${event.key}` : event.key;
@@ -127,7 +128,8 @@ window.machineArea = (() => {
       pointerOn(pad.canvas, 'machine.keypadPointer', press);
       pointerOn(memory.canvas, 'machine.memoryPointer', press, askOffer);
     }
-    for (const area of [panelArea, memoryArea]) functionKeysOn(area);
+    for (const area of [panelArea, memoryArea, operArea]) functionKeysOn(area);
+    functionKeysOn(document.getElementById('editor'), { focusable: false });
     apply(made.changes);
   }
 

@@ -197,3 +197,34 @@ test('Shift+F11 runs out of the call the PC stands in; outside a call it says th
   assert.equal(taken, false);
   assert.deepEqual(errors, []);
 });
+
+test('F1 lists every function key; F2, F3 and F4 bring the editor, the map and OPER to the focus', async () => {
+  const { page, errors } = await openPage(browser.context, served.url);
+  await click(page, 'panel', { x: 10, y: 330 + 10 }); // the focus on the panel, off every key
+  await page.keyboard.press('F1');
+  const list = await page.locator('#message').textContent();
+  for (const name of ['F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'Shift+F11']) {
+    assert.ok(list.includes(`${name} `), `${name} in "${list}"`);
+  }
+  const focused = () => page.evaluate(() => document.activeElement.closest('.area')?.id ?? null);
+  for (const [key, area] of [['F3', 'memory'], ['F4', 'oper'], ['F2', 'editor'], ['F3', 'memory']]) {
+    await page.keyboard.press(key);
+    assert.equal(await focused(), area, key);
+  }
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'memory');
+  assert.deepEqual(errors, []);
+});
+
+test('the function keys work with the focus in the editor and in OPER too', async () => {
+  const { page, errors } = await openPage(browser.context, served.url);
+  await loadTyped(page, 'keysFrom.vxs', callSource);
+  await page.locator('#editor .source').click();
+  await page.keyboard.press('F7');
+  assert.equal((await state(page)).pc, 1);
+  assert.equal(await page.evaluate(() => window.editorArea.text()), callSource, 'the source is untouched');
+  await click(page, 'oper', { x: 100, y: 50 });
+  await page.keyboard.press('F10');
+  const over = await waitForStop(page);
+  assert.equal(over.pc, 2);
+  assert.deepEqual(errors, []);
+});
