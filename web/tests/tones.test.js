@@ -102,5 +102,34 @@ test('a boot program\'s note before any press is not played; after a press the a
   const notes = await page.evaluate(() => window.tonePlayer.scheduled());
   assert.equal(notes.length, 1);
   assert.ok(Math.abs(notes[0].frequency - 440) < 0.01);
+  await page.evaluate(() => window.programsFolder.remove('programb.vxh')); // the next tests boot nothing
+  assert.deepEqual(errors, []);
+});
+
+test('stepped with F7, a note ends by the clock: the tone status after its time is 0', async () => {
+  const { page, errors } = await openPage(browser.context, served.url);
+  const source = `%c
+        ld r1, attrs
+        sys $1D3            ; tone attributes from REG-1
+        ld r1, tone
+        sys $183            ; play the tone in REG-1
+        sys $4E3            ; REG-4 := 1 while the note lasts
+        hlt
+%h
+. attrs
+0C5A
+. tone
+4506
+`;
+  await loadTyped(page, 'stepTone.vxs', source);
+  await page.locator('#editor .source').click();
+  await page.waitForFunction(() => !window.machineArea.state().notePlaying);
+  for (let i = 0; i < 4; i++) await page.keyboard.press('F7');
+  assert.equal((await page.evaluate(() => window.tonePlayer.scheduled())).length, 1);
+  await page.waitForFunction(() => !window.machineArea.state().notePlaying);
+  await page.keyboard.press('F7');
+  const after = await page.evaluate(() => window.machineArea.state());
+  assert.equal(after.pc, 5);
+  assert.equal(after.registers[4], 0, 'the note is over');
   assert.deepEqual(errors, []);
 });
