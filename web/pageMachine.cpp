@@ -64,6 +64,8 @@ json itemJson(const DisplayList& list, DisplayList::Index i, const CanvasMeasure
         out["c"] = item.colour;
     if (!item.image.empty())
         out["i"] = item.image;
+    if (item.kind == CanvasItem::Kind::Outline && item.pen != 1)
+        out["pen"] = item.pen;
     if (item.kind == CanvasItem::Kind::Text) {
         out["t"] = item.text;
         out["p"] = item.points;

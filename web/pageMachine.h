@@ -2,6 +2,7 @@
 
 #include "canvas/displayList.h"
 #include "canvas/keyPanelCanvas.h"
+#include "canvas/keypadCanvas.h"
 #include "canvas/lampRow.h"
 #include "canvas/lampPanelCanvas.h"
 #include "canvas/memoryMapCanvas.h"

@@ -12,13 +12,9 @@ window.canvasPainter = (() => {
   for (let f = 0; f < 15; f++) pictureFiles[`tapedeck${f}`] = `tapedeck${f}`;
   for (const name of ['tavik', 'grill']) pictureFiles[name] = name;
   pictureFiles.logo = 'tavik';
-  // A key's picture by its colour's name, or, on the key panel, as keyOff{c}, keyDown{c} and
-  // keyUp{c} by its colour's number.
+  // A key's picture, keyOff{c}, keyDown{c} or keyUp{c}, by its colour's number.
   ['Black', 'Red', 'Grey', 'White', 'Green'].forEach((colour, c) => {
-    for (const position of ['Off', 'Down', 'Up']) {
-      pictureFiles[`${colour}Key${position}S`] = `${colour}Key${position}S`;
-      pictureFiles[`key${position}${c}`] = `${colour}Key${position}S`;
-    }
+    for (const position of ['Off', 'Down', 'Up']) pictureFiles[`key${position}${c}`] = `${colour}Key${position}S`;
   });
 
   const pictures = new Map();
@@ -83,9 +79,10 @@ window.canvasPainter = (() => {
           ctx.fillRect(item.x, item.y, item.w, item.h);
           break;
         case 2:
-          // A one-pixel pen along the box's edges, the right and bottom ones included.
+          // A pen along the box's edges, the right and bottom ones included, centred on the
+          // edge's pixel (an odd pen covers as many pixels either side).
           ctx.strokeStyle = colour(item.c);
-          ctx.lineWidth = 1;
+          ctx.lineWidth = item.pen || 1;
           ctx.strokeRect(item.x + 0.5, item.y + 0.5, item.w, item.h);
           break;
         case 3:

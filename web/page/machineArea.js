@@ -144,6 +144,7 @@ window.machineArea = (() => {
     state: () => call('machine.state'),
     canvases: () => ({ lamps: lamps.canvas, memory: memory.canvas, keys: keys.canvas, console: consoleView.canvas, pad: pad.canvas }),
     keyItems: () => keys.items(),
+    padItems: () => pad.items(),
     ticking: () => timer !== null,
     paintedAfresh: () => ({ lamps: lamps.paintedAfresh(), memory: memory.paintedAfresh(), keys: keys.paintedAfresh() }),
   };

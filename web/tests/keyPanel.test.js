@@ -3,7 +3,7 @@
 // pointer repainted where it stands.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { serveSite, launchBrowser, openPage, areaOrigin } from './pageHarness.js';
+import { serveSite, launchBrowser, openPage, areaOrigin, menu } from './pageHarness.js';
 
 let served;
 let browser;
@@ -19,16 +19,17 @@ after(async () => {
 const items = (page) => page.evaluate(() => window.machineArea.keyItems());
 const state = (page) => page.evaluate(() => window.machineArea.state());
 
-// The key panel canvas's pixels in a box of the area's points, as [r, g, b] triples.
-function pixels(page, [x, y, w, h]) {
-  return page.evaluate(([bx, by, bw, bh]) => {
-    const canvas = window.machineArea.canvases().keys;
+// A canvas's pixels (the key panel's unless told) in a box of the area's points, as [r, g, b]
+// triples.
+function pixels(page, [x, y, w, h], which = 'keys') {
+  return page.evaluate(([bx, by, bw, bh, name]) => {
+    const canvas = window.machineArea.canvases()[name];
     const r = canvas.width / parseFloat(canvas.style.width);
     const d = canvas.getContext('2d').getImageData(Math.floor(bx * r), Math.floor(by * r), Math.ceil(bw * r), Math.ceil(bh * r)).data;
     const out = [];
     for (let i = 0; i < d.length; i += 4) out.push([d[i], d[i + 1], d[i + 2]]);
     return out;
-  }, [x, y, w, h]);
+  }, [x, y, w, h, which]);
 }
 
 const pictureCases = [
@@ -101,5 +102,30 @@ test('the clock stands where the desktop has it, and a key pressed is repainted 
   assert.equal(key.i, 'keyDown2');
   const after = await pixels(page, paddle);
   assert.ok(after.some((p, n) => p.some((v, c) => Math.abs(v - before[n][c]) > 40)), 'the key looks different');
+  assert.deepEqual(errors, []);
+});
+
+test("the OPER keypad side is the desktop's list too: its wait cue a 3 px orange frame round the whole side", async () => {
+  const { page, errors } = await openPage(browser.context, served.url);
+  const padItems = () => page.evaluate(() => window.machineArea.padItems());
+  const cue = (await padItems()).filter((i) => i.k === 2 && i.c === 'darkorange1');
+  assert.equal(cue.length, 1);
+  assert.deepEqual([cue[0].x, cue[0].y, cue[0].w, cue[0].h, cue[0].pen, cue[0].v], [2, 2, 148, 170, 3, false]);
+  await page.locator('#editor .source').fill('%c\n        sys $101            ; wait for four digits\n        hlt\n');
+  page.once('dialog', (dialog) => dialog.accept('cue.vxs'));
+  await menu(page, 'File', 'SaveAs...');
+  await menu(page, 'File', 'Save&Assemble...');
+  await page.waitForFunction(() => window.editorArea.loadEnabled());
+  await menu(page, 'File', 'Load...');
+  await page.waitForFunction(() => window.machineArea.state().memoryTitle === 'cue.vxh');
+  const origin = await areaOrigin(page, 'panel');
+  await page.mouse.click(origin.x + 480, origin.y + 330 + 215); // RUN
+  await page.waitForFunction(() => window.machineArea.state().waitCue);
+  const orange = ([r, g, b]) => r > 240 && g > 100 && g < 150 && b < 30;
+  // Pixels 1-3 from the left and top edges and 149-151 on the right: the pen on the frame's lines.
+  for (const [box, where] of [[[1, 80, 3, 1], 'left'], [[149, 80, 3, 1], 'right'], [[60, 1, 1, 3], 'top']]) {
+    assert.ok((await pixels(page, box, 'pad')).every(orange), where);
+  }
+  assert.ok(!(await pixels(page, [5, 80, 1, 1], 'pad')).some(orange), 'inside the frame');
   assert.deepEqual(errors, []);
 });
