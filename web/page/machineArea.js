@@ -1,7 +1,8 @@
 // The machine in the page: the lamp and key panels, the memory map (its cells pressed as on the
-// desktop) and the OPER console with its keypad, painted from the module's display lists, and the run's ticks scheduled by the page's timer
-// as the machine asks for them (16 ms apart, 500 ms with SLOW down). Nothing ever waits: a
-// keypad read leaves the machine waiting while the page goes on.
+// desktop) and the OPER console with its keypad, painted from the module's display lists; its
+// tones handed to the tone player; and the run's ticks scheduled by the page's timer as the
+// machine asks for them (16 ms apart, 500 ms with SLOW down). Nothing ever waits: a keypad
+// read leaves the machine waiting while the page goes on.
 'use strict';
 
 window.machineArea = (() => {

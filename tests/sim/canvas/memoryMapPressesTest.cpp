@@ -125,6 +125,19 @@ TEST_F(MemoryMapPressesTest, APressOnTheShownDeckReachesNoCellAndNorDoesItsRelea
     EXPECT_EQ(pressCell(0xE0, 1), std::nullopt);
     EXPECT_FALSE(machine.cell(0xE0).breakset);
     EXPECT_EQ(pressCell(0xE0, 3), std::nullopt);
+
+    // Its release belongs to the deck too, even over a marked cell outside it.
+    machine.storeWord(0x10, 0x1201);
+    machine.setBreakMark(0x10, true);
+    machine.setMessageColour("pink");
+    pressCell(0xE0, 1);
+    releaseCell(0x10);
+    EXPECT_EQ(machine.messageColour(), "pink");
+    // A press on the cell itself is the cell's, and so is its release.
+    pressCell(0x10, 1); // clears the mark
+    machine.setBreakMark(0x10, true);
+    releaseCell(0x10);
+    EXPECT_EQ(machine.messageColour(), machine.msgcolor());
 }
 
 } // namespace
