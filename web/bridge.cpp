@@ -168,8 +168,10 @@ private:
 
     json dispatch(const std::string& op, const json& request)
     {
-        static const std::array<std::pair<std::string_view, Handler>, 23> ops{{
+        static const std::array<std::pair<std::string_view, Handler>, 25> ops{{
             {"machine.keypadPointer", &WebSession::machineKeypadPointer},
+            {"machine.memoryPointer", &WebSession::machineMemoryPointer},
+            {"machine.answerOffer", &WebSession::machineAnswerOffer},
             {"machine.pointer", &WebSession::machinePointer},
             {"machine.key", &WebSession::machineKey},
             {"machine.open", &WebSession::machineOpen},
@@ -359,14 +361,35 @@ private:
 
     json machineKey(const json& request)
     {
-        std::string list;
-        const bool taken =
-            theMachine().functionKey(request.at("name").get<std::string>(), request.at("repeated").get<bool>(), list);
+        FunctionKeyEffect effect;
+        const bool taken = theMachine().functionKey(request.at("name").get<std::string>(),
+                                                    request.at("repeated").get<bool>(), effect);
         json reply = machine->reply();
         reply["taken"] = taken;
-        if (!list.empty())
-            reply["list"] = list;
+        if (!effect.list.empty())
+            reply["list"] = effect.list;
+        if (!effect.toFront.empty())
+            reply["toFront"] = effect.toFront;
         return reply;
+    }
+
+    // A press may offer a replacement: the reply carries the "About to" box's title and text,
+    // and the cell and message line already show it.
+    json machineMemoryPointer(const json& request)
+    {
+        const std::optional<MemoryMapPresses::Offer> offer =
+            theMachine().memoryPointer(request.at("press").get<bool>(), request.at("x").get<int>(),
+                                       request.at("y").get<int>(), request.at("button").get<int>());
+        json reply = machine->reply();
+        if (offer)
+            reply["offer"] = {{"title", MemoryMapPresses::offerTitle}, {"question", offer->question}};
+        return reply;
+    }
+
+    json machineAnswerOffer(const json& request)
+    {
+        theMachine().answerOffer(request.at("replace").get<bool>());
+        return machine->reply();
     }
 
     json readerPointer(const json& request)

@@ -1,5 +1,6 @@
 #include "pageMachine.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -17,6 +18,7 @@ const std::string bootProgram = "programs/programb.vxh";
 constexpr int fontStep = 0;
 constexpr int consoleFontStep = -2;
 constexpr int tabStop = 8;
+constexpr int breakLampColour = 2; // tiny blue
 
 // A console line as the OPER window shows it: tabs to the next stop, control characters as
 // spaces.
@@ -53,7 +55,7 @@ double secondsNow()
 
 json boxJson(const CanvasBox& box) { return {box.x, box.y, box.w, box.h}; }
 
-json itemJson(const DisplayList& list, DisplayList::Index i)
+json itemJson(const DisplayList& list, DisplayList::Index i, const CanvasMeasure& measure)
 {
     const CanvasItem& item = list[i];
     json out = {{"k", static_cast<int>(item.kind)}, {"v", item.visible}, {"x", item.x}, {"y", item.y},
@@ -62,31 +64,44 @@ json itemJson(const DisplayList& list, DisplayList::Index i)
         out["c"] = item.colour;
     if (!item.image.empty())
         out["i"] = item.image;
+    if (item.kind == CanvasItem::Kind::Outline && item.pen != 1)
+        out["pen"] = item.pen;
     if (item.kind == CanvasItem::Kind::Text) {
         out["t"] = item.text;
         out["p"] = item.points;
+        // A wrapped text's lines, each with its offsets: centred in the item's width, one line
+        // height below the one before.
+        if (item.wrap > 0) {
+            json lines = json::array();
+            double dy = 0;
+            for (const std::string& line : wrappedLines(item.text, item.wrap, item.points, measure)) {
+                lines.push_back({line, (item.w - measure.text(item.points, line).width) / 2, dy});
+                dy += measure.lineHeight(item.points);
+            }
+            out["lines"] = lines;
+        }
     }
     if (item.clip)
         out["clip"] = boxJson(*item.clip);
     return out;
 }
 
-json wholeList(DisplayList& list)
+json wholeList(DisplayList& list, const CanvasMeasure& measure)
 {
     list.takeChanges();
     json items = json::array();
     for (DisplayList::Index i = 0; i < list.items().size(); ++i)
-        items.push_back(itemJson(list, i));
+        items.push_back(itemJson(list, i, measure));
     return {{"width", list.width()}, {"height", list.height()}, {"background", list.background()}, {"items", items}};
 }
 
 // Only what changed: the items as they stand now and the areas to paint again.
-json listChanges(DisplayList& list)
+json listChanges(DisplayList& list, const CanvasMeasure& measure)
 {
     const DisplayList::Changes changes = list.takeChanges();
     json items = json::array();
     for (const DisplayList::Index i : changes.items)
-        items.push_back({i, itemJson(list, i)});
+        items.push_back({i, itemJson(list, i, measure)});
     json areas = json::array();
     for (const CanvasBox& area : changes.areas)
         areas.push_back(boxJson(area));
@@ -165,18 +180,40 @@ private:
     ReaderRequest request;
 };
 
-// Tones are not sounded in the page yet; the notes still take their time.
-class PageMachine::Silence : public SoundOutput {
+// Tones as the desktop's Linux player is told to play them: note N's sound file
+// (sounds/N.wav) for a count of samples at 44100 a second. The page has no files to play; it
+// is handed the note and the seconds, and sounds them itself.
+class PageMachine::Sound : public SoundOutput {
 public:
-    void play(const std::vector<std::string>&) override {}
+    static constexpr double sampleRate = 44100;
+
+    void play(const std::vector<std::string>& arguments) override
+    {
+        const auto count = std::find(arguments.begin(), arguments.end(), "-s");
+        if (count == arguments.end() || count + 1 == arguments.end())
+            return;
+        const std::string& file = arguments.back();
+        const std::size_t slash = file.rfind('/');
+        const std::size_t dot = file.rfind(".wav");
+        if (slash == std::string::npos || dot == std::string::npos || dot <= slash + 1)
+            return;
+        notes.push_back({{"note", std::stoi(file.substr(slash + 1, dot - slash - 1))},
+                         {"seconds", std::stod(*(count + 1)) / sampleRate}});
+    }
     void beep(int, int) override {}
+
+    // The notes started since the last reply.
+    json take() { return std::exchange(notes, json::array()); }
+
+private:
+    json notes = json::array();
 };
 
 PageMachine::PageMachine(std::map<std::string, CanvasMeasure::Size> pictures, ReaderRequest readerRequest)
     : measure(std::move(pictures)), views(std::make_unique<Views>()),
-      link(std::make_unique<Link>(std::move(readerRequest))), silence(std::make_unique<Silence>()),
+      link(std::make_unique<Link>(std::move(readerRequest))), sound(std::make_unique<Sound>()),
       console(*views), keypad(*views, console), clock(*views),
-      tones(ToneGenerator::Host::silent, *silence,
+      tones(ToneGenerator::Host::aplay, *sound,
             [this](double seconds, std::function<void()> done) {
                 noteEnds.emplace_back(secondsNow() + seconds, std::move(done));
             }),
@@ -185,7 +222,19 @@ PageMachine::PageMachine(std::map<std::string, CanvasMeasure::Size> pictures, Re
       call(SystemCall::Devices{access, console, keypad, clock, tones, reader,
                                [this](int reel, int pos) { memoryMap.tapedeck.move_tape(reel, pos); },
                                [this] { machine.oper_clear(); }}),
-      lampPanel(machine, measure, fontStep), memoryMap(machine, measure, fontStep), keys(keyPanel, measure, fontStep),
+      lampPanel(machine, measure, fontStep), memoryMap(machine, measure, fontStep),
+      mapPresses(machine, memoryMap),
+      panelKeyActions(machine, keyPanel,
+                      [this](bool decimal) {
+                          for (RegisterBar* bar : lampPanel.lampBars) {
+                              if (decimal)
+                                  bar->dechex_on();
+                              else
+                                  bar->dechex_off();
+                          }
+                      }),
+      keys(keyPanel, measure, fontStep), dataBreakLamps(keys.list, measure, 89, 35, 23, 16, breakLampColour),
+      registerBreakLamps(keys.list, measure, 185, 175, 23, 4, breakLampColour),
       keypadKeys(actions), pad(keypadKeys, measure, fontStep), consoleCanvas(measure, consoleFontStep)
 {
     views->pad = &pad;
@@ -194,9 +243,11 @@ PageMachine::PageMachine(std::map<std::string, CanvasMeasure::Size> pictures, Re
     for (int i = 0; i < OperConsole::lineCount; ++i)
         consoleCanvas.showLine(i, displayText(console.line(i)));
     bindMachineActions();
-    bindPanelActions(actions, machine, keyPanel, lampPanel);
+    panelKeyActions.bind(actions);
     views->clockShown = [this](const std::string& h, const std::string& m, const std::string& s) {
-        keys.showTime(h, m, s);
+        keys.showClock(2, h);
+        keys.showClock(1, m);
+        keys.showClock(0, s);
     };
     machine.setSwitches(&keyPanel);
     machine.setSystem(&call);
@@ -241,12 +292,14 @@ void PageMachine::tick()
 
 void PageMachine::load(const std::string& path)
 {
+    notesDue();
     machine.load_program(path);
 }
 
 // The hand on a key shows at once, as a key's move may stop a run that waits.
 void PageMachine::pointer(bool press, int x, int y, int button)
 {
+    notesDue();
     if (button == 1) {
         if (press)
             keyPanel.press(x, y);
@@ -256,16 +309,28 @@ void PageMachine::pointer(bool press, int x, int y, int button)
     machine.switchesMoved();
 }
 
-bool PageMachine::functionKey(const std::string& name, bool repeated, std::string& list)
+bool PageMachine::functionKey(const std::string& name, bool repeated, FunctionKeyEffect& effect)
 {
-    const bool taken = pressFunctionKey(name, repeated, machine, keyPanel, list);
+    notesDue();
+    const bool taken = pressFunctionKey(name, repeated, machine, keyPanel, effect);
     if (taken)
         machine.switchesMoved();
     return taken;
 }
 
+std::optional<MemoryMapPresses::Offer> PageMachine::memoryPointer(bool press, int x, int y, int button)
+{
+    if (press)
+        return mapPresses.press(x, y, button);
+    mapPresses.release(x, y, button);
+    return std::nullopt;
+}
+
+void PageMachine::answerOffer(bool replace) { mapPresses.answer(replace); }
+
 void PageMachine::keypadPointer(bool press, int x, int y, int button)
 {
+    notesDue();
     if (button != 1)
         return;
     if (press)
@@ -274,6 +339,9 @@ void PageMachine::keypadPointer(bool press, int x, int y, int button)
         keypadKeys.release(x, y);
 }
 
+// A note's end is due by the clock, not by the run: it is checked before every tick and
+// before every hand on the machine, so that a stopped machine's last note has ended by the
+// time a key starts a run that plays the next.
 void PageMachine::notesDue()
 {
     const double now = secondsNow();
@@ -302,28 +370,36 @@ void PageMachine::refresh()
     memoryMap.refresh();
     if (breakRows) {
         breakRows = false;
-        keys.showBreakRows(machine.databreaklamps(), machine.regbreaklamps());
+        dataBreakLamps.set_bits(machine.databreaklamps());
+        registerBreakLamps.set_bits(machine.regbreaklamps());
     }
 }
 
 json PageMachine::canvases()
 {
     refresh();
-    return {{"lamps", wholeList(lampPanel.list)}, {"memory", wholeList(memoryMap.list)}, {"keys", wholeList(keys.list)},
-            {"console", wholeList(consoleCanvas.list)}, {"pad", wholeList(pad.list)}};
+    return {{"lamps", wholeList(lampPanel.list, measure)},
+            {"memory", wholeList(memoryMap.list, measure)},
+            {"keys", wholeList(keys.list, measure)},
+            {"console", wholeList(consoleCanvas.list, measure)},
+            {"pad", wholeList(pad.list, measure)}};
 }
 
 json PageMachine::reply()
 {
     refresh();
-    json out = {{"lamps", listChanges(lampPanel.list)}, {"memory", listChanges(memoryMap.list)},
-                {"keys", listChanges(keys.list)}, {"console", listChanges(consoleCanvas.list)},
-                {"pad", listChanges(pad.list)}};
+    json out = {{"lamps", listChanges(lampPanel.list, measure)},
+                {"memory", listChanges(memoryMap.list, measure)},
+                {"keys", listChanges(keys.list, measure)},
+                {"console", listChanges(consoleCanvas.list, measure)},
+                {"pad", listChanges(pad.list, measure)}};
     if (tickOrder == TickOrder::schedule)
         out["tick"] = tickDelay;
     else if (tickOrder == TickOrder::cancel)
         out["tick"] = nullptr;
     tickOrder = TickOrder::none;
+    if (json notes = sound->take(); !notes.empty())
+        out["notes"] = std::move(notes);
     if (titleChanged) {
         titleChanged = false;
         out["operTitle"] = machine.operTitle();
@@ -338,12 +414,27 @@ json PageMachine::state() const
     for (int n = 0; n < Machine::registerCount; ++n)
         registers.push_back(machine.reg(n));
     json cells = json::array();
-    for (int a = 0; a < Machine::memorySize; ++a)
-        cells.push_back(machine.cell(a).shown ? json(machine.cell(a).word) : json(nullptr));
+    json breaks = json::array();
+    json watched = json::array();
+    for (int a = 0; a < Machine::memorySize; ++a) {
+        const Machine::Cell& cell = machine.cell(a);
+        cells.push_back(cell.shown ? json(cell.word) : json(nullptr));
+        if (cell.breakset)
+            breaks.push_back(a);
+        if (cell.watched)
+            watched.push_back(a);
+    }
     return {{"registers", registers},
             {"pc", machine.pc()},
             {"ir", machine.ir()},
             {"cells", cells},
+            {"breaks", breaks},
+            {"watched", watched},
+            {"addressSwitches", machine.addressSwitches()},
+            {"dataSwitches", machine.dataSwitches()},
+            {"offerWaits", mapPresses.waiting().has_value()},
+            {"notePlaying", std::any_of(noteEnds.begin(), noteEnds.end(),
+                                        [now = secondsNow()](const auto& end) { return end.first > now; })},
             {"message", machine.message()},
             {"messageColour", machine.messageColour()},
             {"running", machine.running()},

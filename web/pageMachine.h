@@ -1,8 +1,12 @@
 #pragma once
 
 #include "canvas/displayList.h"
+#include "canvas/keyPanelCanvas.h"
+#include "canvas/keypadCanvas.h"
+#include "canvas/lampRow.h"
 #include "canvas/lampPanelCanvas.h"
 #include "canvas/memoryMapCanvas.h"
+#include "canvas/memoryMapPresses.h"
 #include "canvas/operConsoleCanvas.h"
 #include "core/coreAccess.h"
 #include "core/machine.h"
@@ -18,6 +22,7 @@
 #include "pageKeys.h"
 #include "switches/actionTable.h"
 #include "switches/keyPanel.h"
+#include "switches/panelKeyActions.h"
 
 #include <nlohmann/json.hpp>
 
@@ -71,9 +76,13 @@ public:
     void load(const std::string& path);
     // The pointer's button pressed or released at (x, y) of the key panel.
     void pointer(bool press, int x, int y, int button);
-    // A function key of the panel (F1, F5-F8) by name; false for any other. F1's list goes
-    // into `list`.
-    bool functionKey(const std::string& name, bool repeated, std::string& list);
+    // A function key of the panel by name; false for any other. What is left for the page to
+    // do goes into `effect`.
+    bool functionKey(const std::string& name, bool repeated, FunctionKeyEffect& effect);
+    // The pointer's button pressed or released at (x, y) of the memory map: the replacement it
+    // offers, which the page asks about in its "About to" box and answers with answerOffer().
+    std::optional<MemoryMapPresses::Offer> memoryPointer(bool press, int x, int y, int button);
+    void answerOffer(bool replace);
     // The pointer's button pressed or released at (x, y) of the OPER window's keypad side.
     void keypadPointer(bool press, int x, int y, int button);
 
@@ -112,7 +121,7 @@ public:
 private:
     class Views;
     class Link;
-    class Silence;
+    class Sound;
     void bindMachineActions();
     void notesDue();
     void refresh();
@@ -120,7 +129,7 @@ private:
     PageMeasure measure;
     std::unique_ptr<Views> views;
     std::unique_ptr<Link> link;
-    std::unique_ptr<Silence> silence;
+    std::unique_ptr<Sound> sound;
     OperConsole console;
     Keypad keypad;
     SystemClock clock;
@@ -135,7 +144,12 @@ private:
     SystemCall call;
     LampPanelCanvas lampPanel;
     MemoryMapCanvas memoryMap;
+    MemoryMapPresses mapPresses;
+    PanelKeyActions panelKeyActions;
     KeyPanelCanvas keys;
+    // On top of the DATA/BREAK and SEL REG keys, added last as the desktop adds them.
+    LampRow dataBreakLamps;
+    LampRow registerBreakLamps;
     KeypadSwitches keypadKeys;
     KeypadCanvas pad;
     OperConsoleCanvas consoleCanvas;

@@ -6,21 +6,17 @@
 const std::vector<PanelKeys::Binding>& PanelKeys::bindings()
 {
     static const std::vector<Binding> table = {
-        {Qt::Key_F1, "F1", "this list of keys", &PanelKeys::showKeys, false},
-        {Qt::Key_F2, "F2", "the editor to the front", &PanelKeys::showEditor, false},
-        {Qt::Key_F3, "F3", "the memory map to the front", &PanelKeys::showMemoryMap, false},
-        {Qt::Key_F4, "F4", "the OPER window to the front", &PanelKeys::showOper, false},
-        {Qt::Key_F5, "F5", "RUN; during a run, stop it (RUN/STEP key to the middle)", &PanelKeys::runOrStop, false},
-        {Qt::Key_F6, "F6", "SLOW on or off (BRK/SLOW key down or to the middle)", &PanelKeys::slowOnOff, false},
-        {Qt::Key_F7, "F7", "STEP: one instruction; held down, it steps on", &PanelKeys::step, true},
-        {Qt::Key_F8, "F8", "step back: undo the last instruction; held down, it steps back on",
-         &PanelKeys::stepBack, true},
-        {Qt::Key_F10, "F10", "step over: a jlk or jlki call run whole, up to the word after it; STEP on any other word",
-         &PanelKeys::stepOver, false},
-        {QKeyCombination(Qt::ShiftModifier, Qt::Key_F11).toCombined(), "Shift+F11",
-         "step out: run until the call the PC is in returns", &PanelKeys::stepOut, false},
-        {Qt::Key_F9, "F9", "watch the cell the ADDRESS row names for writes, or stop watching it",
-         &PanelKeys::watchCell, false},
+        {Qt::Key_F1, "F1", &PanelKeys::showKeys},
+        {Qt::Key_F2, "F2", &PanelKeys::showEditor},
+        {Qt::Key_F3, "F3", &PanelKeys::showMemoryMap},
+        {Qt::Key_F4, "F4", &PanelKeys::showOper},
+        {Qt::Key_F5, "F5", &PanelKeys::runOrStop},
+        {Qt::Key_F6, "F6", &PanelKeys::slowOnOff},
+        {Qt::Key_F7, "F7", &PanelKeys::step},
+        {Qt::Key_F8, "F8", &PanelKeys::stepBack},
+        {Qt::Key_F10, "F10", &PanelKeys::stepOver},
+        {QKeyCombination(Qt::ShiftModifier, Qt::Key_F11).toCombined(), "Shift+F11", &PanelKeys::stepOut},
+        {Qt::Key_F9, "F9", &PanelKeys::watchCell},
     };
     return table;
 }
@@ -31,7 +27,8 @@ bool PanelKeys::press(int code, bool repeated)
 {
     for (const Binding& binding : bindings())
         if (binding.key == code) {
-            if (!repeated || binding.repeats)
+            const functionKeys::FunctionKey* described = functionKeys::find(binding.name);
+            if (!repeated || (described && described->repeats))
                 (this->*binding.action)();
             return true;
         }
@@ -40,10 +37,7 @@ bool PanelKeys::press(int code, bool repeated)
 
 QString PanelKeys::listing()
 {
-    QString text;
-    for (const Binding& binding : bindings())
-        text += QStringLiteral("%1\t%2\n").arg(QLatin1String(binding.name), QLatin1String(binding.does));
-    return text.trimmed();
+    return QString::fromStdString(functionKeys::listing());
 }
 
 namespace {
@@ -82,25 +76,19 @@ void PanelKeys::stepBack()
 
 void PanelKeys::stepOver()
 {
-    sim.machine->stepOver();
+    functionKeys::stepOver(*sim.machine);
 }
 
 void PanelKeys::stepOut()
 {
-    Machine& machine = *sim.machine;
-    if (machine.running() || machine.waitsForInput())
-        return;
-    if (!machine.stepOut())
-        machine.prompt(noCallToLeave);
+    functionKeys::stepOut(*sim.machine);
 }
 
 // The pointer's buttons on the memory map all have their work already; a watch is set from the
-// keyboard, on the cell the ADDRESS row names, as LOAD MEM stores into it.
+// keyboard.
 void PanelKeys::watchCell()
 {
-    Machine& machine = *sim.machine;
-    const int address = machine.addressSwitches();
-    machine.setWatchMark(address, !machine.cell(address).watched);
+    functionKeys::watchCell(*sim.machine);
 }
 
 void PanelKeys::showKeys()

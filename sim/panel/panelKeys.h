@@ -16,17 +16,17 @@ class Simulator;
 // what the pointer does.
 class PanelKeys {
 public:
+    // A key of functionKeys' table, by its name, and the Qt key code (combined with its
+    // modifiers) that types it here.
     struct Binding {
-        int key; // a Qt key code, combined with its modifiers
+        int key;
         const char* name;
-        const char* does;
         void (PanelKeys::*action)();
-        bool repeats; // held down, it acts again at the key repeat rate
     };
 
     static const std::vector<Binding>& bindings();
     static inline const std::string& nothingToUndo = functionKeys::nothingToStepBackTo;
-    static inline const std::string noCallToLeave = "No call to step out of";
+    static inline const std::string& noCallToLeave = functionKeys::noCallToLeave;
 
     explicit PanelKeys(Simulator& simulator);
 

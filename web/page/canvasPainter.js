@@ -11,9 +11,11 @@ window.canvasPainter = (() => {
   };
   for (let f = 0; f < 15; f++) pictureFiles[`tapedeck${f}`] = `tapedeck${f}`;
   for (const name of ['tavik', 'grill']) pictureFiles[name] = name;
-  for (const colour of ['Black', 'Red', 'Grey', 'White', 'Green']) {
-    for (const position of ['Off', 'Down', 'Up']) pictureFiles[`${colour}Key${position}S`] = `${colour}Key${position}S`;
-  }
+  pictureFiles.logo = 'tavik';
+  // A key's picture, keyOff{c}, keyDown{c} or keyUp{c}, by its colour's number.
+  ['Black', 'Red', 'Grey', 'White', 'Green'].forEach((colour, c) => {
+    for (const position of ['Off', 'Down', 'Up']) pictureFiles[`key${position}${c}`] = `${colour}Key${position}S`;
+  });
 
   const pictures = new Map();
 
@@ -77,9 +79,10 @@ window.canvasPainter = (() => {
           ctx.fillRect(item.x, item.y, item.w, item.h);
           break;
         case 2:
-          // A one-pixel pen along the box's edges, the right and bottom ones included.
+          // A pen along the box's edges, the right and bottom ones included, centred on the
+          // edge's pixel (an odd pen covers as many pixels either side).
           ctx.strokeStyle = colour(item.c);
-          ctx.lineWidth = 1;
+          ctx.lineWidth = item.pen || 1;
           ctx.strokeRect(item.x + 0.5, item.y + 0.5, item.w, item.h);
           break;
         case 3:
@@ -101,9 +104,10 @@ window.canvasPainter = (() => {
           ctx.font = font(item.p);
           ctx.fillStyle = colour(item.c);
           ctx.textBaseline = 'alphabetic';
-          // The line's top at y, its baseline at the font's ascent below.
+          // The line's top at y, its baseline at the font's ascent below; a wrapped text's
+          // lines where the module laid them out.
           const ascent = ctx.measureText(item.t).fontBoundingBoxAscent;
-          ctx.fillText(item.t, item.x, item.y + ascent);
+          for (const [text, dx, dy] of item.lines || [[item.t, 0, 0]]) ctx.fillText(text, item.x + dx, item.y + dy + ascent);
           ctx.restore();
           break;
         }

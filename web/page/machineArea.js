@@ -1,7 +1,8 @@
-// The machine in the page: the lamp and key panels, the memory map and the OPER console with
-// its keypad, painted from the module's display lists, and the run's ticks scheduled by the page's timer
-// as the machine asks for them (16 ms apart, 500 ms with SLOW down). Nothing ever waits: a
-// keypad read leaves the machine waiting while the page goes on.
+// The machine in the page: the lamp and key panels, the memory map (its cells pressed as on the
+// desktop) and the OPER console with its keypad, painted from the module's display lists; its
+// tones handed to the tone player; and the run's ticks scheduled by the page's timer as the
+// machine asks for them (16 ms apart, 500 ms with SLOW down). Nothing ever waits: a keypad
+// read leaves the machine waiting while the page goes on.
 'use strict';
 
 window.machineArea = (() => {
@@ -29,6 +30,7 @@ window.machineArea = (() => {
       clearTimeout(timer);
       timer = changes.tick === null ? null : setTimeout(tick, changes.tick);
     }
+    for (const { note, seconds } of changes.notes || []) window.tonePlayer.play(note, seconds);
     if ('memoryTitle' in changes) setTitle('memory', changes.memoryTitle);
     if ('operTitle' in changes) setTitle('oper', changes.operTitle);
   }
@@ -67,26 +69,48 @@ window.machineArea = (() => {
     window.pageMessage(`Loaded ${name} from the link.`);
   }
 
-  // The pointer on a panel of keys: its pixel, and the button numbered as the desktop numbers it.
-  function pointerOn(canvas, op, press) {
+  // The pointer on a canvas: its pixel, and the button numbered as the desktop numbers it.
+  // What the reply leaves to the page (a box to ask) goes to `then`.
+  function pointerOn(canvas, op, press, then = () => {}) {
     canvas.addEventListener(press ? 'pointerdown' : 'pointerup', (event) => {
       const box = canvas.getBoundingClientRect();
       const x = Math.floor(event.clientX - box.left), y = Math.floor(event.clientY - box.top);
       const button = [1, 2, 3][event.button] || 0;
       if (press) canvas.closest('.area').focus();
-      apply(call(op, { press, x, y, button }));
+      const reply = call(op, { press, x, y, button });
+      apply(reply);
       event.preventDefault();
+      then(reply);
     });
+    // The other buttons are the map's and the keys' own: no menu of the browser's.
+    canvas.addEventListener('contextmenu', (event) => event.preventDefault());
   }
 
-  // F1 and F5-F8 wherever the panel or the memory map has the focus, as in their windows.
-  function functionKeysOn(area) {
-    area.tabIndex = 0;
+  // A replacement offered on the memory map: the yellow cell and line are painted before the
+  // box opens, and stay until it is answered.
+  async function askOffer(reply) {
+    if (!reply.offer) return;
+    const replace = await window.askBox.ask(reply.offer.title, reply.offer.question);
+    apply(call('machine.answerOffer', { replace }));
+  }
+
+  // The function keys wherever the panel, the memory map, the OPER area or the editor has the
+  // focus, as in their windows; F2-F4 bring an area into sight and give it the focus. The
+  // editor's source area takes the focus itself, the others as a whole.
+  function functionKeysOn(area, { focusable = true } = {}) {
+    if (focusable) area.tabIndex = 0;
     area.addEventListener('keydown', (event) => {
       if (!/^F\d+$/.test(event.key)) return;
-      const reply = call('machine.key', { name: event.key, repeated: event.repeat });
+      const name = event.shiftKey ? `Shift+${event.key}` : event.key;
+      const reply = call('machine.key', { name, repeated: event.repeat });
       apply(reply);
       if (reply.list) window.pageMessage(reply.list.trim().split('\n').map((l) => l.replace('\t', ' ')).join('; '));
+      if (reply.toFront) {
+        const shown = document.getElementById(reply.toFront);
+        shown.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+        const focusable = shown.tabIndex >= 0 ? shown : shown.querySelector('textarea, [tabindex]');
+        if (focusable) focusable.focus();
+      }
       if (reply.taken) event.preventDefault();
     });
   }
@@ -103,8 +127,10 @@ window.machineArea = (() => {
     for (const press of [true, false]) {
       pointerOn(keys.canvas, 'machine.pointer', press);
       pointerOn(pad.canvas, 'machine.keypadPointer', press);
+      pointerOn(memory.canvas, 'machine.memoryPointer', press, askOffer);
     }
-    for (const area of [panelArea, memoryArea]) functionKeysOn(area);
+    for (const area of [panelArea, memoryArea, operArea]) functionKeysOn(area);
+    functionKeysOn(document.getElementById('editor'), { focusable: false });
     apply(made.changes);
   }
 
@@ -118,6 +144,8 @@ window.machineArea = (() => {
     build, boot, loadProgram, loadHexLink,
     state: () => call('machine.state'),
     canvases: () => ({ lamps: lamps.canvas, memory: memory.canvas, keys: keys.canvas, console: consoleView.canvas, pad: pad.canvas }),
+    keyItems: () => keys.items(),
+    padItems: () => pad.items(),
     ticking: () => timer !== null,
     paintedAfresh: () => ({ lamps: lamps.paintedAfresh(), memory: memory.paintedAfresh(), keys: keys.paintedAfresh() }),
   };
