@@ -234,7 +234,8 @@ CanvasMeasure::Size PanelMeasure::picture(const std::string& name) const
 // other colours the two roundings of the blend can differ by one, so a canvas of another colour
 // draws its texts afresh each time (the OPER console's lines, which change seldom).
 CanvasPainter::CanvasPainter(const DisplayList& list_, const PanelMeasure& measure_)
-    : list(list_), measure(measure_), textPictures(measure_.colour(list_.background()) == QColor(Qt::black))
+    : list(list_), measure(measure_), textPictures(measure_.colour(list_.background()) == QColor(Qt::black)),
+      opaqueBackground(measure_.colour(list_.background()).alpha() == 255)
 {
 }
 
@@ -383,7 +384,10 @@ const CanvasPainter::TextPicture& CanvasPainter::textPicture(const CanvasItem& i
     }
     key += item.colour;
     key += ':';
-    key += std::to_string(item.wrap);
+    // The width a text wraps at, as its shortest exact digits: formatting it through printf
+    // cost more than the look-up it keys.
+    char wrapDigits[32];
+    key.append(wrapDigits, std::to_chars(wrapDigits, wrapDigits + sizeof wrapDigits, item.wrap).ptr);
     key += ':';
     key += item.text;
     // One character's pictures, the pieces words are put together from, are kept apart from the
@@ -560,15 +564,30 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
     // Whatever changed since the last refresh shows too (a grab of the window paints it); a
     // window moved to a screen of another ratio is painted afresh at that ratio.
     painter.paintChanges(list, devicePixelRatioF());
-    // Rect by rect: a copy under a clip of many rects takes the painter's slow way.
+    // Rect by rect: a copy under a clip of many rects takes the painter's slow way, so each
+    // copy is clipped to the very pixels it covers, which leaves the painter a single rect.
     QPainter out(this);
-    const QImage& picture = painter.image();
-    const qreal ratio = picture.devicePixelRatio();
+    const QImage& painted = painter.image();
+    const qreal ratio = painted.devicePixelRatio();
+    // Every pixel of the picture is opaque when its background is (each area is painted over its
+    // fill), so the same pixels read as colours without alpha are the same picture, and one that
+    // has no alpha to blend is copied line by line instead of blended pixel by pixel.
+    QImage opaque;
+    if (painter.opaque()) {
+        opaque = QImage(painted.constBits(), painted.width(), painted.height(), painted.bytesPerLine(),
+                        QImage::Format_RGB32);
+        opaque.setDevicePixelRatio(ratio);
+    }
+    const QImage& picture = opaque.isNull() ? painted : opaque;
+    const bool manyRects = event->region().rectCount() > 1;
     for (const QRect& rect : event->region()) {
         const QRect source = QRectF(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio, rect.height() * ratio)
                                  .toAlignedRect()
                                  .intersected(picture.rect());
-        out.drawImage(QPointF(source.x() / ratio, source.y() / ratio), picture, source);
+        const QRectF target(source.x() / ratio, source.y() / ratio, source.width() / ratio, source.height() / ratio);
+        if (manyRects)
+            out.setClipRect(target);
+        out.drawImage(target.topLeft(), picture, source);
     }
 }
 

@@ -62,6 +62,8 @@ public:
     // canvas pixels painted again.
     QRegion paintChanges(DisplayList& list, qreal ratio);
     const QImage& image() const { return picture; }
+    // Whether every pixel of the picture is opaque: it is when the list's background is.
+    bool opaque() const { return opaqueBackground; }
 
 private:
     void paint(QPainter& painter, const CanvasBox& area);
@@ -91,6 +93,7 @@ private:
     std::unordered_map<std::string, TextPicture> texts, glyphs;
     std::unordered_map<std::string, QImage> enlarged; // pictures at a whole ratio, by name
     const bool textPictures;
+    const bool opaqueBackground;
     // Which items reach into each cell of a grid over the canvas, for the places they had then.
     static constexpr int cellWidth = 64;
     static constexpr int cellHeight = 16;
