@@ -239,6 +239,8 @@ CanvasPainter::CanvasPainter(const DisplayList& list_, const PanelMeasure& measu
 {
 }
 
+CanvasPainter::~CanvasPainter() = default;
+
 // The picture is painted in device pixels with a transform of the ratio's scale, and carries
 // the ratio only between paints: the clips, fills and text pictures then fall on exactly the
 // device pixels meant.
@@ -254,6 +256,7 @@ QRegion CanvasPainter::paintChanges(DisplayList& changing, qreal newRatio)
         for (const DisplayList::Moved& move : changes.moved)
             moveInGrid(move.item, move.from);
     if (afresh) {
+        open.reset();
         ratio = newRatio;
         // The backing stores' own format: the window copies the picture without converting it.
         picture = QImage((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
@@ -264,9 +267,16 @@ QRegion CanvasPainter::paintChanges(DisplayList& changing, qreal newRatio)
     QRegion painted;
     if (!afresh && changes.areas.empty())
         return painted;
+    // The painter stays open from paint to paint: beginning one costs as much as painting a
+    // tick's lamps. One is begun again where someone keeps a copy of the picture, so that the
+    // copy keeps the pixels it had.
+    if (open && !picture.isDetached())
+        open.reset();
     picture.setDevicePixelRatio(1);
+    if (!open)
+        open = std::make_unique<QPainter>(&picture);
     {
-        QPainter painter(&picture);
+        QPainter& painter = *open;
         if (afresh) {
             paint(painter, {0, 0, double(size.width()), double(size.height())});
             painted = QRegion(QRect(QPoint(0, 0), size));

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPainter>
 #include <QTextLayout>
 #include <QWidget>
 
@@ -57,6 +58,9 @@ private:
 class CanvasPainter {
 public:
     CanvasPainter(const DisplayList& list, const PanelMeasure& measure);
+    ~CanvasPainter();
+    CanvasPainter(const CanvasPainter&) = delete;
+    CanvasPainter& operator=(const CanvasPainter&) = delete;
 
     // Paints what changed since the last call (everything when the ratio is new); returns the
     // canvas pixels painted again.
@@ -89,6 +93,7 @@ private:
     const DisplayList& list;
     const PanelMeasure& measure;
     QImage picture;
+    std::unique_ptr<QPainter> open; // on the picture, ended before it goes
     qreal ratio = 1;
     std::unordered_map<std::string, TextPicture> texts, glyphs;
     std::unordered_map<std::string, QImage> enlarged; // pictures at a whole ratio, by name
