@@ -200,6 +200,14 @@ const QColor& PanelMeasure::colour(const std::string& name) const
 
 const QPixmap& PanelMeasure::pixmap(const std::string& name) const
 {
+    // A frame paints dozens of lamps: each name is read once.
+    if (const auto found = pixmaps.find(name); found != pixmaps.end())
+        return *found->second;
+    return *pixmaps.emplace(name, &findPixmap(name)).first->second;
+}
+
+const QPixmap& PanelMeasure::findPixmap(const std::string& name) const
+{
     static const QPixmap none;
     if (const auto c = trailingNumber(name, "lampOn"); c && *c >= 0 && *c < 3)
         return images.lampOn[*c];
@@ -541,10 +549,14 @@ void CanvasPainter::paintItem(QPainter& painter, const CanvasItem& item)
             painter.save();
             painter.setClipRect(QRectF(item.clip->x, item.clip->y, item.clip->w, item.clip->h), Qt::IntersectClip);
         }
-        const QTransform world = painter.worldTransform();
-        painter.setWorldTransform(QTransform());
-        painter.drawImage(at, text.image);
-        painter.setWorldTransform(world);
+        if (ratio == 1) { // canvas pixels are device pixels
+            painter.drawImage(at, text.image);
+        } else {
+            const QTransform world = painter.worldTransform();
+            painter.setWorldTransform(QTransform());
+            painter.drawImage(at, text.image);
+            painter.setWorldTransform(world);
+        }
         if (item.clip)
             painter.restore();
         break;

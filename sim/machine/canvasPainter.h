@@ -43,7 +43,10 @@ public:
     const QPixmap& pixmap(const std::string& name) const;
 
 private:
+    const QPixmap& findPixmap(const std::string& name) const;
+
     const PanelImages& images;
+    mutable std::unordered_map<std::string, const QPixmap*> pixmaps; // by name, found once
     mutable std::map<int, QFont> fonts;
     mutable std::unordered_map<std::string, Size> measured; // texts by size and content
     mutable std::unordered_map<std::string, CanvasBox> inks;
