@@ -198,6 +198,17 @@ const QColor& PanelMeasure::colour(const std::string& name) const
     return found->second;
 }
 
+const QPen& PanelMeasure::pen(const std::string& colour, double width) const
+{
+    // Made once: a pen made anew for every line and outline a frame paints costs more than
+    // drawing it.
+    const auto key = std::make_pair(colour, width);
+    auto found = pens.find(key);
+    if (found == pens.end())
+        found = pens.emplace(key, QPen(this->colour(colour), width)).first;
+    return found->second;
+}
+
 const QPixmap& PanelMeasure::pixmap(const std::string& name) const
 {
     // A frame paints dozens of lamps: each name is read once.
@@ -386,34 +397,40 @@ const std::vector<DisplayList::Index>& CanvasPainter::itemsNear(const CanvasBox&
     return near;
 }
 
+// Where a text's picture is kept: its size, place within a pixel, colour, wrap and text. Built
+// in one buffer kept from call to call, so that finding a picture allocates nothing.
+const std::string& CanvasPainter::pictureKey(const CanvasItem& item, int fx, int fy, std::string_view text)
+{
+    keyBuffer.clear();
+    for (const int n : {item.points, fx, fy}) {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+        keyBuffer.append(digits, end);
+        keyBuffer += ':';
+    }
+    keyBuffer += item.colour;
+    keyBuffer += ':';
+    // The width a text wraps at, as its shortest exact digits: formatting it through printf
+    // cost more than the look-up it keys.
+    char wrapDigits[32];
+    keyBuffer.append(wrapDigits, std::to_chars(wrapDigits, wrapDigits + sizeof wrapDigits, item.wrap).ptr);
+    keyBuffer += ':';
+    keyBuffer += text;
+    return keyBuffer;
+}
+
 const CanvasPainter::TextPicture& CanvasPainter::textPicture(const CanvasItem& item, QPointF device)
 {
     const QPoint whole(static_cast<int>(std::floor(device.x())), static_cast<int>(std::floor(device.y())));
     const QPointF within = device - QPointF(whole);
     // The place within the pixel in 1/256ths: finer than any difference the glyphs show.
     const int fx = static_cast<int>(std::lround(within.x() * 256)), fy = static_cast<int>(std::lround(within.y() * 256));
-    std::string key;
-    key.reserve(item.colour.size() + item.text.size() + 24);
-    for (const int n : {item.points, fx, fy}) {
-        char digits[16];
-        const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-        key.append(digits, end);
-        key += ':';
-    }
-    key += item.colour;
-    key += ':';
-    // The width a text wraps at, as its shortest exact digits: formatting it through printf
-    // cost more than the look-up it keys.
-    char wrapDigits[32];
-    key.append(wrapDigits, std::to_chars(wrapDigits, wrapDigits + sizeof wrapDigits, item.wrap).ptr);
-    key += ':';
-    key += item.text;
     // One character's pictures, the pieces words are put together from, are kept apart from the
     // words': a run's many words would push them out.
     auto& table = item.text.size() == 1 ? glyphs : texts;
-    auto found = table.find(key);
-    if (found != table.end())
+    if (const auto found = table.find(pictureKey(item, fx, fy, item.text)); found != table.end())
         return found->second;
+    std::string key = keyBuffer; // putting a word together finds its characters' pictures
     constexpr int margin = 3; // for the glyphs' edges beyond the laid-out box
     const QSize size(static_cast<int>(std::ceil(item.w * ratio + within.x())) + 2 * margin,
                      static_cast<int>(std::ceil(item.h * ratio + within.y())) + 2 * margin);
@@ -437,7 +454,7 @@ const CanvasPainter::TextPicture& CanvasPainter::textPicture(const CanvasItem& i
     QPainter painter(&made.image);
     painter.translate(within + QPointF(margin, margin));
     painter.scale(ratio, ratio);
-    painter.setPen(QPen(measure.colour(item.colour)));
+    painter.setPen(measure.pen(item.colour));
     measure.layout(item).draw(&painter, QPointF(0, 0));
     painter.end();
     return table.emplace(std::move(key), std::move(made)).first->second;
@@ -456,12 +473,23 @@ std::optional<CanvasPainter::TextPicture> CanvasPainter::composed(const CanvasIt
     for (std::size_t i = 0; i < item.text.size(); ++i) {
         if (item.text[i] == ' ')
             continue;
-        CanvasItem one = item;
-        one.text = std::string(1, item.text[i]);
-        one.x = item.x + advance * double(i);
-        measure.fit(one);
-        const QPointF at(one.x * ratio, one.y * ratio);
-        const TextPicture glyph = textPicture(one, at); // a copy: the table may change meanwhile
+        // A character's picture already made is found from its place alone, which is all that
+        // fitting the character would change.
+        const QPointF at((item.x + advance * double(i)) * ratio, item.y * ratio);
+        const QPoint atPixel(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())));
+        const QPointF within = at - QPointF(atPixel);
+        const int fx = static_cast<int>(std::lround(within.x() * 256)), fy = static_cast<int>(std::lround(within.y() * 256));
+        TextPicture glyph; // a copy where it is made: the table may change meanwhile
+        if (const auto found = glyphs.find(pictureKey(item, fx, fy, std::string_view(&item.text[i], 1)));
+            found != glyphs.end()) {
+            glyph = found->second;
+        } else {
+            CanvasItem one = item;
+            one.text = std::string(1, item.text[i]);
+            one.x = item.x + advance * double(i);
+            measure.fit(one);
+            glyph = textPicture(one, QPointF(one.x * ratio, one.y * ratio));
+        }
         const QPoint place = QPoint(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())))
                              + glyph.offset - origin;
         const auto* const glyphBits = reinterpret_cast<const QRgb*>(glyph.image.constBits());
@@ -517,12 +545,12 @@ void CanvasPainter::paintItem(QPainter& painter, const CanvasItem& item)
         painter.fillRect(QRectF(item.x, item.y, item.w, item.h), measure.colour(item.colour));
         break;
     case CanvasItem::Kind::Outline:
-        painter.setPen(QPen(measure.colour(item.colour), item.pen));
+        painter.setPen(measure.pen(item.colour, item.pen));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRectF(item.x, item.y, item.w, item.h));
         break;
     case CanvasItem::Kind::Line:
-        painter.setPen(QPen(measure.colour(item.colour)));
+        painter.setPen(measure.pen(item.colour));
         painter.drawLine(QLineF(item.x, item.y, item.x + item.w, item.y + item.h));
         break;
     case CanvasItem::Kind::Text: {
@@ -530,7 +558,7 @@ void CanvasPainter::paintItem(QPainter& painter, const CanvasItem& item)
             break;
         if (!textPictures && !item.steady) {
             const QTextLayout& layout = measure.layout(item);
-            painter.setPen(QPen(measure.colour(item.colour)));
+            painter.setPen(measure.pen(item.colour));
             painter.setBrush(Qt::NoBrush);
             if (item.clip) {
                 painter.save();

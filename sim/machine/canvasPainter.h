@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPen>
 #include <QPainter>
 #include <QTextLayout>
 #include <QWidget>
@@ -36,6 +37,8 @@ public:
     // A text item's layout: wrapped at its width, each line centred, when it wraps.
     const QTextLayout& layout(const CanvasItem& text) const;
     const QColor& colour(const std::string& name) const;
+    // A solid pen of that colour and width.
+    const QPen& pen(const std::string& colour, double width = 1) const;
     // For a text of two or more plain ASCII characters in a fixed-pitch font, the advance that
     // stands its glyphs apart; such a text is measured from its characters without laying it out.
     std::optional<qreal> monospacedAdvance(int points, const std::string& text) const;
@@ -54,6 +57,7 @@ private:
     mutable std::unordered_map<std::string, std::unique_ptr<QTextLayout>> layouts;
     mutable std::unordered_map<std::string, std::unique_ptr<QTextLayout>> wraps; // by size, width and content
     mutable std::unordered_map<std::string, QColor> colours;
+    mutable std::map<std::pair<std::string, double>, QPen> pens;
 };
 
 // One canvas painted from its display list into one image at the screen's pixel ratio: at
@@ -89,6 +93,8 @@ private:
         QPoint offset; // from the text's device pixel to the picture's corner
     };
     const TextPicture& textPicture(const CanvasItem& item, QPointF device);
+    const std::string& pictureKey(const CanvasItem& item, int fx, int fy, std::string_view text);
+    std::string keyBuffer; // pictureKey's, reused
     // The picture put together from its characters' pictures, where no two of them share a
     // pixel (then it is the picture of the text drawn whole); nothing where two do.
     std::optional<TextPicture> composed(const CanvasItem& item, QPointF device, QSize size, int margin, qreal advance);
