@@ -20,7 +20,7 @@ std::size_t hex_digits(unsigned long long value)
 }
 
 // The listing's text is handed to the file in pieces of about this size.
-constexpr std::size_t piece = 1 << 16;
+constexpr std::size_t piece = 1 << 20;
 
 constexpr char digits[] = "0123456789ABCDEF";
 
@@ -42,12 +42,16 @@ inline std::size_t address_and_word(char* out, unsigned long long address, unsig
 
 }  // namespace
 
-// Room for `length` more characters at the end of the text, which grows only for a line longer
-// than any before; the characters are written in place, never filled first.
-char* Listing::room(std::size_t length)
+// Room for `length` more characters at the end of the text, and `slack` more after them that
+// short pieces may be copied over whole before the next piece writes its own characters
+// there; the text grows only for a line longer than any before and is never filled first.
+constexpr std::size_t slack = 32;
+constexpr char blanks[slack + 1] = "                                ";
+
+inline char* Listing::room(std::size_t length)
 {
-    if (used_ + length > text_.size())
-        text_.resize(std::max(2 * text_.size(), used_ + length + piece));
+    if (used_ + length + slack > text_.size())
+        text_.resize(std::max(2 * text_.size(), used_ + length + slack + piece));
     char* const at = text_.data() + used_;
     used_ += length;
     return at;
@@ -62,7 +66,7 @@ void Listing::source_line(int number, std::string_view raw)
     }
     // Lines come one after another: the next number is the last one's digits counted on by one,
     // without dividing; any other number is written out afresh.
-    constexpr std::size_t most = sizeof number_text_;
+    constexpr std::size_t most = number_digits;
     if (number == number_ + 1 && number_ > 0) {
         std::size_t i = most;
         while (i > most - number_count_ && number_text_[i - 1] == '9')
@@ -79,14 +83,19 @@ void Listing::source_line(int number, std::string_view raw)
     number_ = number;
     const std::size_t number_width = number_count_ < 5 ? 5 : number_count_;
     columns_ = hex_digits(next_address_) + word_columns;
-    const std::size_t length = columns_ + number_width + (raw.empty() ? 0 : 2 + raw.size()) + 1;
+    const std::size_t lead = columns_ + number_width - number_count_; // blanks before the number
+    const std::size_t length = lead + number_count_ + (raw.empty() ? 0 : 2 + raw.size()) + 1;
     // The line goes in at once, in one piece, with blanks for its columns, which its first word fills.
     held_at_ = used_;
     holding_ = true;
     char* out = room(length);
-    std::memset(out, ' ', columns_ + number_width - number_count_);
-    out += columns_ + number_width - number_count_;
-    std::memcpy(out, number_text_ + most - number_count_, number_count_);
+    if (lead <= slack)
+        std::memcpy(out, blanks, slack);
+    else
+        std::memset(out, ' ', lead);
+    out += lead;
+    // The digits with what follows them in `number_text_`, which the line's own text covers.
+    std::memcpy(out, number_text_ + most - number_count_, number_digits);
     out += number_count_;
     if (!raw.empty()) {
         *out++ = ' ';

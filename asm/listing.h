@@ -35,7 +35,8 @@ private:
     bool holding_ = false;
     // The number of the line read last, and its decimal digits at the end of `number_text_`.
     int number_ = 0;
-    char number_text_[12] = {};
+    static constexpr std::size_t number_digits = 12;
+    char number_text_[2 * number_digits] = {};
     std::size_t number_count_ = 0;
     // The address the next word is expected at, which sets the columns' width.
     unsigned long long next_address_ = 0;
