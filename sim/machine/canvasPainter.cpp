@@ -316,10 +316,13 @@ void CanvasPainter::paint(QPainter& painter, const CanvasBox& area)
 {
     const QRect device = QRectF(area.x * ratio, area.y * ratio, area.w * ratio, area.h * ratio).toAlignedRect();
     const CanvasBox covered{device.x() / ratio, device.y() / ratio, device.width() / ratio, device.height() / ratio};
-    painter.setWorldTransform(QTransform());
+    // At a ratio of 1 both transforms are the identity, which the painter already has.
+    if (ratio != 1)
+        painter.setWorldTransform(QTransform());
     painter.setClipRect(device);
     painter.fillRect(device, measure.colour(list.background()));
-    painter.setWorldTransform(QTransform::fromScale(ratio, ratio));
+    if (ratio != 1)
+        painter.setWorldTransform(QTransform::fromScale(ratio, ratio));
     for (DisplayList::Index i : itemsNear(covered))
         if (list[i].visible && list.reach(i).intersects(covered))
             paintItem(painter, list[i]);
