@@ -287,10 +287,8 @@ QRegion CanvasPainter::paintChanges(DisplayList& changing, qreal newRatio)
     if (!afresh && changes.areas.empty())
         return painted;
     // The painter stays open from paint to paint: beginning one costs as much as painting a
-    // tick's lamps. One is begun again where someone keeps a copy of the picture, so that the
-    // copy keeps the pixels it had.
-    if (open && !picture.isDetached())
-        open.reset();
+    // tick's lamps. A copy of the picture taken meanwhile keeps the pixels it had, as Qt copies
+    // an image that a painter is open on.
     picture.setDevicePixelRatio(1);
     if (!open)
         open = std::make_unique<QPainter>(&picture);

@@ -265,3 +265,26 @@ TEST(CanvasPainter, PaintsOnlyWhereSomethingChanged)
 }
 
 } // namespace
+
+// The picture's painter stays open from paint to paint; a copy of the picture taken between two
+// paints still shows what it showed, at every ratio, and the picture itself goes on changing.
+TEST(CanvasPainter, AKeptCopyOfThePictureKeepsItsPixels)
+{
+    const PanelImages images = PanelImages::blank();
+    const PanelMeasure measure(images);
+    for (const qreal ratio : {1.0, 1.5, 2.0}) {
+        DisplayList list(40, 20, "Black");
+        const DisplayList::Index box = list.add(CanvasItem::fill("red", 5, 5, 10, 10));
+        CanvasPainter painter(list, measure);
+        painter.paintChanges(list, ratio);
+        const QPoint inside = (QPointF(10, 10) * ratio).toPoint();
+        for (const char* colour : {"yellow", "blue"}) {
+            const QImage kept = painter.image();
+            const QImage pixels = kept.copy();
+            list.setColour(box, colour);
+            painter.paintChanges(list, ratio);
+            EXPECT_EQ(kept, pixels) << "at " << ratio << ", painting " << colour;
+            EXPECT_EQ(painter.image().pixelColor(inside), measure.colour(colour)) << "at " << ratio;
+        }
+    }
+}
