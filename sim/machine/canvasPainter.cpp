@@ -545,11 +545,29 @@ void CanvasPainter::paintItem(QPainter& painter, const CanvasItem& item)
     case CanvasItem::Kind::Fill:
         painter.fillRect(QRectF(item.x, item.y, item.w, item.h), measure.colour(item.colour));
         break;
-    case CanvasItem::Kind::Outline:
+    case CanvasItem::Kind::Outline: {
+        // On whole pixels at a ratio of 1, a one-pixel outline of an opaque colour covers the
+        // rectangle's edges and the pixels right of and below them, as the painter's thin pen
+        // strokes it: four fills put down the very same pixels for a third of the stroke's cost.
+        const QColor& colour = measure.colour(item.colour);
+        const auto whole = [](double v) { return v == std::floor(v); };
+        if (ratio == 1 && item.pen == 1 && colour.alpha() == 255 && item.w >= 1 && item.h >= 1 && whole(item.x)
+            && whole(item.y) && whole(item.w) && whole(item.h)) {
+            const int x = static_cast<int>(item.x), y = static_cast<int>(item.y);
+            const int w = static_cast<int>(item.w), h = static_cast<int>(item.h);
+            painter.fillRect(QRect(x, y, w + 1, 1), colour);
+            painter.fillRect(QRect(x, y + h, w + 1, 1), colour);
+            if (h > 1) {
+                painter.fillRect(QRect(x, y + 1, 1, h - 1), colour);
+                painter.fillRect(QRect(x + w, y + 1, 1, h - 1), colour);
+            }
+            break;
+        }
         painter.setPen(measure.pen(item.colour, item.pen));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRectF(item.x, item.y, item.w, item.h));
         break;
+    }
     case CanvasItem::Kind::Line:
         painter.setPen(measure.pen(item.colour));
         painter.drawLine(QLineF(item.x, item.y, item.x + item.w, item.y + item.h));
