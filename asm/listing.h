@@ -3,6 +3,7 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavika {
 
@@ -22,12 +23,21 @@ public:
     void finish();
 
 private:
+    char* room(std::size_t length);
+
     std::ostream& file_;
-    std::string text_;
+    // The listing's text not yet handed to the file: its first `used_` characters.
+    std::vector<char> text_;
+    std::size_t used_ = 0;
     // Where the line read last stands in `text_` while its columns wait for its first word.
     std::size_t held_at_ = 0;
     std::size_t columns_ = 0; // how wide its columns are
     bool holding_ = false;
+    // The number of the line read last, and its decimal digits at the end of `number_text_`.
+    int number_ = 0;
+    static constexpr std::size_t number_digits = 12;
+    char number_text_[2 * number_digits] = {};
+    std::size_t number_count_ = 0;
     // The address the next word is expected at, which sets the columns' width.
     unsigned long long next_address_ = 0;
 };

@@ -25,6 +25,10 @@ void LampRow::set_bits(int v)
     value = length > bits ? v >> (length - bits) : v;
     for (int i = 0; i < bits; ++i) {
         const bool on = lit(i);
+        const std::uint64_t mask = std::uint64_t{1} << i;
+        if (on == ((shownLit & mask) != 0))
+            continue;
+        shownLit ^= mask;
         list.setPicture(lamps[static_cast<std::size_t>(i)], names[on], sizes[on].width, sizes[on].height);
     }
 }

@@ -3,6 +3,7 @@
 #include "canvas/displayList.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -32,4 +33,7 @@ private:
     std::array<CanvasMeasure::Size, 2> sizes;
     std::vector<DisplayList::Index> lamps;
     int value = 0;
+    // Which lamps the list shows lit (bit i for lamp i): a new value touches only the lamps
+    // that change.
+    std::uint64_t shownLit = 0;
 };

@@ -198,7 +198,26 @@ const QColor& PanelMeasure::colour(const std::string& name) const
     return found->second;
 }
 
+const QPen& PanelMeasure::pen(const std::string& colour, double width) const
+{
+    // Made once: a pen made anew for every line and outline a frame paints costs more than
+    // drawing it.
+    const auto key = std::make_pair(colour, width);
+    auto found = pens.find(key);
+    if (found == pens.end())
+        found = pens.emplace(key, QPen(this->colour(colour), width)).first;
+    return found->second;
+}
+
 const QPixmap& PanelMeasure::pixmap(const std::string& name) const
+{
+    // A frame paints dozens of lamps: each name is read once.
+    if (const auto found = pixmaps.find(name); found != pixmaps.end())
+        return *found->second;
+    return *pixmaps.emplace(name, &findPixmap(name)).first->second;
+}
+
+const QPixmap& PanelMeasure::findPixmap(const std::string& name) const
 {
     static const QPixmap none;
     if (const auto c = trailingNumber(name, "lampOn"); c && *c >= 0 && *c < 3)
@@ -234,9 +253,12 @@ CanvasMeasure::Size PanelMeasure::picture(const std::string& name) const
 // other colours the two roundings of the blend can differ by one, so a canvas of another colour
 // draws its texts afresh each time (the OPER console's lines, which change seldom).
 CanvasPainter::CanvasPainter(const DisplayList& list_, const PanelMeasure& measure_)
-    : list(list_), measure(measure_), textPictures(measure_.colour(list_.background()) == QColor(Qt::black))
+    : list(list_), measure(measure_), textPictures(measure_.colour(list_.background()) == QColor(Qt::black)),
+      opaqueBackground(measure_.colour(list_.background()).alpha() == 255)
 {
 }
+
+CanvasPainter::~CanvasPainter() = default;
 
 // The picture is painted in device pixels with a transform of the ratio's scale, and carries
 // the ratio only between paints: the clips, fills and text pictures then fall on exactly the
@@ -253,6 +275,7 @@ QRegion CanvasPainter::paintChanges(DisplayList& changing, qreal newRatio)
         for (const DisplayList::Moved& move : changes.moved)
             moveInGrid(move.item, move.from);
     if (afresh) {
+        open.reset();
         ratio = newRatio;
         // The backing stores' own format: the window copies the picture without converting it.
         picture = QImage((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
@@ -263,9 +286,14 @@ QRegion CanvasPainter::paintChanges(DisplayList& changing, qreal newRatio)
     QRegion painted;
     if (!afresh && changes.areas.empty())
         return painted;
+    // The painter stays open from paint to paint: beginning one costs as much as painting a
+    // tick's lamps. A copy of the picture taken meanwhile keeps the pixels it had, as Qt copies
+    // an image that a painter is open on.
     picture.setDevicePixelRatio(1);
+    if (!open)
+        open = std::make_unique<QPainter>(&picture);
     {
-        QPainter painter(&picture);
+        QPainter& painter = *open;
         if (afresh) {
             paint(painter, {0, 0, double(size.width()), double(size.height())});
             painted = QRegion(QRect(QPoint(0, 0), size));
@@ -286,10 +314,13 @@ void CanvasPainter::paint(QPainter& painter, const CanvasBox& area)
 {
     const QRect device = QRectF(area.x * ratio, area.y * ratio, area.w * ratio, area.h * ratio).toAlignedRect();
     const CanvasBox covered{device.x() / ratio, device.y() / ratio, device.width() / ratio, device.height() / ratio};
-    painter.setWorldTransform(QTransform());
+    // At a ratio of 1 both transforms are the identity, which the painter already has.
+    if (ratio != 1)
+        painter.setWorldTransform(QTransform());
     painter.setClipRect(device);
     painter.fillRect(device, measure.colour(list.background()));
-    painter.setWorldTransform(QTransform::fromScale(ratio, ratio));
+    if (ratio != 1)
+        painter.setWorldTransform(QTransform::fromScale(ratio, ratio));
     for (DisplayList::Index i : itemsNear(covered))
         if (list[i].visible && list.reach(i).intersects(covered))
             paintItem(painter, list[i]);
@@ -367,31 +398,40 @@ const std::vector<DisplayList::Index>& CanvasPainter::itemsNear(const CanvasBox&
     return near;
 }
 
+// Where a text's picture is kept: its size, place within a pixel, colour, wrap and text. Built
+// in one buffer kept from call to call, so that finding a picture allocates nothing.
+const std::string& CanvasPainter::pictureKey(const CanvasItem& item, int fx, int fy, std::string_view text)
+{
+    keyBuffer.clear();
+    for (const int n : {item.points, fx, fy}) {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+        keyBuffer.append(digits, end);
+        keyBuffer += ':';
+    }
+    keyBuffer += item.colour;
+    keyBuffer += ':';
+    // The width a text wraps at, as its shortest exact digits: formatting it through printf
+    // cost more than the look-up it keys.
+    char wrapDigits[32];
+    keyBuffer.append(wrapDigits, std::to_chars(wrapDigits, wrapDigits + sizeof wrapDigits, item.wrap).ptr);
+    keyBuffer += ':';
+    keyBuffer += text;
+    return keyBuffer;
+}
+
 const CanvasPainter::TextPicture& CanvasPainter::textPicture(const CanvasItem& item, QPointF device)
 {
     const QPoint whole(static_cast<int>(std::floor(device.x())), static_cast<int>(std::floor(device.y())));
     const QPointF within = device - QPointF(whole);
     // The place within the pixel in 1/256ths: finer than any difference the glyphs show.
     const int fx = static_cast<int>(std::lround(within.x() * 256)), fy = static_cast<int>(std::lround(within.y() * 256));
-    std::string key;
-    key.reserve(item.colour.size() + item.text.size() + 24);
-    for (const int n : {item.points, fx, fy}) {
-        char digits[16];
-        const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-        key.append(digits, end);
-        key += ':';
-    }
-    key += item.colour;
-    key += ':';
-    key += std::to_string(item.wrap);
-    key += ':';
-    key += item.text;
     // One character's pictures, the pieces words are put together from, are kept apart from the
     // words': a run's many words would push them out.
     auto& table = item.text.size() == 1 ? glyphs : texts;
-    auto found = table.find(key);
-    if (found != table.end())
+    if (const auto found = table.find(pictureKey(item, fx, fy, item.text)); found != table.end())
         return found->second;
+    std::string key = keyBuffer; // putting a word together finds its characters' pictures
     constexpr int margin = 3; // for the glyphs' edges beyond the laid-out box
     const QSize size(static_cast<int>(std::ceil(item.w * ratio + within.x())) + 2 * margin,
                      static_cast<int>(std::ceil(item.h * ratio + within.y())) + 2 * margin);
@@ -415,7 +455,7 @@ const CanvasPainter::TextPicture& CanvasPainter::textPicture(const CanvasItem& i
     QPainter painter(&made.image);
     painter.translate(within + QPointF(margin, margin));
     painter.scale(ratio, ratio);
-    painter.setPen(QPen(measure.colour(item.colour)));
+    painter.setPen(measure.pen(item.colour));
     measure.layout(item).draw(&painter, QPointF(0, 0));
     painter.end();
     return table.emplace(std::move(key), std::move(made)).first->second;
@@ -434,12 +474,23 @@ std::optional<CanvasPainter::TextPicture> CanvasPainter::composed(const CanvasIt
     for (std::size_t i = 0; i < item.text.size(); ++i) {
         if (item.text[i] == ' ')
             continue;
-        CanvasItem one = item;
-        one.text = std::string(1, item.text[i]);
-        one.x = item.x + advance * double(i);
-        measure.fit(one);
-        const QPointF at(one.x * ratio, one.y * ratio);
-        const TextPicture glyph = textPicture(one, at); // a copy: the table may change meanwhile
+        // A character's picture already made is found from its place alone, which is all that
+        // fitting the character would change.
+        const QPointF at((item.x + advance * double(i)) * ratio, item.y * ratio);
+        const QPoint atPixel(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())));
+        const QPointF within = at - QPointF(atPixel);
+        const int fx = static_cast<int>(std::lround(within.x() * 256)), fy = static_cast<int>(std::lround(within.y() * 256));
+        TextPicture glyph; // a copy where it is made: the table may change meanwhile
+        if (const auto found = glyphs.find(pictureKey(item, fx, fy, std::string_view(&item.text[i], 1)));
+            found != glyphs.end()) {
+            glyph = found->second;
+        } else {
+            CanvasItem one = item;
+            one.text = std::string(1, item.text[i]);
+            one.x = item.x + advance * double(i);
+            measure.fit(one);
+            glyph = textPicture(one, QPointF(one.x * ratio, one.y * ratio));
+        }
         const QPoint place = QPoint(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())))
                              + glyph.offset - origin;
         const auto* const glyphBits = reinterpret_cast<const QRgb*>(glyph.image.constBits());
@@ -494,13 +545,31 @@ void CanvasPainter::paintItem(QPainter& painter, const CanvasItem& item)
     case CanvasItem::Kind::Fill:
         painter.fillRect(QRectF(item.x, item.y, item.w, item.h), measure.colour(item.colour));
         break;
-    case CanvasItem::Kind::Outline:
-        painter.setPen(QPen(measure.colour(item.colour), item.pen));
+    case CanvasItem::Kind::Outline: {
+        // On whole pixels at a ratio of 1, a one-pixel outline of an opaque colour covers the
+        // rectangle's edges and the pixels right of and below them, as the painter's thin pen
+        // strokes it: four fills put down the very same pixels for a third of the stroke's cost.
+        const QColor& colour = measure.colour(item.colour);
+        const auto whole = [](double v) { return v == std::floor(v); };
+        if (ratio == 1 && item.pen == 1 && colour.alpha() == 255 && item.w >= 1 && item.h >= 1 && whole(item.x)
+            && whole(item.y) && whole(item.w) && whole(item.h)) {
+            const int x = static_cast<int>(item.x), y = static_cast<int>(item.y);
+            const int w = static_cast<int>(item.w), h = static_cast<int>(item.h);
+            painter.fillRect(QRect(x, y, w + 1, 1), colour);
+            painter.fillRect(QRect(x, y + h, w + 1, 1), colour);
+            if (h > 1) {
+                painter.fillRect(QRect(x, y + 1, 1, h - 1), colour);
+                painter.fillRect(QRect(x + w, y + 1, 1, h - 1), colour);
+            }
+            break;
+        }
+        painter.setPen(measure.pen(item.colour, item.pen));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRectF(item.x, item.y, item.w, item.h));
         break;
+    }
     case CanvasItem::Kind::Line:
-        painter.setPen(QPen(measure.colour(item.colour)));
+        painter.setPen(measure.pen(item.colour));
         painter.drawLine(QLineF(item.x, item.y, item.x + item.w, item.y + item.h));
         break;
     case CanvasItem::Kind::Text: {
@@ -508,7 +577,7 @@ void CanvasPainter::paintItem(QPainter& painter, const CanvasItem& item)
             break;
         if (!textPictures && !item.steady) {
             const QTextLayout& layout = measure.layout(item);
-            painter.setPen(QPen(measure.colour(item.colour)));
+            painter.setPen(measure.pen(item.colour));
             painter.setBrush(Qt::NoBrush);
             if (item.clip) {
                 painter.save();
@@ -527,10 +596,14 @@ void CanvasPainter::paintItem(QPainter& painter, const CanvasItem& item)
             painter.save();
             painter.setClipRect(QRectF(item.clip->x, item.clip->y, item.clip->w, item.clip->h), Qt::IntersectClip);
         }
-        const QTransform world = painter.worldTransform();
-        painter.setWorldTransform(QTransform());
-        painter.drawImage(at, text.image);
-        painter.setWorldTransform(world);
+        if (ratio == 1) { // canvas pixels are device pixels
+            painter.drawImage(at, text.image);
+        } else {
+            const QTransform world = painter.worldTransform();
+            painter.setWorldTransform(QTransform());
+            painter.drawImage(at, text.image);
+            painter.setWorldTransform(world);
+        }
         if (item.clip)
             painter.restore();
         break;
@@ -560,15 +633,30 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
     // Whatever changed since the last refresh shows too (a grab of the window paints it); a
     // window moved to a screen of another ratio is painted afresh at that ratio.
     painter.paintChanges(list, devicePixelRatioF());
-    // Rect by rect: a copy under a clip of many rects takes the painter's slow way.
+    // Rect by rect: a copy under a clip of many rects takes the painter's slow way, so each
+    // copy is clipped to the very pixels it covers, which leaves the painter a single rect.
     QPainter out(this);
-    const QImage& picture = painter.image();
-    const qreal ratio = picture.devicePixelRatio();
+    const QImage& painted = painter.image();
+    const qreal ratio = painted.devicePixelRatio();
+    // Every pixel of the picture is opaque when its background is (each area is painted over its
+    // fill), so the same pixels read as colours without alpha are the same picture, and one that
+    // has no alpha to blend is copied line by line instead of blended pixel by pixel.
+    QImage opaque;
+    if (painter.opaque()) {
+        opaque = QImage(painted.constBits(), painted.width(), painted.height(), painted.bytesPerLine(),
+                        QImage::Format_RGB32);
+        opaque.setDevicePixelRatio(ratio);
+    }
+    const QImage& picture = opaque.isNull() ? painted : opaque;
+    const bool manyRects = event->region().rectCount() > 1;
     for (const QRect& rect : event->region()) {
         const QRect source = QRectF(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio, rect.height() * ratio)
                                  .toAlignedRect()
                                  .intersected(picture.rect());
-        out.drawImage(QPointF(source.x() / ratio, source.y() / ratio), picture, source);
+        const QRectF target(source.x() / ratio, source.y() / ratio, source.width() / ratio, source.height() / ratio);
+        if (manyRects)
+            out.setClipRect(target);
+        out.drawImage(target.topLeft(), picture, source);
     }
 }
 

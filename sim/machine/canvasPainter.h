@@ -5,6 +5,8 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPen>
+#include <QPainter>
 #include <QTextLayout>
 #include <QWidget>
 
@@ -35,6 +37,8 @@ public:
     // A text item's layout: wrapped at its width, each line centred, when it wraps.
     const QTextLayout& layout(const CanvasItem& text) const;
     const QColor& colour(const std::string& name) const;
+    // A solid pen of that colour and width.
+    const QPen& pen(const std::string& colour, double width = 1) const;
     // For a text of two or more plain ASCII characters in a fixed-pitch font, the advance that
     // stands its glyphs apart; such a text is measured from its characters without laying it out.
     std::optional<qreal> monospacedAdvance(int points, const std::string& text) const;
@@ -42,7 +46,10 @@ public:
     const QPixmap& pixmap(const std::string& name) const;
 
 private:
+    const QPixmap& findPixmap(const std::string& name) const;
+
     const PanelImages& images;
+    mutable std::unordered_map<std::string, const QPixmap*> pixmaps; // by name, found once
     mutable std::map<int, QFont> fonts;
     mutable std::unordered_map<std::string, Size> measured; // texts by size and content
     mutable std::unordered_map<std::string, CanvasBox> inks;
@@ -50,6 +57,7 @@ private:
     mutable std::unordered_map<std::string, std::unique_ptr<QTextLayout>> layouts;
     mutable std::unordered_map<std::string, std::unique_ptr<QTextLayout>> wraps; // by size, width and content
     mutable std::unordered_map<std::string, QColor> colours;
+    mutable std::map<std::pair<std::string, double>, QPen> pens;
 };
 
 // One canvas painted from its display list into one image at the screen's pixel ratio: at
@@ -57,11 +65,16 @@ private:
 class CanvasPainter {
 public:
     CanvasPainter(const DisplayList& list, const PanelMeasure& measure);
+    ~CanvasPainter();
+    CanvasPainter(const CanvasPainter&) = delete;
+    CanvasPainter& operator=(const CanvasPainter&) = delete;
 
     // Paints what changed since the last call (everything when the ratio is new); returns the
     // canvas pixels painted again.
     QRegion paintChanges(DisplayList& list, qreal ratio);
     const QImage& image() const { return picture; }
+    // Whether every pixel of the picture is opaque: it is when the list's background is.
+    bool opaque() const { return opaqueBackground; }
 
 private:
     void paint(QPainter& painter, const CanvasBox& area);
@@ -80,6 +93,8 @@ private:
         QPoint offset; // from the text's device pixel to the picture's corner
     };
     const TextPicture& textPicture(const CanvasItem& item, QPointF device);
+    const std::string& pictureKey(const CanvasItem& item, int fx, int fy, std::string_view text);
+    std::string keyBuffer; // pictureKey's, reused
     // The picture put together from its characters' pictures, where no two of them share a
     // pixel (then it is the picture of the text drawn whole); nothing where two do.
     std::optional<TextPicture> composed(const CanvasItem& item, QPointF device, QSize size, int margin, qreal advance);
@@ -87,10 +102,12 @@ private:
     const DisplayList& list;
     const PanelMeasure& measure;
     QImage picture;
+    std::unique_ptr<QPainter> open; // on the picture, ended before it goes
     qreal ratio = 1;
     std::unordered_map<std::string, TextPicture> texts, glyphs;
     std::unordered_map<std::string, QImage> enlarged; // pictures at a whole ratio, by name
     const bool textPictures;
+    const bool opaqueBackground;
     // Which items reach into each cell of a grid over the canvas, for the places they had then.
     static constexpr int cellWidth = 64;
     static constexpr int cellHeight = 16;

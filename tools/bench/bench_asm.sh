@@ -44,6 +44,22 @@ for count in $((largest / 10)) $((largest / 2)) "$largest"; do
 done
 printf '%12s lines in the largest source\n' "$(wc -l < "$work/bench.vxs")"
 
+# What the listing (-l) adds: the largest source with and without it, by turns, several rounds;
+# the least CPU time of each is compared, and the medians beside them.
+rounds=${BENCH_ROUNDS:-5}
+echo "The listing, $rounds rounds by turns: -t 8 against -t 8 -l on the largest source"
+plain=() listed=()
+for round in $(seq "$rounds"); do
+  plain+=("$(measure "$count" "$tavika" -i "$work/bench.vxs" -t 8 | awk '{ print $3 }')")
+  listed+=("$(measure "$count" "$tavika" -i "$work/bench.vxs" -t 8 -l | awk '{ print $3 }')")
+done
+least_of() { printf '%s\n' "$@" | sort -n | head -n 1; }
+median_of() { printf '%s\n' "$@" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+awk -v a="$(least_of "${plain[@]}")" -v b="$(least_of "${listed[@]}")" \
+    -v c="$(median_of "${plain[@]}")" -v d="$(median_of "${listed[@]}")" -v bytes="$(wc -c < "$work/bench.vxl")" \
+  'BEGIN { printf "least CPU s: %.2f, with -l %.2f: the listing adds %.1f%% (medians %.2f and %.2f: %.1f%%); listing %.1f MB\n",
+           a, b, 100 * (b - a) / a, c, d, 100 * (d - c) / c, bytes / 1e6 }'
+
 if ! command -v as > /dev/null; then
   echo "GNU as is not installed: no comparison"
   exit 0

@@ -6,6 +6,8 @@
 // draws it, as ticks 16 ms apart are on the panel.
 //
 // Usage: bench_sim_tick [ticks] [working directory with images/]
+// With BENCH_SIM_PICTURES set to a folder, the three windows as the last redrawn tick left them
+// are saved there (main.png, memorymap.png, oper.png), so that two builds' frames can be compared.
 
 #include "core/machine.h"
 #include "batch/batchSwitches.h"
@@ -80,6 +82,12 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents(); // and its painting
     }
     const double perTick = (cpuSeconds() - start) / static_cast<double>(ticks);
+    if (const QString folder = qEnvironmentVariable("BENCH_SIM_PICTURES"); !folder.isEmpty()) {
+        const std::pair<QWidget*, const char*> windows[] = {
+            {sim->mainWindow.get(), "main"}, {sim->memoryMapWindow, "memorymap"}, {sim->operWindow, "oper"}};
+        for (const auto& [window, name] : windows)
+            window->grab().save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+    }
 
     // The same ticks without letting the views repaint, to show what the redraw costs.
     const double startBare = cpuSeconds();

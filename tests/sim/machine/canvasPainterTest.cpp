@@ -265,3 +265,69 @@ TEST(CanvasPainter, PaintsOnlyWhereSomethingChanged)
 }
 
 } // namespace
+
+// The picture's painter stays open from paint to paint; a copy of the picture taken between two
+// paints still shows what it showed, at every ratio, and the picture itself goes on changing.
+TEST(CanvasPainter, AKeptCopyOfThePictureKeepsItsPixels)
+{
+    const PanelImages images = PanelImages::blank();
+    const PanelMeasure measure(images);
+    for (const qreal ratio : {1.0, 1.5, 2.0}) {
+        DisplayList list(40, 20, "Black");
+        const DisplayList::Index box = list.add(CanvasItem::fill("red", 5, 5, 10, 10));
+        CanvasPainter painter(list, measure);
+        painter.paintChanges(list, ratio);
+        const QPoint inside = (QPointF(10, 10) * ratio).toPoint();
+        for (const char* colour : {"yellow", "blue"}) {
+            const QImage kept = painter.image();
+            const QImage pixels = kept.copy();
+            list.setColour(box, colour);
+            painter.paintChanges(list, ratio);
+            EXPECT_EQ(kept, pixels) << "at " << ratio << ", painting " << colour;
+            EXPECT_EQ(painter.image().pixelColor(inside), measure.colour(colour)) << "at " << ratio;
+        }
+    }
+}
+
+class OutlinesAsDrawn : public ::testing::TestWithParam<RatioCase> {};
+
+// An outline has the pixels Qt's painter strokes for it at that ratio: on whole and half pixels,
+// thin and thick, as small as a pixel, in an opaque and a see-through colour.
+TEST_P(OutlinesAsDrawn, AtAnyRatioAndPlace)
+{
+    const qreal ratio = GetParam().ratio;
+    const PanelImages images = PanelImages::blank();
+    const PanelMeasure measure(images);
+    const struct {
+        const char* colour;
+        double x, y, w, h;
+        int pen;
+    } outlines[] = {{"limegreen", 33, 38, 34, 14, 1}, {"orange", 31, 36, 38, 18, 1}, {"darkorange1", 2, 2, 95, 40, 1},
+                    {"yellow", 80, 5, 1, 1, 1},      {"pink", 84, 5, 3, 1, 1},     {"red", 90.5, 10.5, 12, 8, 1},
+                    {"white", 60, 20, 10, 10, 2},    {"#80ff0000", 10, 30, 20, 8, 1}};
+    DisplayList list(120, 60, "Black");
+    for (const auto& o : outlines) {
+        CanvasItem item = CanvasItem::outline(o.colour, o.x, o.y, o.w, o.h);
+        item.pen = o.pen;
+        list.add(item);
+    }
+    CanvasPainter painter(list, measure);
+    painter.paintChanges(list, ratio);
+
+    QImage drawn((QSizeF(120, 60) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    drawn.setDevicePixelRatio(ratio);
+    drawn.fill(Qt::black);
+    QPainter direct(&drawn);
+    for (const auto& o : outlines) {
+        direct.setPen(QPen(measure.colour(o.colour), o.pen));
+        direct.setBrush(Qt::NoBrush);
+        direct.drawRect(QRectF(o.x, o.y, o.w, o.h));
+    }
+    direct.end();
+    EXPECT_EQ(painter.image(), drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, OutlinesAsDrawn,
+                         ::testing::Values(RatioCase{"one", 1.0}, RatioCase{"oneAndAHalf", 1.5},
+                                           RatioCase{"two", 2.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
