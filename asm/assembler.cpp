@@ -90,11 +90,13 @@ Outcome Assembler::assemble(const std::filesystem::path& filename, const std::fi
     }
     const Outcome outcome =
         translate_asm(source, symbols, hex_file, ptr ? &tape_file : nullptr, lister ? &*lister : nullptr);
+
+    // Only a run whose every output is safely written is OK. The hex program file is closed
+    // before the listing's last text goes out: a listing dated before its hex program file is
+    // taken for one of an earlier assembly.
+    check_written(hex_file, outputfilename);
     if (lister)
         lister->finish();
-
-    // Only a run whose every output is safely written is OK.
-    check_written(hex_file, outputfilename);
     if (listing)
         check_written(listing_file, *listing);
     check_written(names_file, names);
