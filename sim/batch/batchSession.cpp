@@ -68,6 +68,44 @@ void BatchSession::checkClock()
     ++clockTicks;
 }
 
+// The ticks from the next one on whose checkClock would find nothing due. The due times give
+// a guess, which the very test checkClock makes then moves to the exact tick, so a run that
+// skips those ticks keeps the same time to the tick as one that checks each.
+long long BatchSession::idleClockTicks()
+{
+    if (!machine.running())
+        return 0;
+    const auto idle = [this](long long tick) {
+        const double now = static_cast<double>(tick) * secondsPerTick;
+        return clock.idleAt(now) && recorder.idleAt(now);
+    };
+    if (!idle(clockTicks))
+        return 0;
+    // A few minutes of machine time at most, after which it is worked out again.
+    constexpr long long most = 1 << 20;
+    const double due = std::min(clock.dueAbout(), recorder.firstEnd()) / secondsPerTick;
+    if (!(due < static_cast<double>(clockTicks + most)))
+        return most;
+    long long last = std::max(clockTicks, static_cast<long long>(due)); // the last idle tick
+    while (last > clockTicks && !idle(last))
+        --last;
+    while (last + 1 < clockTicks + most && idle(last + 1))
+        ++last;
+    return last - clockTicks + 1;
+}
+
+// What `ticks` calls of checkClock would have done, each finding nothing due.
+void BatchSession::passClock(long long ticks)
+{
+    if (ticks <= 0)
+        return;
+    clockTicks += ticks;
+    const double now = static_cast<double>(clockTicks - 1) * secondsPerTick;
+    if (machine.running())
+        clock.taviktime = now - clock.starttime;
+    recorder.keepTime(now);
+}
+
 void BatchSession::setTimerRunning(bool running)
 {
     clock.timer_running = running;

@@ -85,6 +85,8 @@ private:
     void iconiseEditor() override {}
     void clearConsole() override;
     void checkClock() override;
+    long long idleClockTicks() override;
+    void passClock(long long ticks) override;
     void setTimerRunning(bool running) override;
     void initTime() override;
     std::optional<std::string> openFileDialog(const std::string&, const std::string&, const std::string&,

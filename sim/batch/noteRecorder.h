@@ -2,6 +2,9 @@
 
 #include "devices/toneGenerator.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <functional>
 #include <string>
 #include <utility>
@@ -33,6 +36,21 @@ public:
             endDue(now);
     }
 
+    // Whether advance(now) would end no note; and the clock kept as advance keeps it, for time
+    // that passed with nothing to end.
+    bool idleAt(double now) const
+    {
+        return std::all_of(endings.begin(), endings.end(), [now](const auto& ending) { return ending.first > now; });
+    }
+    void keepTime(double now) { clock = now; }
+    // When the first note sounding now ends; infinity when none sounds.
+    double firstEnd() const
+    {
+        double first = std::numeric_limits<double>::infinity();
+        for (const auto& ending : endings)
+            first = std::min(first, ending.first);
+        return first;
+    }
     const std::vector<Note>& notes() const { return played; }
 
 private:

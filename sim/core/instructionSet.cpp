@@ -240,6 +240,20 @@ long long Machine::runTicks(long long most)
             continue;
         }
         tickDelay = brkSlow == SwitchPort::down ? slowSpeed : fullSpeed;
+        // The ticks the host's clock has nothing due in are handed to it at once: before a
+        // call to the devices, which may read the time, and whenever the short way is left.
+        struct ClockDebt {
+            MachineHost& host;
+            long long ticks = 0;
+            void settle()
+            {
+                if (ticks > 0)
+                    host.passClock(ticks);
+                ticks = 0;
+            }
+            ~ClockDebt() { settle(); }
+        } owed{host};
+        long long idle = host.idleClockTicks();
         // tick() for plain instructions and calls to the devices, with what the conditions
         // above make idle left out. A call to the devices ends the run of ticks.
         while (done < most) {
@@ -248,6 +262,8 @@ long long Machine::runTicks(long long most)
             if (opcode == 0)
                 break;
             const bool device = opcode == 4;
+            if (device)
+                owed.settle();
             ++done;
             ++runs;
             const bool titled = countersTitled;
@@ -263,7 +279,14 @@ long long Machine::runTicks(long long most)
                 return done;
             }
             inc_pc<true>();
-            host.checkClock();
+            if (!device && idle > 0) {
+                --idle;
+                ++owed.ticks;
+            } else {
+                owed.settle();
+                host.checkClock();
+                idle = device ? 0 : host.idleClockTicks();
+            }
             // The devices may have changed the message line, its colour and the run: the rest
             // of the tick is done as tick() does it.
             if (device)

@@ -18,6 +18,13 @@ public:
     virtual void clearConsole() = 0;
     // The system clock's once-per-tick step, its running flag, and its restart from zero.
     virtual void checkClock() = 0;
+    // A host whose clock is the count of ticks itself (a grading run) knows how many of the
+    // next ticks would find nothing due in checkClock: it says so here, and a long run of plain
+    // instructions then hands it those ticks at once with passClock instead of a call each,
+    // which was most of such a run's cost. Asked between ticks; 0 (every tick checked) suits a
+    // clock that is the wall's.
+    virtual long long idleClockTicks() { return 0; }
+    virtual void passClock(long long ticks) { (void)ticks; }
     virtual void setTimerRunning(bool running) = 0;
     virtual void initTime() {}
 

@@ -50,6 +50,15 @@ public:
     // The same step for a caller that has read the monotonic clock itself (`now`): a runner
     // that keeps its own time calls it on every tick, where a tick with nothing due must cost
     // next to nothing.
+    // Whether check_clock_at(true, now) would only keep the time: the timer started, nothing
+    // expired and the display not due.
+    bool idleAt(double now) const
+    {
+        return timer_running && !timers[tickTimer].expired && !(now - starttime > nextExpiry);
+    }
+    // About when (a `now` of check_clock_at) the next timer expires or the display is due:
+    // a guess to start from, not the exact test, which is idleAt's.
+    double dueAbout() const { return starttime + nextExpiry; }
     void check_clock_at(bool machineRunning, double now)
     {
         if (!timer_running) {
