@@ -498,3 +498,74 @@ TEST(BatchRunner, AnAssemblerMessageQuotesNoMoreThanEightyBytesOfTheSource)
         EXPECT_LE(message.get<std::string>().size(), 80u + std::string("…").size()) << message;
     EXPECT_LT(rig.out.size(), 5000u);
 }
+
+// A run of plain instructions hands the clock the ticks with nothing due at once; a trace
+// checks the clock after every instruction. Programs that spin between reads of a delay timer,
+// the system time and the tone status must end the same either way, to the instruction.
+struct ClockedProgram {
+    const char* name;
+    std::string source;
+};
+
+void PrintTo(const ClockedProgram& program, std::ostream* os)
+{
+    *os << program.name;
+}
+
+class ClockSkip : public ::testing::TestWithParam<ClockedProgram> {};
+
+TEST_P(ClockSkip, ATraceAndABatchRunKeepTheSameTime)
+{
+    BatchRig rig;
+    rig.write("p.vxs", GetParam().source);
+    ASSERT_EQ(rig.run({"--batch", "--max-instructions", "100000", "p.vxs"}), 0) << rig.err;
+    const Json batch = rig.objects().at(0);
+    rig.out.clear();
+    ASSERT_EQ(rig.run({"--trace", "--max-instructions", "100000", "p.vxs"}), 0) << rig.err;
+    const std::vector<Json> steps = rig.objects();
+    ASSERT_GE(steps.size(), 2u);
+    // The trace's registers as its lines leave them.
+    std::vector<std::string> registers(16, "0000");
+    for (std::size_t i = 0; i + 1 < steps.size(); ++i)
+        for (const auto& [number, value] : steps[i]["registers"].items())
+            registers[static_cast<std::size_t>(std::stoi(number, nullptr, 16))] = value.get<std::string>();
+    EXPECT_EQ(batch["registers"].get<std::vector<std::string>>(), registers);
+    EXPECT_EQ(batch["instructions"], steps.back()["instructions"]);
+    EXPECT_EQ(batch["stop"], "Halt");
+    // The spin counter shows the timer ran out after several turns, not at the first.
+    EXPECT_GT(std::stoi(registers[5], nullptr, 16), 2) << rig.out.substr(0, 400);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ClockSkip,
+                         ::testing::Values(
+                             ClockedProgram{"delay_timer_and_time",
+                                            "%c\n"
+                                            "        sys $043\n"      // the system timer from zero
+                                            "        lda r1, 100\n"
+                                            "        sys $115\n"      // delay timer 0: one second
+                                            "        lda r7, 1\n"
+                                            ". spin  lda r6, 5\n"
+                                            ". inner sub r6, r6, r7\n"
+                                            "        jp r6, inner\n"
+                                            "        add r5, r5, r7\n"
+                                            "        lda r2, 0\n"
+                                            "        sys $253\n"      // REG-2 := 0 once it ran out
+                                            "        jp r2, spin\n"
+                                            "        sys $344\n"      // REG-3, REG-4: the time
+                                            "        hlt\n"},
+                             ClockedProgram{"tone_status",
+                                            "%c\n"
+                                            "        ld r1, tone\n"
+                                            "        sys $183\n"      // play the note in REG-1
+                                            "        lda r7, 1\n"
+                                            ". spin  lda r6, 5\n"
+                                            ". inner sub r6, r6, r7\n"
+                                            "        jp r6, inner\n"
+                                            "        add r5, r5, r7\n"
+                                            "        sys $4E3\n"      // REG-4 := 1 while it sounds
+                                            "        jp r4, spin\n"
+                                            "        hlt\n"
+                                            "%h\n"
+                                            ". tone\n"
+                                            "3C06\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
