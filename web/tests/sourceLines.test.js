@@ -248,3 +248,53 @@ test('an edited line, a cleared memory or no listing at all gives no marks, and 
   await page.waitForFunction(() => window.editorArea.sourceMarks().pc === 2);
   assert.deepEqual(errors, []);
 });
+
+// A loop that runs until a break stops it.
+const loopSource = ['%c', '.loop   lda r1, 1', '        lda r2, 2', '        jmp loop'].join('\n');
+// The panel's keys in the key panel, 330 points down the panel area: the lower halves of
+// BRK/SLOW and RUN/STEP.
+const panelKeys = { slow: { x: 390, y: 330 + 215 }, run: { x: 480, y: 330 + 215 } };
+
+async function pressKey(page, key) {
+  const panel = await areaOrigin(page, 'panel');
+  await page.mouse.click(panel.x + panelKeys[key].x, panel.y + panelKeys[key].y);
+}
+
+const runCases = [
+  {
+    name: 'a SLOW run moves the marked line at every tick',
+    keys: ['slow', 'run'],
+    // Each line in turn while the run goes on.
+    during: async (page) => {
+      for (const line of [3, 4, 2, 3]) {
+        await page.waitForFunction((n) => window.editorArea.sourceMarks().pc === n && window.machineArea.state().running, line);
+      }
+    },
+  },
+  {
+    name: 'a full-speed run marks no line until it stops',
+    keys: ['run'],
+    during: async (page) => {
+      await page.waitForFunction(() => window.machineArea.state().runs > 300);
+      assert.equal((await state(page)).running, true);
+      assert.equal((await marks(page)).pc, null);
+      assert.deepEqual(await rowsMarked(page, 'pc'), []);
+    },
+  },
+];
+
+for (const { name, keys, during } of runCases) {
+  test(`${name}; a break set from the strip during it stops it, and the mark shows at the stop`, async () => {
+    const { page, errors } = await openPage(browser.context, served.url);
+    await loadTyped(page, 'loop.vxs', loopSource);
+    await page.waitForFunction(() => window.editorArea.sourceMarks().pc === 2);
+    for (const key of keys) await pressKey(page, key);
+    await during(page);
+    await pressStrip(page, 4);
+    await page.waitForFunction(() => !window.machineArea.state().running);
+    assert.equal((await state(page)).pc, 2);
+    assert.deepEqual(await marks(page), { pc: 4, breaks: [4] });
+    assert.deepEqual(await rowsMarked(page, 'pc'), [4]);
+    assert.deepEqual(errors, []);
+  });
+}
