@@ -99,7 +99,7 @@ const darkgreen = 'rgb(0, 100, 0)';
 const darkred = 'rgb(139, 0, 0)';
 const navy = [0, 0, 128];
 
-test('F7 and F8 move the marked line with the PC, through the call and back, keeping it in sight', async () => {
+test('F7, F8, F10 and Shift+F11 move the marked line with the PC, through the call and back, keeping it in sight', async () => {
   const { page, errors } = await openPage(browser.context, served.url);
   await loadTyped(page, 'call.vxs', callSource);
   await page.waitForFunction(() => window.editorArea.sourceMarks().pc === 2);
@@ -118,6 +118,11 @@ test('F7 and F8 move the marked line with the PC, through the call and back, kee
     { key: 'F7', line: subLine + 1, pc: 5, scroll: (subLine - 1 - 9) * 16 },
     { key: 'F7', line: 4, pc: 2, scroll: 0 },
     { key: 'F8', line: subLine + 1, pc: 5, scroll: (subLine - 9) * 16 },
+    { key: 'Shift+F11', line: 4, pc: 2, scroll: 0 },
+    { key: 'F8', line: subLine + 1, pc: 5, scroll: (subLine - 9) * 16 },
+    { key: 'F8', line: subLine, pc: 4, scroll: (subLine - 9) * 16 },
+    { key: 'F8', line: 3, pc: 1, scroll: 0 },
+    { key: 'F10', line: 4, pc: 2, scroll: 0 },
   ];
   for (const { key, line, pc, scroll } of steps) {
     await page.keyboard.press(key);
