@@ -17,6 +17,7 @@
 #include "panel_actions.h"
 #include "reader_commands.h"
 #include "reader_state.h"
+#include "sourceLinesBridge.h"
 #include "tape_image.h"
 
 #include <emscripten/emscripten.h>
@@ -155,7 +156,12 @@ public:
         json reply;
         try {
             const json request = json::parse(requestText);
-            reply = dispatch(request.at("op").get<std::string>(), request);
+            const std::string op = request.at("op").get<std::string>();
+            reply = dispatch(op, request);
+            // Whatever moved the machine may move the editor's marks: they go with the reply.
+            if (sourceLines && op.starts_with("machine.") && op != "machine.state" && op != "machine.open")
+                if (std::optional<json> marks = sourceLines->changedMarks())
+                    reply["sourceLines"] = std::move(*marks);
         } catch (const std::exception& failure) {
             reply = {{"error", failure.what()}};
         }
@@ -168,7 +174,7 @@ private:
 
     json dispatch(const std::string& op, const json& request)
     {
-        static const std::array<std::pair<std::string_view, Handler>, 25> ops{{
+        static const std::array<std::pair<std::string_view, Handler>, 29> ops{{
             {"machine.keypadPointer", &WebSession::machineKeypadPointer},
             {"machine.memoryPointer", &WebSession::machineMemoryPointer},
             {"machine.answerOffer", &WebSession::machineAnswerOffer},
@@ -187,6 +193,10 @@ private:
             {"editor.verdict", &WebSession::editorVerdict},
             {"editor.newName", &WebSession::editorNewName},
             {"editor.withExtension", &WebSession::editorWithExtension},
+            {"lines.loaded", &WebSession::linesLoaded},
+            {"lines.text", &WebSession::linesText},
+            {"lines.break", &WebSession::linesBreak},
+            {"lines.runTo", &WebSession::linesRunTo},
             {"asm.run", &WebSession::asmRun},
             {"hex.check", &WebSession::hexCheck},
             {"reader.pointer", &WebSession::readerPointer},
@@ -290,9 +300,14 @@ private:
         for (const std::string& word : words)
             argv.push_back(word.c_str());
         argv.push_back(nullptr);
+        const std::string name = request.at("name").get<std::string>();
+        if (sourceLines)
+            sourceLines->beforeAssembly(name, programsFolder);
         std::ostringstream out;
         std::ostringstream err;
         const int status = tavika::run_tavika(static_cast<int>(words.size()), argv.data(), out, err);
+        if (sourceLines)
+            sourceLines->afterAssembly(name, programsFolder);
         return {{"program", assemblerName(AssemblerChoice::Tavika)}, {"out", out.str()}, {"err", err.str()},
                 {"status", status}};
     }
@@ -313,6 +328,9 @@ private:
         for (const auto& [name, size] : request.at("pictures").items())
             pictures[name] = {size.at(0).get<double>(), size.at(1).get<double>()};
         machine = std::make_unique<PageMachine>(std::move(pictures), askReader);
+        sourceLines = std::make_unique<PageSourceLines>(machine->machineAccess(),
+                                                        [m = machine.get()] { return m->memoryTitlesGiven(); });
+        sourceLines->textChanged(editorText);
         json reply = machine->canvases();
         reply["changes"] = machine->reply();
         return reply;
@@ -392,6 +410,48 @@ private:
         return machine->reply();
     }
 
+    PageSourceLines& theSourceLines()
+    {
+        theMachine();
+        return *sourceLines;
+    }
+
+    // Load... has put the editor's program into memory; its listing as the page read it.
+    json linesLoaded(const json& request)
+    {
+        const json& text = request.at("listing");
+        theSourceLines().loaded(request.at("name").get<std::string>(),
+                                text.is_string() ? std::optional<std::string>(text.get<std::string>()) : std::nullopt);
+        return {{"sourceLines", sourceLines->marks()}};
+    }
+
+    json linesText(const json& request)
+    {
+        editorText = request.at("text").get<std::string>();
+        if (!sourceLines)
+            return json::object();
+        sourceLines->textChanged(editorText);
+        return {{"sourceLines", sourceLines->marks()}};
+    }
+
+    // A break or a run to by line; the machine's changes with the marks, and a console line
+    // when there is no word to do it at.
+    json linesBreak(const json& request)
+    {
+        return byLine(theSourceLines().toggleBreak(request.at("line").get<int>()));
+    }
+
+    json linesRunTo(const json& request) { return byLine(theSourceLines().runTo(request.at("line").get<int>())); }
+
+    json byLine(const std::optional<std::string>& said)
+    {
+        json reply = machine->reply();
+        if (said)
+            reply["editorLine"] = *said;
+        reply["sourceLines"] = sourceLines->marks();
+        return reply;
+    }
+
     json readerPointer(const json& request)
     {
         const std::optional<std::string> command = buttonAt(request.at("x").get<double>(), request.at("y").get<double>());
@@ -453,7 +513,10 @@ private:
     std::optional<std::string> chosenTape;
     tapeunit::PanelActions panel;
     std::unique_ptr<PageMachine> machine;
+    std::unique_ptr<PageSourceLines> sourceLines;
+    std::string editorText;
     std::string lastReply;
+    static constexpr const char* programsFolder = "programs";
 
 public:
     // The reply stays valid until the next request.

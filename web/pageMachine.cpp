@@ -449,6 +449,7 @@ json PageMachine::state() const
 void PageMachine::setMemoryMapTitle(const std::string& title)
 {
     memoryTitle = title;
+    ++memoryTitles;
     titleChanged = true;
 }
 

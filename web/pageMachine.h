@@ -93,6 +93,10 @@ public:
     nlohmann::json reply();
     // The machine's state as the page reads it back (the tests read lamps and cells from it).
     nlohmann::json state() const;
+    // What the editor's source lines follow the machine by, and how many loads and memory
+    // clears have given the memory map a title so far.
+    MachineAccess& machineAccess() { return access; }
+    int memoryTitlesGiven() const { return memoryTitles; }
 
     // MachineHost
     void setMemoryMapTitle(const std::string& title) override;
@@ -161,4 +165,5 @@ private:
     bool titleChanged = true;
     bool breakRows = false;
     std::string memoryTitle = "MEMORY MAP";
+    int memoryTitles = 0;
 };

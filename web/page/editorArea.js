@@ -8,6 +8,7 @@ window.editorArea = (() => {
   const fontSize = 10; // 12 plus the same step, in points; the hint's place counts it as pixels
   const linePx = 16;
   const frame = 4; // the text areas' 2 px border and 2 px margin
+  const marginWidth = 12; // the strip of the source lines' marks, left of the text
 
   const state = {
     currentfilename: 'untitled.vxs',
@@ -16,6 +17,9 @@ window.editorArea = (() => {
     tapetype: '0',
     marks: new Set(),
     clip: '',
+    pcLine: null, // the source line of the word under the PC
+    breakLines: [],
+    sentText: null, // the text as the module last had it
   };
   let el = {};
   let charWidth = 8;
@@ -30,6 +34,7 @@ window.editorArea = (() => {
       <div class="menuBar" role="menubar"></div>
       <div class="sourceFrame">
         <div class="sourceBack"><pre class="sourceLines"></pre></div>
+        <canvas id="sourceMargin" class="sourceMargin" aria-label="break strip"></canvas>
         <textarea id="source" class="source" wrap="off" spellcheck="false" autocomplete="off"
           aria-label="source text"></textarea>
         <div id="hint" class="hint" hidden>hint</div>
@@ -40,6 +45,7 @@ window.editorArea = (() => {
     el.menuBar = area.querySelector('.menuBar');
     el.source = area.querySelector('#source');
     el.back = area.querySelector('.sourceLines');
+    el.margin = area.querySelector('#sourceMargin');
     el.hint = area.querySelector('#hint');
     el.console = area.querySelector('#console');
     el.source.style.height = `${lines * linePx + 2 * frame}px`;
@@ -49,6 +55,8 @@ window.editorArea = (() => {
     el.source.addEventListener('keydown', keyDown);
     el.source.addEventListener('input', paintLines);
     el.source.addEventListener('scroll', paintLines);
+    el.margin.addEventListener('pointerdown', marginPressed);
+    area.addEventListener('keydown', debugKey);
     buildMenus();
     setTitle(state.currentfilename);
     paintLines();
@@ -73,6 +81,8 @@ window.editorArea = (() => {
       ['Hints', [['Off', radio('hints', () => call('editor.hints', { on: false }))],
         ['On', radio('hints', () => call('editor.hints', { on: true }))]]],
       ['Assembler', [['tavika', radio('assembler', () => {})]]],
+      ['Debug', [['Break at Line', breakAtLine, 'breakAtLine', 'Ctrl+B'],
+        ['Run to Line', runToLine, 'runToLine', 'Ctrl+R']]],
     ];
     for (const [title, items] of menus) {
       const menu = document.createElement('div');
@@ -94,10 +104,13 @@ window.editorArea = (() => {
           list.append(Object.assign(document.createElement('hr'), { className: 'menuSeparator' }));
           continue;
         }
-        const [text, action, id] = item;
+        const [text, action, id, shortcut] = item;
         const entry = document.createElement('button');
         entry.className = 'menuItem';
         entry.textContent = text;
+        if (shortcut) {
+          entry.append(Object.assign(document.createElement('span'), { className: 'shortcut', textContent: shortcut }));
+        }
         entry.setAttribute('role', action.radio ? 'menuitemradio' : 'menuitem');
         if (action.radio) {
           entry.dataset.group = action.radio;
@@ -141,16 +154,129 @@ window.editorArea = (() => {
   }
 
   // The text drawn behind the transparent text area, line by line, with the marked lines in
-  // their colours.
+  // their colours. A changed text goes to the module first, which may take marks away.
   function paintLines() {
+    if (text() !== state.sentText) {
+      state.sentText = text();
+      const reply = call('lines.text', { text: state.sentText });
+      if (reply.sourceLines) takeMarks(reply.sourceLines, { scroll: false });
+    }
     const shown = text().split('\n');
-    el.back.replaceChildren(...shown.map((line, i) => {
+    el.back.replaceChildren(...shown.map((line) => {
       const row = document.createElement('div');
-      row.className = state.marks.has(i + 1) ? 'line search' : 'line';
       row.textContent = line.length ? line : '\u200b';
       return row;
     }));
     el.back.style.transform = `translate(${-el.source.scrollLeft}px, ${-el.source.scrollTop}px)`;
+    paintMarks();
+  }
+
+  // A line's colour: the PC's over a failing line's over a break's, as on the desktop.
+  function lineClass(n) {
+    if (state.pcLine === n) return 'line pc';
+    if (state.marks.has(n)) return 'line search';
+    if (state.breakLines.includes(n)) return 'line break';
+    return 'line';
+  }
+
+  function paintMarks() {
+    [...el.back.children].forEach((row, i) => {
+      row.className = lineClass(i + 1);
+    });
+    paintMargin();
+  }
+
+  // The strip left of the text: a red dot on each break line, a light green arrow on the PC's.
+  function paintMargin() {
+    const height = el.source.clientHeight;
+    const ratio = window.devicePixelRatio || 1;
+    if (el.margin.height !== Math.round(height * ratio) || el.margin.width !== Math.round(marginWidth * ratio)) {
+      el.margin.width = Math.round(marginWidth * ratio);
+      el.margin.height = Math.round(height * ratio);
+      el.margin.style.height = `${height}px`;
+    }
+    const ctx = el.margin.getContext('2d');
+    ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
+    ctx.fillStyle = 'navy';
+    ctx.fillRect(0, 0, marginWidth, height);
+    const top = (n) => frame - 2 + (n - 1) * linePx - el.source.scrollTop + (linePx - 8) / 2;
+    for (const n of state.breakLines) {
+      ctx.fillStyle = 'red';
+      ctx.beginPath();
+      ctx.arc(6, top(n) + 4, 4, 0, 2 * Math.PI);
+      ctx.fill();
+    }
+    if (state.pcLine !== null) {
+      const y = top(state.pcLine);
+      ctx.beginPath();
+      ctx.moveTo(2, y);
+      ctx.lineTo(11, y + 4);
+      ctx.lineTo(2, y + 8);
+      ctx.closePath();
+      ctx.fillStyle = 'lightgreen';
+      ctx.fill();
+      ctx.strokeStyle = 'black';
+      ctx.lineWidth = 1;
+      ctx.stroke();
+    }
+  }
+
+  // The module's marks; a PC line that moved out of sight is scrolled to a third of the way
+  // down the text, the text cursor left where it is.
+  function takeMarks(marks, { scroll = true } = {}) {
+    const moved = marks.pc !== state.pcLine;
+    state.pcLine = marks.pc;
+    state.breakLines = marks.breaks;
+    if (moved && scroll && state.pcLine !== null && !lineInView(state.pcLine)) {
+      el.source.scrollTop = Math.max(0, (state.pcLine - 1 - Math.floor(lines / 3)) * linePx);
+      el.back.style.transform = `translate(${-el.source.scrollLeft}px, ${-el.source.scrollTop}px)`;
+    }
+    paintMarks();
+  }
+
+  function lineInView(n) {
+    const top = (n - 1) * linePx - el.source.scrollTop;
+    return top >= 0 && top + linePx <= el.source.clientHeight - 2 * (frame - 2);
+  }
+
+  // The line of the text cursor (the moving end of a selection), from 1.
+  function cursorLine() {
+    const at = el.source.selectionDirection === 'backward' ? el.source.selectionStart : el.source.selectionEnd;
+    return text().slice(0, at).split('\n').length;
+  }
+
+  function byLine(op, line) {
+    const reply = call(op, { line });
+    window.machineArea.applyChanges(reply);
+    if (reply.editorLine) consoleLine(reply.editorLine);
+  }
+
+  function breakAtLine() {
+    byLine('lines.break', cursorLine());
+  }
+
+  function runToLine() {
+    byLine('lines.runTo', cursorLine());
+  }
+
+  // A press in the strip sets or clears the break of the line beside it.
+  function marginPressed(e) {
+    if (e.button !== 0) return;
+    e.preventDefault();
+    const y = e.clientY - el.margin.getBoundingClientRect().top;
+    const line = Math.floor((y - (frame - 2) + el.source.scrollTop) / linePx) + 1;
+    if (line >= 1 && line <= text().split('\n').length) byLine('lines.break', line);
+  }
+
+  // Ctrl+B and Ctrl+R anywhere in the editor area; neither types into the text (nor reloads
+  // the page).
+  function debugKey(e) {
+    if (!e.ctrlKey || e.altKey || e.metaKey || e.shiftKey) return;
+    const key = e.key.toLowerCase();
+    if (key !== 'b' && key !== 'r') return;
+    e.preventDefault();
+    if (key === 'b') breakAtLine();
+    else runToLine();
   }
 
   function setText(value) {
@@ -211,7 +337,7 @@ window.editorArea = (() => {
     let column = 0;
     for (const c of before[before.length - 1]) column = c === '\t' ? (Math.floor(column / 8) + 1) * 8 : column + 1;
     const box = {
-      x: Math.round(frame + column * charWidth - el.source.scrollLeft),
+      x: Math.round(frame + marginWidth + column * charWidth - el.source.scrollLeft),
       y: Math.round(frame + (before.length - 1) * linePx - el.source.scrollTop),
       w: 1,
       h: linePx,
@@ -222,7 +348,7 @@ window.editorArea = (() => {
   }
 
   function visibleArea() {
-    return { x: 2, y: 2, w: el.source.clientWidth, h: el.source.clientHeight };
+    return { x: 2 + marginWidth, y: 2, w: el.source.clientWidth - marginWidth, h: el.source.clientHeight };
   }
 
   function showHint(hintText) {
@@ -496,8 +622,15 @@ window.editorArea = (() => {
     else if (stored) setLoadEnabled(true);
   }
 
-  function load() {
-    window.tavikHooks.loadProgram(`programs/${state.currentfilename}`);
+  // The program goes into memory; then its listing, as the assembler left it in the module's
+  // programs folder, goes to the source lines' rules.
+  async function load() {
+    const name = state.currentfilename;
+    await window.tavikHooks.loadProgram(`programs/${name}`);
+    const listingFile = `/tavik/programs/${call('editor.withExtension', { name, extension: '.vxl' }).name}`;
+    const fs = window.tavikModule.fs();
+    const listing = fs.analyzePath(listingFile).exists ? window.sourceText.decode(fs.readFile(listingFile)).text : null;
+    takeMarks(call('lines.loaded', { name, listing }).sourceLines);
   }
 
   // ---- the page's own additions -----------------------------------------------------------
@@ -519,7 +652,8 @@ window.editorArea = (() => {
   }
 
   return {
-    build, showSource, labelMap, markedLines, consoleText, consoleLine,
+    build, showSource, takeMarks,
+    sourceMarks: () => ({ pc: state.pcLine, breaks: [...state.breakLines] }), labelMap, markedLines, consoleText, consoleLine,
     currentName: () => state.currentfilename, text, lastLink: () => state.link,
     loadEnabled: () => !el.load.disabled,
   };

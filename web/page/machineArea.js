@@ -33,6 +33,7 @@ window.machineArea = (() => {
     for (const { note, seconds } of changes.notes || []) window.tonePlayer.play(note, seconds);
     if ('memoryTitle' in changes) setTitle('memory', changes.memoryTitle);
     if ('operTitle' in changes) setTitle('oper', changes.operTitle);
+    if (changes.sourceLines) window.editorArea.takeMarks(changes.sourceLines);
   }
 
   function tick() {
@@ -141,7 +142,7 @@ window.machineArea = (() => {
   }
 
   return {
-    build, boot, loadProgram, loadHexLink,
+    build, boot, loadProgram, loadHexLink, applyChanges: apply,
     state: () => call('machine.state'),
     canvases: () => ({ lamps: lamps.canvas, memory: memory.canvas, keys: keys.canvas, console: consoleView.canvas, pad: pad.canvas }),
     keyItems: () => keys.items(),

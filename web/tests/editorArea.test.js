@@ -45,7 +45,8 @@ test('a mnemonic and a space show its hint beside the cursor; labels fill the la
   const hint = page.locator('#hint');
   await hint.waitFor({ state: 'visible' });
   assert.equal(await hint.textContent(), 'rd rs rt\nr[d] <-r[s] + r[t]');
-  // 200 px right of the cursor that stood after "add" on the first line.
+  // 200 px right of the cursor that stood after "add" on the first line; the text starts
+  // 16 px in, after the 2 px border, the 12 px strip of the source lines' marks and 2 px.
   const at = await areaOrigin(page, 'editor');
   const box = await hint.boundingBox();
   const column = await page.evaluate(() => {
@@ -53,7 +54,7 @@ test('a mnemonic and a space show its hint beside the cursor; labels fill the la
     ctx.font = getComputedStyle(document.getElementById('source')).font;
     return ctx.measureText('M').width;
   });
-  assert.ok(Math.abs(box.x - at.x - (4 + Math.round(3 * column) + 200)) <= 1, `hint at x ${box.x - at.x}`);
+  assert.ok(Math.abs(box.x - at.x - (16 + Math.round(3 * column) + 200)) <= 1, `hint at x ${box.x - at.x}`);
   assert.ok(Math.abs(box.y - at.y - (24 + 4)) <= 1, `hint at y ${box.y - at.y}`);
 
   await page.keyboard.type('r1, r1, r2\n.loop jmp loop\n#size 4\n');
