@@ -260,7 +260,14 @@ int BatchRunner::runFill(const BatchOptions& options)
         err("taviksim: cannot read the case file " + *options.cases + '\n');
         return badCommandLine;
     }
-    if (!out(ModelSolution::filledText(text, file->read, file->cases)))
+    std::string unfilled;
+    const std::optional<std::string> filled =
+        ModelSolution::filledText(text, file->read, file->cases, *options.cases, &unfilled);
+    if (!filled) {
+        err("taviksim: " + unfilled + '\n');
+        return badCommandLine;
+    }
+    if (!out(*filled))
         return cannotWrite("the case file");
     return allHalted;
 }

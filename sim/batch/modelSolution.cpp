@@ -1,6 +1,7 @@
 #include "batch/modelSolution.h"
 
 #include "batch/batchSession.h"
+#include "batch/jsonText.h"
 #include "batch/runReport.h"
 #include "batch/stopSignals.h"
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -23,12 +25,29 @@ void placeCell(GradeCase::Words& memory, int cell, int word)
     run->second[static_cast<std::size_t>(cell - run->first)] = word;
 }
 
-// A string as a TOML basic string writes it.
-std::string tomlString(const std::string& text)
+// A string as a TOML basic string writes it, or, when `text` holds a byte that is not part of
+// valid UTF-8 (which no TOML string can hold, and no escape reads back as), where that byte is.
+struct TomlString {
+    std::string text;
+    std::optional<std::size_t> notUtf8;
+};
+
+TomlString tomlString(const std::string& text)
 {
     std::string out = "\"";
-    for (const char c : text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const char c = text[at];
         const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) {
+            char32_t ignored = 0;
+            const std::size_t length = jsonText::sequenceLength(std::string_view(text).substr(at), ignored);
+            if (length == 0)
+                return {std::string(), at};
+            out.append(text, at, length);
+            at += length;
+            continue;
+        }
+        ++at;
         switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
@@ -47,7 +66,7 @@ std::string tomlString(const std::string& text)
             }
         }
     }
-    return out + '"';
+    return {out + '"', std::nullopt};
 }
 
 std::string quotedWord(int word)
@@ -55,13 +74,24 @@ std::string quotedWord(int word)
     return "\"" + RunReport::hexWord(word) + "\"";
 }
 
-// What stands in the file for the value a spot of `filled` holds.
-std::string written(const GradeCase::SolutionSpot& spot, const GradeCase& filled)
+// What stands in the file for the value a spot of `filled` holds; nothing, with `why` set,
+// when no TOML text can stand for it.
+std::optional<std::string> written(const GradeCase::SolutionSpot& spot, const GradeCase& filled, std::string* why)
 {
     const GradeCase::Expect& expect = filled.expect;
+    const auto notUtf8 = [&](const std::string& what, const std::string& text, std::size_t at) {
+        char byte[8];
+        std::snprintf(byte, sizeof byte, "\\x%02X", static_cast<unsigned char>(text[at]));
+        *why = "the model's " + what + " holds the byte " + byte + ", which is not UTF-8: no case file can expect it";
+        return std::nullopt;
+    };
     switch (spot.what) {
-    case What::stop:
-        return tomlString(*expect.stop);
+    case What::stop: {
+        const TomlString stop = tomlString(*expect.stop);
+        if (stop.notUtf8)
+            return notUtf8("stop", *expect.stop, *stop.notUtf8);
+        return stop.text;
+    }
     case What::reg:
         return quotedWord(expect.registers.at(spot.index));
     case What::cell:
@@ -73,8 +103,13 @@ std::string written(const GradeCase::SolutionSpot& spot, const GradeCase& filled
     }
     case What::console: {
         std::string list = "[";
-        for (const std::string& line : *expect.console)
-            list += (list.size() > 1 ? ", " : "") + tomlString(line);
+        for (std::size_t i = 0; i < expect.console->size(); ++i) {
+            const std::string& line = (*expect.console)[i];
+            const TomlString text = tomlString(line);
+            if (text.notUtf8)
+                return notUtf8("console line " + std::to_string(i + 1), line, *text.notUtf8);
+            list += (list.size() > 1 ? ", " : "") + text.text;
+        }
         return list + "]";
     }
     case What::notes: {
@@ -85,7 +120,7 @@ std::string written(const GradeCase::SolutionSpot& spot, const GradeCase& filled
         return list + "]";
     }
     }
-    return {};
+    return std::string();
 }
 
 // The byte offset of a place as TOML counts it: lines from 1, columns from 1 in characters.
@@ -169,18 +204,33 @@ std::optional<GradeCases> ModelSolution::fillIn(const GradeCases& cases, const F
     return filled;
 }
 
-std::string ModelSolution::filledText(const std::string& text, const GradeCases& read, const GradeCases& filled)
+std::optional<std::string> ModelSolution::filledText(const std::string& text, const GradeCases& read,
+                                                     const GradeCases& filled, const std::string& name,
+                                                     std::string* error)
 {
+    // A byte-order mark is no character of the first line to the TOML reader: places are
+    // counted after it, and it stays in front.
+    static constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    const std::size_t start = std::string_view(text).starts_with(byteOrderMark) ? byteOrderMark.size() : 0;
+    const std::string body = text.substr(start);
     std::vector<std::tuple<std::size_t, std::size_t, std::string>> edits;
     for (std::size_t i = 0; i < read.cases.size(); ++i)
         for (const GradeCase::SolutionSpot& spot : read.cases[i].expect.fromSolution) {
-            const std::size_t at = offsetOf(text, spot.at);
-            edits.emplace_back(at, stringLength(text, at), written(spot, filled.cases[i]));
+            std::string why;
+            const std::optional<std::string> value = written(spot, filled.cases[i], &why);
+            if (!value) {
+                if (error)
+                    *error = name + ":" + std::to_string(spot.at.line) + ":" + std::to_string(spot.at.column)
+                        + ": case \"" + read.cases[i].name + "\": " + why;
+                return std::nullopt;
+            }
+            const std::size_t at = offsetOf(body, spot.at);
+            edits.emplace_back(at, stringLength(body, at), *value);
         }
     // From the end back, so that each edit leaves the places before it where they were.
     std::sort(edits.begin(), edits.end(), [](const auto& a, const auto& b) { return std::get<0>(a) > std::get<0>(b); });
-    std::string out = text;
+    std::string out = body;
     for (const auto& [at, length, value] : edits)
         out.replace(at, length, value);
-    return out;
+    return text.substr(0, start) + out;
 }
