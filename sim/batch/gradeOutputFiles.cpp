@@ -226,6 +226,11 @@ std::optional<GradeOutputFiles> GradeOutputFiles::open(const BatchOptions& optio
     for (const Opening& opening : openings) {
         if (why || !opening.into)
             continue;
+        // A device or a pipe (/dev/null for a teacher who wants only the lines) has nothing
+        // to empty, and refuses to be truncated.
+        struct stat status {};
+        if (::fstat(opening.into->fd, &status) == 0 && !S_ISREG(status.st_mode))
+            continue;
         if (::ftruncate(opening.into->fd, 0) != 0)
             why = "cannot write " + opening.what + " " + *opening.given + ": " + reason(errno);
     }

@@ -214,4 +214,15 @@ TEST(GradeOutputFiles, AFolderThatIsNotThereIsMade)
     EXPECT_TRUE(rig.exists("a/b/c/lab.vxs.txt"));
 }
 
+// A class file that is no regular file (a device, as a teacher who wants only the lines gives
+// /dev/null) is written to as it is: there is nothing in it to empty.
+TEST(GradeOutputFiles, AClassFileMayBeADevice)
+{
+    OutputRig rig;
+    ASSERT_EQ(rig.run({"--grade", "cases.toml", "--csv", "/dev/null", "--report", "class.html", "lab.vxs"}), 0)
+        << rig.err;
+    EXPECT_EQ(rig.lines().size(), 1u);
+    EXPECT_TRUE(rig.read("class.html").ends_with("</html>\n"));
+}
+
 } // namespace
