@@ -260,7 +260,14 @@ int BatchRunner::runFill(const BatchOptions& options)
         err("taviksim: cannot read the case file " + *options.cases + '\n');
         return badCommandLine;
     }
-    if (!out(ModelSolution::filledText(text, file->read, file->cases)))
+    std::string unfilled;
+    const std::optional<std::string> filled =
+        ModelSolution::filledText(text, file->read, file->cases, *options.cases, &unfilled);
+    if (!filled) {
+        err("taviksim: " + unfilled + '\n');
+        return badCommandLine;
+    }
+    if (!out(*filled))
         return cannotWrite("the case file");
     return allHalted;
 }
@@ -292,27 +299,7 @@ int BatchRunner::runGrade(const BatchOptions& options)
         err("taviksim: " + *refused + '\n');
         return badCommandLine;
     }
-    std::ofstream tableFile;
-    if (options.csv) {
-        const fs::path csv = fs::path(workingDir) / *options.csv;
-        std::vector<std::string> inputs = options.files;
-        if (options.solution)
-            inputs.push_back(*options.solution);
-        if (const std::optional<std::string> clash =
-                GradeOutputFiles::inputAt(csv, casesPath, *options.cases, inputs, workingDir)) {
-            err("taviksim: --csv " + *options.csv + " is " + *clash + ": the class table would be written over it\n");
-            return badCommandLine;
-        }
-        errno = 0;
-        tableFile.open(csv, std::ios::binary | std::ios::trunc);
-        if (!tableFile.is_open()) {
-            err("taviksim: cannot write the class table " + *options.csv + ": " + std::strerror(errno ? errno : EIO)
-                + '\n');
-            return badCommandLine;
-        }
-    }
-
-    std::optional<GradeOutputFiles> outputs = GradeOutputFiles::open(options, workingDir, &unwritten);
+    std::optional<GradeOutputFiles> outputs = GradeOutputFiles::open(options, *cases, workingDir, &unwritten);
     if (!outputs) {
         err("taviksim: " + unwritten + '\n');
         return badCommandLine;
@@ -320,7 +307,6 @@ int BatchRunner::runGrade(const BatchOptions& options)
 
     // Every case of every file is a job of its own, so that the cores share out a class of one
     // file with long cases as well as a class of many. A file's line goes out with its last case.
-    std::string table = FileGrade::csvHeader(*cases);
     const std::size_t perFile = cases->cases.size();
     FileGrade grade;
     std::size_t graded = 0;
@@ -343,7 +329,6 @@ int BatchRunner::runGrade(const BatchOptions& options)
         grade.add(FileGrade::Outcome::parse(result.line));
         if (k % perFile != perFile - 1)
             return true;
-        table += grade.csvRow();
         // The student's own files first: once the line is out, they are whole.
         if (!outputs->fileGraded(*cases, grade, &unwritten) || !out(grade.jsonLine()))
             return false;
@@ -361,12 +346,6 @@ int BatchRunner::runGrade(const BatchOptions& options)
     // The lines so far are whole and stay; the table holds their rows.
     const int status = signal ? stoppedBy(*signal, notGraded(options.files.size() - graded)) : allHalted;
 
-    if (options.csv) {
-        tableFile << table;
-        tableFile.flush();
-        if (!tableFile)
-            return cannotWrite("the class table " + *options.csv);
-    }
     if (!outputs->classGraded(*cases, &unwritten)) {
         err("taviksim: " + unwritten + '\n');
         return notWritten;

@@ -14,16 +14,19 @@ struct GradeCase {
     struct Break {
         int reg = 0;   // 0-15
         int value = 0; // 0000-FFFF
+        bool operator==(const Break&) const = default;
     };
     struct Note {
         int number = 0;
         double lengthMs = 0;
+        bool operator==(const Note&) const = default;
     };
     // Words placed from an address on; the address and every word after it stay inside memory.
     using Words = std::map<int, std::vector<int>>;
     struct Place {
         long line = 0;
         long column = 0;
+        bool operator==(const Place&) const = default;
     };
 
     std::string name;
@@ -52,6 +55,7 @@ struct GradeCase {
         What what = What::stop;
         int index = 0;                    // the register or the cell
         Place at;                         // the string's first character, as TOML counts columns
+        bool operator==(const SolutionSpot&) const = default;
     };
 
     struct Expect {
@@ -65,11 +69,15 @@ struct GradeCase {
         // The values above that stand for the model solution's (a placeholder is in each
         // until it is filled in), in the order they stand in the file.
         std::vector<SolutionSpot> fromSolution;
+        bool operator==(const Expect&) const = default;
     } expect;
 
     // The names of the expectations the case has, as [case.expect] writes them, in the order
     // they are checked.
     std::vector<std::string> expectations() const;
+
+    // Two reads of one case file, or of a file and the same filled in, are equal.
+    bool operator==(const GradeCase&) const = default;
 };
 
 struct GradeCases {
@@ -88,6 +96,7 @@ struct GradeCases {
 
     std::string title;
     std::vector<GradeCase> cases;
+    bool operator==(const GradeCases&) const = default;
 
     int maxPoints() const;
     // Whether some expected value is to come from a model solution.

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <fstream>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,19 +47,6 @@ bool writeWhole(const fs::path& path, const std::string& text)
 }
 
 } // namespace
-
-std::optional<std::string> GradeOutputFiles::inputAt(const fs::path& output, const fs::path& casesPath,
-                                                     const std::string& casesName, const std::vector<std::string>& files,
-                                                     const fs::path& workingDir)
-{
-    std::error_code error;
-    if (fs::equivalent(output, casesPath, error))
-        return "the case file " + casesName;
-    for (const std::string& file : files)
-        if (fs::equivalent(output, workingDir / file, error))
-            return "the file " + file;
-    return std::nullopt;
-}
 
 namespace {
 
@@ -112,9 +101,8 @@ std::optional<std::string> GradeOutputFiles::refusal(const BatchOptions& options
 
     // The class's files, the table first: no two options may write one.
     std::vector<std::pair<fs::path, std::string>> taken;
-    if (options.csv)
-        taken.emplace_back(workingDir / *options.csv, "--csv " + *options.csv);
-    const Output outputs[] = {{options.junit, "--junit", "the JUnit file", ""},
+    const Output outputs[] = {{options.csv, "--csv", "the class table", ""},
+                              {options.junit, "--junit", "the JUnit file", ""},
                               {options.report, "--report", "the class report", ""},
                               {options.resultsJson, "--results-json", "the results", ".json"},
                               {options.feedback, "--feedback", "the feedback", ".txt"}};
@@ -150,13 +138,43 @@ std::optional<std::string> GradeOutputFiles::refusal(const BatchOptions& options
     return std::nullopt;
 }
 
-std::optional<GradeOutputFiles> GradeOutputFiles::open(const BatchOptions& options, const fs::path& workingDir,
-                                                       std::string* error)
+GradeOutputFiles::Whole& GradeOutputFiles::Whole::operator=(Whole&& other) noexcept
+{
+    if (this != &other) {
+        if (fd >= 0)
+            ::close(fd);
+        given = std::move(other.given);
+        fd = std::exchange(other.fd, -1);
+    }
+    return *this;
+}
+
+GradeOutputFiles::Whole::~Whole()
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
+bool GradeOutputFiles::Whole::write(const std::string& text) const
+{
+    for (std::size_t at = 0; at < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + at, text.size() - at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        at += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::optional<GradeOutputFiles> GradeOutputFiles::open(const BatchOptions& options, const GradeCases& cases,
+                                                       const fs::path& workingDir, std::string* error)
 {
     GradeOutputFiles outputs;
     outputs.files = options.files;
     // The folders first, then the class's files, so that a folder that cannot be made leaves
-    // last run's JUnit file and report as they were.
+    // last run's table, JUnit file and report as they were.
     const auto folder = [&](const std::optional<std::string>& given, const std::string& what, const std::string& suffix,
                             std::optional<Folder>& into) -> std::optional<std::string> {
         if (!given)
@@ -172,28 +190,60 @@ std::optional<GradeOutputFiles> GradeOutputFiles::open(const BatchOptions& optio
         into = Folder{*given, path, suffix};
         return std::nullopt;
     };
-    const auto whole = [&](const std::optional<std::string>& given, const std::string& what,
-                           std::optional<Whole>& into) -> std::optional<std::string> {
-        if (!given)
-            return std::nullopt;
-        errno = 0;
-        auto stream = std::make_unique<std::ofstream>(workingDir / *given, std::ios::binary | std::ios::trunc);
-        if (!stream->is_open())
-            return "cannot write " + what + " " + *given + ": " + reason(errno);
-        into = Whole{*given, std::move(stream)};
-        return std::nullopt;
-    };
     std::optional<std::string> why = folder(options.resultsJson, "the results", ".json", outputs.results);
     if (!why)
         why = folder(options.feedback, "the feedback", ".txt", outputs.feedback);
-    if (!why)
-        why = whole(options.junit, "the JUnit file", outputs.junit);
-    if (!why)
-        why = whole(options.report, "the class report", outputs.report);
+
+    // Each class file is opened as it is, not emptied: only once every one has opened is any
+    // emptied, and a file this run made is removed again if another cannot open.
+    struct Opening {
+        const std::optional<std::string>& given;
+        std::string what;
+        std::optional<Whole>& into;
+    };
+    const Opening openings[] = {{options.csv, "the class table", outputs.table},
+                                {options.junit, "the JUnit file", outputs.junit},
+                                {options.report, "the class report", outputs.report}};
+    std::vector<fs::path> made;
+    for (const Opening& opening : openings) {
+        if (why)
+            break;
+        if (!opening.given)
+            continue;
+        const fs::path path = workingDir / *opening.given;
+        errno = 0;
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            made.push_back(path);
+        else if (errno == EEXIST)
+            fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0) {
+            why = "cannot write " + opening.what + " " + *opening.given + ": " + reason(errno);
+            break;
+        }
+        opening.into.emplace(*opening.given, fd);
+    }
+    for (const Opening& opening : openings) {
+        if (why || !opening.into)
+            continue;
+        // A device or a pipe (/dev/null for a teacher who wants only the lines) has nothing
+        // to empty, and refuses to be truncated.
+        struct stat status {};
+        if (::fstat(opening.into->fd, &status) == 0 && !S_ISREG(status.st_mode))
+            continue;
+        if (::ftruncate(opening.into->fd, 0) != 0)
+            why = "cannot write " + opening.what + " " + *opening.given + ": " + reason(errno);
+    }
     if (why) {
+        for (const Opening& opening : openings)
+            opening.into.reset();
+        for (const fs::path& path : made)
+            ::unlink(path.c_str());
         *error = *why;
         return std::nullopt;
     }
+    if (outputs.table)
+        outputs.tableText = FileGrade::csvHeader(cases);
     return outputs;
 }
 
@@ -213,6 +263,8 @@ bool GradeOutputFiles::fileGraded(const GradeCases& cases, FileGrade grade, std:
         return false;
     if (feedback && !write(feedback, gradeOutputs::feedback(cases, grade)))
         return false;
+    if (table)
+        tableText += grade.csvRow();
     if (junit || report)
         grades.push_back(std::move(grade));
     return true;
@@ -220,18 +272,18 @@ bool GradeOutputFiles::fileGraded(const GradeCases& cases, FileGrade grade, std:
 
 bool GradeOutputFiles::classGraded(const GradeCases& cases, std::string* error)
 {
-    const auto write = [&](std::optional<Whole>& whole, const std::string& text) {
+    const auto write = [&](const std::optional<Whole>& whole, const std::string& name, const std::string& text) {
         errno = 0;
-        *whole->stream << text;
-        whole->stream->flush();
-        if (*whole->stream)
+        if (whole->write(text))
             return true;
-        *error = "cannot write " + whole->given + ": " + reason(errno);
+        *error = "cannot write " + name + ": " + reason(errno);
         return false;
     };
-    if (junit && !write(junit, gradeOutputs::junit(cases, grades)))
+    if (table && !write(table, "the class table " + table->given, tableText))
         return false;
-    if (report && !write(report, gradeOutputs::classReport(cases, grades)))
+    if (junit && !write(junit, junit->given, gradeOutputs::junit(cases, grades)))
+        return false;
+    if (report && !write(report, report->given, gradeOutputs::classReport(cases, grades)))
         return false;
     return true;
 }

@@ -4,10 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-namespace {
-
-// The length of the valid UTF-8 sequence at the start of `bytes`, or 0 when it is not one.
-std::size_t sequenceLength(std::string_view bytes, char32_t& codePoint)
+std::size_t jsonText::sequenceLength(std::string_view bytes, char32_t& codePoint)
 {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
     const unsigned char lead = byte(0);
@@ -44,6 +41,8 @@ std::size_t sequenceLength(std::string_view bytes, char32_t& codePoint)
         return 0;
     return length;
 }
+
+namespace {
 
 std::string unicodeEscape(unsigned value)
 {

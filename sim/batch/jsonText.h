@@ -7,6 +7,11 @@
 // stays one line, and a name that is not valid UTF-8 can still be told apart and recovered.
 namespace jsonText {
 
+// The length of the valid UTF-8 sequence at the start of `bytes` (not empty), with the
+// character it is in `codePoint`; 0 when it is none (a stray byte, an overlong form, a
+// surrogate, a sequence cut short).
+std::size_t sequenceLength(std::string_view bytes, char32_t& codePoint);
+
 // A JSON string for any bytes. Valid UTF-8 passes as it is, escaped as JSON requires; U+0085,
 // U+2028 and U+2029, which some readers take for line ends, are escaped as well. A byte that
 // is not part of valid UTF-8 becomes \udc80-\udcff, the lone surrogate that Python's

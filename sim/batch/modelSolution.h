@@ -24,7 +24,11 @@ struct ModelSolution {
                                             int stopFd = -1);
 
     // The case file's `text` (read as `read`) with each "solution" written out as the value
-    // `filled` holds for it, everything else (comments, order, spacing) as it was, so it reads
-    // back as the same cases with the values in place.
-    static std::string filledText(const std::string& text, const GradeCases& read, const GradeCases& filled);
+    // `filled` holds for it, everything else (comments, order, spacing, a byte-order mark) as
+    // it was, so it reads back as the same cases with the values in place. Nothing, with
+    // `error` set to one line naming the file `name` and the place, when a value is text that
+    // no case file can hold (a byte that is not UTF-8).
+    static std::optional<std::string> filledText(const std::string& text, const GradeCases& read,
+                                                 const GradeCases& filled, const std::string& name,
+                                                 std::string* error);
 };

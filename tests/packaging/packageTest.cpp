@@ -275,4 +275,68 @@ TEST(Licence, CopyrightFileGrantsTheLicenceOfTheSources)
     EXPECT_EQ(granted, terms);
 }
 
+// What is wrong with the user guide installed in `docDir`: a page missing, a page that reads
+// otherwise than in the sources (a picture link aside, which names the picture beside the
+// pages), or a picture link that names no installed file. `links` counts the picture links.
+QStringList guideFaults(const QString& docDir, int* links)
+{
+    QStringList faults;
+    *links = 0;
+    const QRegularExpression picture(QStringLiteral("!\\[[^\\]]*\\]\\(([^)\\s]+)"));
+    const QDir sources(QStringLiteral(TAVIK_SOURCE_DIR "/docs"));
+    for (const QString& page : sources.entryList({QStringLiteral("*.md")}, QDir::Files)) {
+        const QString installed = docDir + QLatin1Char('/') + page + QStringLiteral(".gz");
+        const std::optional<QByteArray> text = output(QStringLiteral("gzip"), {QStringLiteral("-dc"), installed});
+        if (!text) {
+            faults << page + QStringLiteral(": not installed as ") + installed;
+            continue;
+        }
+        QFile source(sources.filePath(page));
+        if (!source.open(QIODevice::ReadOnly))
+            faults << page + QStringLiteral(": cannot be read in the sources");
+        QByteArray expected = source.readAll();
+        expected.replace("](../build/docs/", "](");
+        if (*text != expected)
+            faults << page + QStringLiteral(": reads otherwise than in the sources");
+        for (const QRegularExpressionMatch& link : picture.globalMatch(QString::fromUtf8(*text))) {
+            ++*links;
+            const QString target = link.captured(1);
+            if (!QFileInfo(docDir + QLatin1Char('/') + target).isFile())
+                faults << page + QStringLiteral(": ") + target + QStringLiteral(" is no installed file");
+        }
+    }
+    return faults;
+}
+
+// The guide as `cmake --install` lays it out, as a package would hold it: every picture a page
+// shows is installed, and the page finds it.
+TEST(InstalledGuide, EveryPictureLinkNamesAnInstalledPicture)
+{
+    QTemporaryDir prefix;
+    ASSERT_TRUE(prefix.isValid());
+    QProcess install;
+    install.start(QStringLiteral(TAVIK_CMAKE_COMMAND),
+                  {QStringLiteral("--install"), QStringLiteral(TAVIK_BUILD_DIR), QStringLiteral("--prefix"), prefix.path()});
+    ASSERT_TRUE(install.waitForFinished(120000));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+    int links = 0;
+    const QStringList faults = guideFaults(prefix.filePath(QStringLiteral("share/doc/tavik-b")), &links);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(links, 5) << "the guide shows pictures of the panel and the editor";
+}
+
+TEST(Package, EveryPictureLinkOfItsGuideNamesAPictureInIt)
+{
+    if (!havePackage())
+        GTEST_SKIP() << noPackage;
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    ASSERT_TRUE(output(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), QStringLiteral(TAVIK_DEB_PATH), root.path()}))
+        << "dpkg-deb -x failed";
+    int links = 0;
+    const QStringList faults = guideFaults(root.filePath(QStringLiteral("usr/share/doc/tavik-b")), &links);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(links, 5) << "the guide shows pictures of the panel and the editor";
+}
+
 }  // namespace

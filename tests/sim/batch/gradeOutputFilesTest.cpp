@@ -152,20 +152,59 @@ INSTANTIATE_TEST_SUITE_P(
                 "--results-json .: ./lab.vxs.json is the file lab.vxs.json: it would be written over"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Every path is checked before any output is opened: a refused run leaves the last run's
-// table and JUnit file as they were.
-TEST(GradeOutputFiles, ARefusedRunLeavesTheLastRunsOutputsAsTheyWere)
+struct LastRun {
+    const char* name;
+    std::vector<std::string> outputs;
+    const char* complaint;
+};
+
+void PrintTo(const LastRun& lastRun, std::ostream* os)
+{
+    *os << lastRun.name;
+}
+
+class ARefusedRun : public ::testing::TestWithParam<LastRun> {};
+
+// Every path is checked, and every class file opened, before any output is emptied: a refused
+// run leaves the last run's table, JUnit file and report as they were, and makes none of its own.
+TEST_P(ARefusedRun, LeavesTheLastRunsOutputsAsTheyWere)
 {
     OutputRig rig;
-    rig.write("class.csv", "last run\n");
-    rig.write("class.xml", "last run\n");
-    EXPECT_EQ(rig.run({"--grade", "cases.toml", "--csv", "class.csv", "--junit", "class.xml", "--report", "class.xml",
-                       "lab.vxs"}),
-              2);
-    EXPECT_EQ(rig.err, "taviksim: --report class.xml is the file of --junit class.xml: each output needs a file of its own\n");
-    EXPECT_EQ(rig.read("class.csv"), "last run\n");
-    EXPECT_EQ(rig.read("class.xml"), "last run\n");
+    rig.write("blocker", "not a folder\n");
+    const std::vector<std::string> earlier{"class.csv", "class.xml", "class.html"};
+    for (const std::string& name : earlier)
+        rig.write(name, "last run of " + name + "\n");
+    std::vector<std::string> arguments{"--grade", "cases.toml"};
+    arguments.insert(arguments.end(), GetParam().outputs.begin(), GetParam().outputs.end());
+    arguments.push_back("lab.vxs");
+    EXPECT_EQ(rig.run(arguments), 2);
+    EXPECT_TRUE(rig.out.empty()) << rig.out;
+    EXPECT_EQ(rig.err, std::string("taviksim: ") + GetParam().complaint + "\n");
+    for (const std::string& name : earlier)
+        EXPECT_EQ(rig.read(name), "last run of " + name + "\n") << name;
+    EXPECT_FALSE(rig.exists("new.csv"));
+    EXPECT_FALSE(rig.exists("new.xml"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, ARefusedRun,
+    ::testing::Values(
+        LastRun{"two_options_in_one_file", {"--csv", "class.csv", "--junit", "class.xml", "--report", "class.xml"},
+                "--report class.xml is the file of --junit class.xml: each output needs a file of its own"},
+        LastRun{"table_then_junit_in_no_folder", {"--csv", "class.csv", "--junit", "none/class.xml"},
+                "cannot write the JUnit file none/class.xml: No such file or directory"},
+        LastRun{"table_then_report_in_no_folder", {"--csv", "class.csv", "--report", "none/class.html"},
+                "cannot write the class report none/class.html: No such file or directory"},
+        LastRun{"junit_then_report_in_no_folder", {"--junit", "class.xml", "--report", "none/class.html"},
+                "cannot write the class report none/class.html: No such file or directory"},
+        LastRun{"table_with_a_feedback_folder_that_is_a_file", {"--csv", "class.csv", "--feedback", "blocker"},
+                "cannot write the feedback in blocker: Not a directory"},
+        LastRun{"new_files_beside_a_report_in_no_folder",
+                {"--csv", "new.csv", "--junit", "new.xml", "--report", "none/class.html"},
+                "cannot write the class report none/class.html: No such file or directory"},
+        LastRun{"table_over_the_case_file", {"--junit", "class.xml", "--csv", "cases.toml"},
+                "--csv cases.toml is the case file cases.toml: the class table would be written over it"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A folder that is not there yet is made, and a stopped class keeps what was written.
 TEST(GradeOutputFiles, AFolderThatIsNotThereIsMade)
@@ -173,6 +212,17 @@ TEST(GradeOutputFiles, AFolderThatIsNotThereIsMade)
     OutputRig rig;
     ASSERT_EQ(rig.run({"--grade", "cases.toml", "--feedback", "a/b/c", "lab.vxs"}), 0) << rig.err;
     EXPECT_TRUE(rig.exists("a/b/c/lab.vxs.txt"));
+}
+
+// A class file that is no regular file (a device, as a teacher who wants only the lines gives
+// /dev/null) is written to as it is: there is nothing in it to empty.
+TEST(GradeOutputFiles, AClassFileMayBeADevice)
+{
+    OutputRig rig;
+    ASSERT_EQ(rig.run({"--grade", "cases.toml", "--csv", "/dev/null", "--report", "class.html", "lab.vxs"}), 0)
+        << rig.err;
+    EXPECT_EQ(rig.lines().size(), 1u);
+    EXPECT_TRUE(rig.read("class.html").ends_with("</html>\n"));
 }
 
 } // namespace
