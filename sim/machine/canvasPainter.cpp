@@ -568,10 +568,23 @@ void CanvasPainter::paintItem(QPainter& painter, const CanvasItem& item)
         painter.drawRect(QRectF(item.x, item.y, item.w, item.h));
         break;
     }
-    case CanvasItem::Kind::Line:
+    case CanvasItem::Kind::Line: {
+        // A level or upright line on whole pixels at a ratio of 1 covers the pixels from one end
+        // to the other, both ends included, as the thin pen strokes it: one fill puts down the same.
+        const QColor& colour = measure.colour(item.colour);
+        const auto whole = [](double v) { return v == std::floor(v); };
+        if (ratio == 1 && colour.alpha() == 255 && (item.w == 0 || item.h == 0) && whole(item.x) && whole(item.y)
+            && whole(item.w) && whole(item.h)) {
+            const int x = static_cast<int>(std::min(item.x, item.x + item.w));
+            const int y = static_cast<int>(std::min(item.y, item.y + item.h));
+            painter.fillRect(QRect(x, y, static_cast<int>(std::abs(item.w)) + 1, static_cast<int>(std::abs(item.h)) + 1),
+                             colour);
+            break;
+        }
         painter.setPen(measure.pen(item.colour));
         painter.drawLine(QLineF(item.x, item.y, item.x + item.w, item.y + item.h));
         break;
+    }
     case CanvasItem::Kind::Text: {
         if (item.text.empty())
             break;
