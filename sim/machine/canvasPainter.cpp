@@ -581,6 +581,17 @@ void CanvasPainter::paintItem(QPainter& painter, const CanvasItem& item)
                              colour);
             break;
         }
+        // At an even ratio the pen is `ratio` device pixels wide, centred on the line, and its
+        // square ends reach half a canvas pixel beyond each end: the band's edges fall between
+        // device pixels, so one fill of it covers exactly the pixels whose centres the stroke
+        // covers. (Corners, where an outline's joins meet pixel centres, are left to the pen.)
+        if (ratio >= 2 && ratio == 2 * std::floor(ratio / 2) && colour.alpha() == 255 && (item.w == 0) != (item.h == 0)
+            && whole(item.x) && whole(item.y) && whole(item.w) && whole(item.h)) {
+            const double half = 0.5; // of the pen, in canvas pixels
+            const double x = std::min(item.x, item.x + item.w), y = std::min(item.y, item.y + item.h);
+            painter.fillRect(QRectF(x - half, y - half, std::abs(item.w) + 2 * half, std::abs(item.h) + 2 * half), colour);
+            break;
+        }
         painter.setPen(measure.pen(item.colour));
         painter.drawLine(QLineF(item.x, item.y, item.x + item.w, item.y + item.h));
         break;

@@ -329,7 +329,7 @@ TEST_P(OutlinesAsDrawn, AtAnyRatioAndPlace)
 
 INSTANTIATE_TEST_SUITE_P(Ratios, OutlinesAsDrawn,
                          ::testing::Values(RatioCase{"one", 1.0}, RatioCase{"oneAndAHalf", 1.5},
-                                           RatioCase{"two", 2.0}),
+                                           RatioCase{"two", 2.0}, RatioCase{"three", 3.0}, RatioCase{"four", 4.0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class LinesAsDrawn : public ::testing::TestWithParam<RatioCase> {};
@@ -367,5 +367,5 @@ TEST_P(LinesAsDrawn, AtAnyRatioAndPlace)
 
 INSTANTIATE_TEST_SUITE_P(Ratios, LinesAsDrawn,
                          ::testing::Values(RatioCase{"one", 1.0}, RatioCase{"oneAndAHalf", 1.5},
-                                           RatioCase{"two", 2.0}),
+                                           RatioCase{"two", 2.0}, RatioCase{"three", 3.0}, RatioCase{"four", 4.0}),
                          [](const auto& info) { return std::string(info.param.name); });
