@@ -387,14 +387,26 @@ const std::vector<DisplayList::Index>& CanvasPainter::itemsNear(const CanvasBox&
     ++stamp;
     near.clear();
     const auto [x0, x1, y0, y1] = cellRange(area);
+    DisplayList::Index first = stamps.size(), last = 0;
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x)
             for (DisplayList::Index i : grid[static_cast<std::size_t>(y * columns + x)])
                 if (stamps[i] != stamp) {
                     stamps[i] = stamp;
                     near.push_back(i);
+                    first = std::min(first, i);
+                    last = std::max(last, i);
                 }
-    std::sort(near.begin(), near.end());
+    // The items of an area mostly lie close together in the list: then reading their stamps in
+    // order is quicker than sorting them.
+    if (!near.empty() && last - first < 4 * near.size()) {
+        near.clear();
+        for (DisplayList::Index i = first; i <= last; ++i)
+            if (stamps[i] == stamp)
+                near.push_back(i);
+    } else {
+        std::sort(near.begin(), near.end());
+    }
     return near;
 }
 
