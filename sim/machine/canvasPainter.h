@@ -5,8 +5,8 @@
 
 #include <QFont>
 #include <QImage>
-#include <QPen>
 #include <QPainter>
+#include <QPen>
 #include <QTextLayout>
 #include <QWidget>
 
@@ -16,6 +16,7 @@
 #include <optional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 // The desktop's fonts and pictures for the display lists: a text is measured as Qt lays it out
