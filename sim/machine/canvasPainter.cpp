@@ -410,6 +410,30 @@ const std::vector<DisplayList::Index>& CanvasPainter::itemsNear(const CanvasBox&
     return near;
 }
 
+// A text's picture without the clear rows and columns around its glyphs, which blending would
+// only pass over: the pixels it puts down are the same.
+CanvasPainter::TextPicture CanvasPainter::croppedToInk(TextPicture made)
+{
+    const QImage& image = made.image;
+    const int width = image.width(), height = image.height();
+    int left = width, right = -1, top = height, bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        const auto* const row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < width; ++x)
+            if (row[x] != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = y;
+            }
+    }
+    if (right < 0)
+        return {QImage(), made.offset};
+    if (left == 0 && top == 0 && right == width - 1 && bottom == height - 1)
+        return made;
+    return {image.copy(left, top, right - left + 1, bottom - top + 1), made.offset + QPoint(left, top)};
+}
+
 // Where a text's picture is kept: its size, place within a pixel, colour, wrap and text. Built
 // in one buffer kept from call to call, so that finding a picture allocates nothing.
 const std::string& CanvasPainter::pictureKey(const CanvasItem& item, int fx, int fy, std::string_view text)
@@ -456,7 +480,7 @@ const CanvasPainter::TextPicture& CanvasPainter::textPicture(const CanvasItem& i
         if (std::optional<TextPicture> put = composed(item, device, size, margin, *advance)) {
             if (texts.size() > 512)
                 texts.clear();
-            return texts.emplace(std::move(key), std::move(*put)).first->second;
+            return texts.emplace(std::move(key), croppedToInk(std::move(*put))).first->second;
         }
     if (texts.size() > 512) // a run stores many words: keep the table small
         texts.clear();
@@ -470,7 +494,7 @@ const CanvasPainter::TextPicture& CanvasPainter::textPicture(const CanvasItem& i
     painter.setPen(measure.pen(item.colour));
     measure.layout(item).draw(&painter, QPointF(0, 0));
     painter.end();
-    return table.emplace(std::move(key), std::move(made)).first->second;
+    return table.emplace(std::move(key), croppedToInk(std::move(made))).first->second;
 }
 
 std::optional<CanvasPainter::TextPicture> CanvasPainter::composed(const CanvasItem& item, QPointF device, QSize size,

@@ -94,6 +94,7 @@ private:
         QPoint offset; // from the text's device pixel to the picture's corner
     };
     const TextPicture& textPicture(const CanvasItem& item, QPointF device);
+    static TextPicture croppedToInk(TextPicture made);
     const std::string& pictureKey(const CanvasItem& item, int fx, int fy, std::string_view text);
     std::string keyBuffer; // pictureKey's, reused
     // The picture put together from its characters' pictures, where no two of them share a
