@@ -387,15 +387,51 @@ const std::vector<DisplayList::Index>& CanvasPainter::itemsNear(const CanvasBox&
     ++stamp;
     near.clear();
     const auto [x0, x1, y0, y1] = cellRange(area);
+    DisplayList::Index first = stamps.size(), last = 0;
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x)
             for (DisplayList::Index i : grid[static_cast<std::size_t>(y * columns + x)])
                 if (stamps[i] != stamp) {
                     stamps[i] = stamp;
                     near.push_back(i);
+                    first = std::min(first, i);
+                    last = std::max(last, i);
                 }
-    std::sort(near.begin(), near.end());
+    // The items of an area mostly lie close together in the list: then reading their stamps in
+    // order is quicker than sorting them.
+    if (!near.empty() && last - first < 4 * near.size()) {
+        near.clear();
+        for (DisplayList::Index i = first; i <= last; ++i)
+            if (stamps[i] == stamp)
+                near.push_back(i);
+    } else {
+        std::sort(near.begin(), near.end());
+    }
     return near;
+}
+
+// A text's picture without the clear rows and columns around its glyphs, which blending would
+// only pass over: the pixels it puts down are the same.
+CanvasPainter::TextPicture CanvasPainter::croppedToInk(TextPicture made)
+{
+    const QImage& image = made.image;
+    const int width = image.width(), height = image.height();
+    int left = width, right = -1, top = height, bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        const auto* const row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < width; ++x)
+            if (row[x] != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = y;
+            }
+    }
+    if (right < 0)
+        return {QImage(), made.offset};
+    if (left == 0 && top == 0 && right == width - 1 && bottom == height - 1)
+        return made;
+    return {image.copy(left, top, right - left + 1, bottom - top + 1), made.offset + QPoint(left, top)};
 }
 
 // Where a text's picture is kept: its size, place within a pixel, colour, wrap and text. Built
@@ -444,7 +480,7 @@ const CanvasPainter::TextPicture& CanvasPainter::textPicture(const CanvasItem& i
         if (std::optional<TextPicture> put = composed(item, device, size, margin, *advance)) {
             if (texts.size() > 512)
                 texts.clear();
-            return texts.emplace(std::move(key), std::move(*put)).first->second;
+            return texts.emplace(std::move(key), croppedToInk(std::move(*put))).first->second;
         }
     if (texts.size() > 512) // a run stores many words: keep the table small
         texts.clear();
@@ -458,7 +494,7 @@ const CanvasPainter::TextPicture& CanvasPainter::textPicture(const CanvasItem& i
     painter.setPen(measure.pen(item.colour));
     measure.layout(item).draw(&painter, QPointF(0, 0));
     painter.end();
-    return table.emplace(std::move(key), std::move(made)).first->second;
+    return table.emplace(std::move(key), croppedToInk(std::move(made))).first->second;
 }
 
 std::optional<CanvasPainter::TextPicture> CanvasPainter::composed(const CanvasItem& item, QPointF device, QSize size,
@@ -568,10 +604,34 @@ void CanvasPainter::paintItem(QPainter& painter, const CanvasItem& item)
         painter.drawRect(QRectF(item.x, item.y, item.w, item.h));
         break;
     }
-    case CanvasItem::Kind::Line:
+    case CanvasItem::Kind::Line: {
+        // A level or upright line on whole pixels at a ratio of 1 covers the pixels from one end
+        // to the other, both ends included, as the thin pen strokes it: one fill puts down the same.
+        const QColor& colour = measure.colour(item.colour);
+        const auto whole = [](double v) { return v == std::floor(v); };
+        if (ratio == 1 && colour.alpha() == 255 && (item.w == 0 || item.h == 0) && whole(item.x) && whole(item.y)
+            && whole(item.w) && whole(item.h)) {
+            const int x = static_cast<int>(std::min(item.x, item.x + item.w));
+            const int y = static_cast<int>(std::min(item.y, item.y + item.h));
+            painter.fillRect(QRect(x, y, static_cast<int>(std::abs(item.w)) + 1, static_cast<int>(std::abs(item.h)) + 1),
+                             colour);
+            break;
+        }
+        // At an even ratio the pen is `ratio` device pixels wide, centred on the line, and its
+        // square ends reach half a canvas pixel beyond each end: the band's edges fall between
+        // device pixels, so one fill of it covers exactly the pixels whose centres the stroke
+        // covers. (Corners, where an outline's joins meet pixel centres, are left to the pen.)
+        if (ratio >= 2 && ratio == 2 * std::floor(ratio / 2) && colour.alpha() == 255 && (item.w == 0) != (item.h == 0)
+            && whole(item.x) && whole(item.y) && whole(item.w) && whole(item.h)) {
+            const double half = 0.5; // of the pen, in canvas pixels
+            const double x = std::min(item.x, item.x + item.w), y = std::min(item.y, item.y + item.h);
+            painter.fillRect(QRectF(x - half, y - half, std::abs(item.w) + 2 * half, std::abs(item.h) + 2 * half), colour);
+            break;
+        }
         painter.setPen(measure.pen(item.colour));
         painter.drawLine(QLineF(item.x, item.y, item.x + item.w, item.y + item.h));
         break;
+    }
     case CanvasItem::Kind::Text: {
         if (item.text.empty())
             break;

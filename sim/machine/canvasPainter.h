@@ -5,8 +5,8 @@
 
 #include <QFont>
 #include <QImage>
-#include <QPen>
 #include <QPainter>
+#include <QPen>
 #include <QTextLayout>
 #include <QWidget>
 
@@ -16,6 +16,7 @@
 #include <optional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 // The desktop's fonts and pictures for the display lists: a text is measured as Qt lays it out
@@ -93,6 +94,7 @@ private:
         QPoint offset; // from the text's device pixel to the picture's corner
     };
     const TextPicture& textPicture(const CanvasItem& item, QPointF device);
+    static TextPicture croppedToInk(TextPicture made);
     const std::string& pictureKey(const CanvasItem& item, int fx, int fy, std::string_view text);
     std::string keyBuffer; // pictureKey's, reused
     // The picture put together from its characters' pictures, where no two of them share a

@@ -329,5 +329,43 @@ TEST_P(OutlinesAsDrawn, AtAnyRatioAndPlace)
 
 INSTANTIATE_TEST_SUITE_P(Ratios, OutlinesAsDrawn,
                          ::testing::Values(RatioCase{"one", 1.0}, RatioCase{"oneAndAHalf", 1.5},
-                                           RatioCase{"two", 2.0}),
+                                           RatioCase{"two", 2.0}, RatioCase{"three", 3.0}, RatioCase{"four", 4.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class LinesAsDrawn : public ::testing::TestWithParam<RatioCase> {};
+
+// A line has the pixels Qt's painter strokes for it at that ratio: level and upright either way,
+// a single point, slanted, on half pixels, and in a see-through colour.
+TEST_P(LinesAsDrawn, AtAnyRatioAndPlace)
+{
+    const qreal ratio = GetParam().ratio;
+    const PanelImages images = PanelImages::blank();
+    const PanelMeasure measure(images);
+    const struct {
+        const char* colour;
+        double x1, y1, x2, y2;
+    } lines[] = {{"grey40", 11, 30, 11, 40},  {"grey40", 16, 15, 100, 15}, {"white", 50, 45, 20, 45},
+                 {"yellow", 60, 50, 60, 35},  {"pink", 70, 5, 70, 5},     {"red", 80, 5, 110, 25},
+                 {"orange", 90.5, 30, 90.5, 50}, {"#80ff0000", 5, 55, 40, 55}};
+    DisplayList list(120, 60, "Black");
+    for (const auto& l : lines)
+        list.add(CanvasItem::line(l.colour, l.x1, l.y1, l.x2, l.y2));
+    CanvasPainter painter(list, measure);
+    painter.paintChanges(list, ratio);
+
+    QImage drawn((QSizeF(120, 60) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    drawn.setDevicePixelRatio(ratio);
+    drawn.fill(Qt::black);
+    QPainter direct(&drawn);
+    for (const auto& l : lines) {
+        direct.setPen(QPen(measure.colour(l.colour)));
+        direct.drawLine(QLineF(l.x1, l.y1, l.x2, l.y2));
+    }
+    direct.end();
+    EXPECT_EQ(painter.image(), drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, LinesAsDrawn,
+                         ::testing::Values(RatioCase{"one", 1.0}, RatioCase{"oneAndAHalf", 1.5},
+                                           RatioCase{"two", 2.0}, RatioCase{"three", 3.0}, RatioCase{"four", 4.0}),
                          [](const auto& info) { return std::string(info.param.name); });
