@@ -1,47 +1,18 @@
 #include "batch/markupText.h"
 
+#include "batch/jsonText.h"
+
 #include <cstdio>
 
 namespace {
 
 // The length of the valid UTF-8 sequence at the start of `bytes`, or 0 when it is not one.
+// U+FFFE and U+FFFF are no characters to XML either.
 std::size_t sequenceLength(std::string_view bytes)
 {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80)
-        return 1;
-    std::size_t length = 0;
     char32_t codePoint = 0;
-    char32_t least = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        least = 0x80;
-        codePoint = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        least = 0x800;
-        codePoint = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        least = 0x10000;
-        codePoint = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (bytes.size() < length)
-        return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80)
-            return 0;
-        codePoint = (codePoint << 6) | (byte(i) & 0x3F);
-    }
-    const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
-    // U+FFFE and U+FFFF are no characters to XML either.
-    const bool nonCharacter = codePoint == 0xFFFE || codePoint == 0xFFFF;
-    if (codePoint < least || codePoint > 0x10FFFF || surrogate || nonCharacter)
-        return 0;
-    return length;
+    const std::size_t length = jsonText::sequenceLength(bytes, codePoint);
+    return codePoint == 0xFFFE || codePoint == 0xFFFF ? 0 : length;
 }
 
 std::string hexEscape(unsigned char byte)
