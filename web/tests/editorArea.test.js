@@ -1,21 +1,10 @@
 // The editor area: typing hints and the label map from the editor's rules, Save&Assemble with
 // the assembler in the page, failing lines marked, and the programs folder kept in storage.
-import { test, beforeEach, afterEach } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import {
-  serveSite, launchBrowser, openPage, areaOrigin, menu, storedFile, storedNames, desktopAssembly,
-} from './pageHarness.js';
+import { pageSession, openPage, areaOrigin, menu, storedFile, storedNames, desktopAssembly } from './pageHarness.js';
 
-let served;
-let browser;
-beforeEach(async () => {
-  served = await serveSite();
-  browser = await launchBrowser();
-});
-afterEach(async () => {
-  await browser.close();
-  await served.close();
-});
+const session = pageSession({ fresh: true });
 
 // A press into the source text at a point of the desktop editor window.
 // Paste reads the clipboard first, which the browser answers later: wait for the text it gives.
@@ -38,7 +27,7 @@ const consoleText = (page) => page.evaluate(() => window.editorArea.consoleText(
 const labelMap = (page) => page.evaluate(() => window.editorArea.labelMap());
 
 test('a mnemonic and a space show its hint beside the cursor; labels fill the label map', async () => {
-  const { page, errors } = await openPage(browser.context, served.url);
+  const { page, errors } = await openPage(session.context, session.url);
   await menu(page, 'Hints', 'On');
   await clickSource(page);
   await page.keyboard.type('add ');
@@ -87,7 +76,7 @@ const goodSource = [
 ].join('\n');
 
 test('Save&Assemble writes the three files of the desktop assembler and enables Load...', async () => {
-  const { page, errors } = await openPage(browser.context, served.url);
+  const { page, errors } = await openPage(session.context, session.url);
   await newSource(page, 'demo');
   await clickSource(page);
   await page.keyboard.type(goodSource);
@@ -119,7 +108,7 @@ test('Save&Assemble writes the three files of the desktop assembler and enables 
 });
 
 test('an assembly that fails marks its line as the desktop does and leaves Load... off', async () => {
-  const { page } = await openPage(browser.context, served.url);
+  const { page } = await openPage(session.context, session.url);
   await newSource(page, 'broken');
   await clickSource(page);
   const source = '        lda r1, 5\n        bogus r1, r2\n        hlt';
@@ -139,7 +128,7 @@ test('an assembly that fails marks its line as the desktop does and leaves Load.
 });
 
 test('the sample programs are in the programs folder on first use', async () => {
-  const { page } = await openPage(browser.context, served.url);
+  const { page } = await openPage(session.context, session.url);
   const names = await storedNames(page);
   for (const sample of ['hello.vxs', 'counter.vxs', 'tapemsg.vxs']) assert.ok(names.includes(sample), sample);
   // and a file deleted by the user stays deleted: the samples come only once.
@@ -150,7 +139,7 @@ test('the sample programs are in the programs folder on first use', async () => 
 });
 
 test('a save that finds the storage full says so in one line and keeps the saved version', async () => {
-  const { page } = await openPage(browser.context, served.url);
+  const { page } = await openPage(session.context, session.url);
   await newSource(page, 'big');
   await clickSource(page);
   await page.keyboard.type('        hlt');
@@ -171,7 +160,7 @@ test('a save that finds the storage full says so in one line and keeps the saved
 });
 
 test('the Edit menu copies, pastes, undoes, redoes and clears as the desktop editor does', async () => {
-  const { page } = await openPage(browser.context, served.url);
+  const { page } = await openPage(session.context, session.url);
   const text = () => page.evaluate(() => window.editorArea.text());
   await clickSource(page);
   await page.keyboard.type('one two');
@@ -204,7 +193,7 @@ test('the Edit menu copies, pastes, undoes, redoes and clears as the desktop edi
 });
 
 test('New... with a name in use says so and keeps the source; Download... gives a file back', async () => {
-  const { page } = await openPage(browser.context, served.url);
+  const { page } = await openPage(session.context, session.url);
   await clickSource(page);
   await page.keyboard.type('; mine');
   page.once('dialog', (d) => d.accept('hello'));
@@ -225,7 +214,7 @@ test('New... with a name in use says so and keeps the source; Download... gives 
 });
 
 test('Save at start writes untitled.vxs; SaveAs... takes the new name only with its text in it', async () => {
-  const { page } = await openPage(browser.context, served.url);
+  const { page } = await openPage(session.context, session.url);
   await clickSource(page);
   await page.keyboard.type('        hlt');
   await menu(page, 'File', 'Save...');
@@ -248,7 +237,7 @@ test('Save at start writes untitled.vxs; SaveAs... takes the new name only with 
 });
 
 test('Paste puts the copy in where the cursor stands after a selection made forwards', async () => {
-  const { page } = await openPage(browser.context, served.url);
+  const { page } = await openPage(session.context, session.url);
   await clickSource(page);
   await page.keyboard.type('abc');
   await page.keyboard.press('Home');

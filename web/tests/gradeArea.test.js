@@ -1,33 +1,20 @@
 // "Check my program": the editor's program graded in the page against a case file opened with
 // the pointer gives the very line `taviksim --grade` of the desktop build writes for the same
 // program and case file, and a case file with an error the same one-line message.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, writeFileSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { serveSite, launchBrowser, openPage, desktopAssembly, menu, site } from './pageHarness.js';
+import { pageSession, openPage, desktopAssembly, menu, site } from './pageHarness.js';
 
 const taviksim = path.resolve(site, '../run/taviksim');
-let served;
-let browser;
-let scratch;
-before(async () => {
-  served = await serveSite();
-  browser = await launchBrowser();
-  scratch = mkdtempSync(path.join(tmpdir(), 'tavik-grade-'));
-});
-after(async () => {
-  await browser.close();
-  await served.close();
-  rmSync(scratch, { recursive: true, force: true });
-});
+const session = pageSession({ scratch: 'tavik-grade-' });
 
 // The desktop's grader on the same files, in a folder of its own: its stdout line and its
 // error line.
 function nativeGrade(casesName, casesText, programName, source, extraFiles = {}) {
-  const dir = mkdtempSync(path.join(scratch, 'native-'));
+  const dir = mkdtempSync(path.join(session.scratch, 'native-'));
   writeFileSync(path.join(dir, casesName), casesText);
   writeFileSync(path.join(dir, programName), source);
   for (const [name, bytes] of Object.entries(extraFiles)) writeFileSync(path.join(dir, name), bytes);
@@ -127,11 +114,11 @@ async function checked(page) {
 const gradeText = (page) => page.locator('#grade').innerText();
 
 test('each program gets the points and sentences taviksim --grade gives it, case by case and in total', async () => {
-  const { page, errors } = await openPage(browser.context, served.url);
+  const { page, errors } = await openPage(session.context, session.url);
   await page.evaluate(async (bytes) => {
     await window.programsFolder.write({ 'tapemsg.vx8': Uint8Array.from(bytes) });
   }, [...tape()]);
-  const casesFile = path.join(scratch, 'lab3.toml');
+  const casesFile = path.join(session.scratch, 'lab3.toml');
   writeFileSync(casesFile, labCases);
   let first = true;
   for (const p of programs) {
@@ -157,7 +144,7 @@ test('each program gets the points and sentences taviksim --grade gives it, case
 });
 
 test('a case file kept in the programs folder is opened from the page\'s file dialog', async () => {
-  const { page, errors } = await openPage(browser.context, served.url);
+  const { page, errors } = await openPage(session.context, session.url);
   const basic = '[[case]]\nname = "runs"\npoints = 4\n\n[[case]]\nname = "halts"\npoints = 6\n[case.expect]\nstop = "Halt"\n';
   await page.evaluate(async (text) => {
     await window.programsFolder.write({ 'basic.toml': new TextEncoder().encode(text) });
@@ -173,7 +160,7 @@ test('a case file kept in the programs folder is opened from the page\'s file di
 });
 
 test('a hidden case shows only its points, shared points say what was met, and random starts agree with --grade', async () => {
-  const { page, errors } = await openPage(browser.context, served.url);
+  const { page, errors } = await openPage(session.context, session.url);
   const cases = `fill = "random"
 
 [[case]]
@@ -190,7 +177,7 @@ hidden = true
 [case.expect]
 registers = { 1 = "0006" }
 `;
-  const casesFile = path.join(scratch, 'hidden.toml');
+  const casesFile = path.join(session.scratch, 'hidden.toml');
   writeFileSync(casesFile, cases);
   // REG-2 is never written: from a random start it holds whatever the fill put there.
   const source = '%c\n        lda r1, 5\n        hlt\n';
@@ -220,11 +207,11 @@ const faulty = [
 ];
 
 test('a case file with an error says the one line --grade says, and nothing is graded', async () => {
-  const { page, errors } = await openPage(browser.context, served.url);
+  const { page, errors } = await openPage(session.context, session.url);
   const source = '%c\n        hlt\n';
   await typeProgram(page, 'one.vxs', source);
   for (const [i, f] of faulty.entries()) {
-    const file = path.join(scratch, `broken${i}.toml`);
+    const file = path.join(session.scratch, `broken${i}.toml`);
     writeFileSync(file, f.text);
     await openCases(page, { file });
     await page.waitForFunction(() => !window.gradeArea.busy());
@@ -239,11 +226,11 @@ test('a case file with an error says the one line --grade says, and nothing is g
 });
 
 test('the page opened from the disk, with no server, loads its grader and checks the program too', async () => {
-  const { page, errors } = await openPage(browser.context, `file://${site}/index.html`);
+  const { page, errors } = await openPage(session.context, `file://${site}/index.html`);
   const source = '%c\n        lda r1, 5\n        hlt\n';
   await typeProgram(page, 'disk.vxs', source);
   const cases = '[[case]]\nname = "five"\npoints = 2\n[case.expect]\nregisters = { 1 = "0005" }\n';
-  const file = path.join(scratch, 'disk.toml');
+  const file = path.join(session.scratch, 'disk.toml');
   writeFileSync(file, cases);
   await openCases(page, { file });
   const line = await checked(page);

@@ -1,20 +1,11 @@
 // The key panel as the page paints it: the display list the desktop paints, the same pictures
 // at the same places, its wrapped labels laid out by the module, and a key moved by the
 // pointer repainted where it stands.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { serveSite, launchBrowser, openPage, areaOrigin, menu } from './pageHarness.js';
+import { pageSession, openPage, areaOrigin, menu } from './pageHarness.js';
 
-let served;
-let browser;
-before(async () => {
-  served = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser.close();
-  await served.close();
-});
+const session = pageSession();
 
 const items = (page) => page.evaluate(() => window.machineArea.keyItems());
 const state = (page) => page.evaluate(() => window.machineArea.state());
@@ -44,7 +35,7 @@ const pictureCases = [
 ];
 
 test("the key panel's pictures are the desktop's list, by the desktop's names at its places", async () => {
-  const { page, errors } = await openPage(browser.context, served.url);
+  const { page, errors } = await openPage(session.context, session.url);
   const list = await items(page);
   for (const c of pictureCases) {
     const found = list.filter((i) => i.k === 0 && i.i === c.name
@@ -62,7 +53,7 @@ test("the key panel's pictures are the desktop's list, by the desktop's names at
 });
 
 test('a label wider than its key is wrapped into lines centred on the key, as the desktop wraps it', async () => {
-  const { page, errors } = await openPage(browser.context, served.url);
+  const { page, errors } = await openPage(session.context, session.url);
   const list = await items(page);
   const labels = Object.fromEntries(list.filter((i) => i.k === 4 && i.lines).map((i) => [i.t, i]));
   for (const [text, lines] of [['CLR MEM', ['CLR', 'MEM']], ['LOAD PRG', ['LOAD', 'PRG']], ['RUN', ['RUN']]]) {
@@ -80,7 +71,7 @@ test('a label wider than its key is wrapped into lines centred on the key, as th
 });
 
 test('the clock stands where the desktop has it, and a key pressed is repainted in its new position', async () => {
-  const { page, errors } = await openPage(browser.context, served.url);
+  const { page, errors } = await openPage(session.context, session.url);
   // The three near-black boxes, their top-left corners at (40, 240), (65, 240) and (90, 240),
   // on the grey panel.
   for (const x of [40, 65, 90]) {
@@ -106,7 +97,7 @@ test('the clock stands where the desktop has it, and a key pressed is repainted 
 });
 
 test("the OPER keypad side is the desktop's list too: its wait cue a 3 px orange frame round the whole side", async () => {
-  const { page, errors } = await openPage(browser.context, served.url);
+  const { page, errors } = await openPage(session.context, session.url);
   const padItems = () => page.evaluate(() => window.machineArea.padItems());
   const cue = (await padItems()).filter((i) => i.k === 2 && i.c === 'darkorange1');
   assert.equal(cue.length, 1);

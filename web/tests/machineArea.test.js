@@ -1,20 +1,11 @@
 // The machine in the page: the boot program runs to its halt, Load... loads what the editor
 // assembled, the key panel's keys and F7/F8 run and step it, and the lamp panel and memory map
 // show the machine as it stands.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { serveSite, launchBrowser, openPage, desktopAssembly, menu, areaOrigin } from './pageHarness.js';
+import { pageSession, openPage, desktopAssembly, menu, areaOrigin } from './pageHarness.js';
 
-let served;
-let browser;
-before(async () => {
-  served = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser.close();
-  await served.close();
-});
+const session = pageSession();
 
 const sumSource = `{
 Adds 5 and 7 into REG-3 and halts.
@@ -57,7 +48,7 @@ function lampCentre(n, bit) {
 const isRed = ([r, g, b]) => r > 180 && g < 110 && b < 110;
 
 test('programb.vxh in the programs folder boots at page start and runs to Halt', async () => {
-  const { page, errors } = await openPage(browser.context, served.url);
+  const { page, errors } = await openPage(session.context, session.url);
   const before = await machineState(page);
   assert.equal(before.running, false);
   assert.equal(before.runs, 0);
@@ -81,7 +72,7 @@ test('programb.vxh in the programs folder boots at page start and runs to Halt',
 });
 
 test('a program typed in the editor assembles and Load... puts it into memory, stopped at 00', async () => {
-  const { page, errors } = await openPage(browser.context, served.url);
+  const { page, errors } = await openPage(session.context, session.url);
   await page.locator('#editor .source').fill(sumSource);
   page.once('dialog', (dialog) => dialog.accept('typed.vxs'));
   await menu(page, 'File', 'SaveAs...');
@@ -129,7 +120,7 @@ async function pressAt(page, area, at) {
 }
 
 test('the RUN key pressed with the pointer runs the loaded program to Halt', async () => {
-  const { page, errors } = await openPage(browser.context, served.url);
+  const { page, errors } = await openPage(session.context, session.url);
   await loadTyped(page, 'run.vxs');
   await pressAt(page, 'panel', runKey);
   const after = await waitForStop(page);
@@ -139,7 +130,7 @@ test('the RUN key pressed with the pointer runs the loaded program to Halt', asy
 });
 
 test('STEP steps one instruction; F7 steps on and F8 steps back over the add', async () => {
-  const { page, errors } = await openPage(browser.context, served.url);
+  const { page, errors } = await openPage(session.context, session.url);
   await loadTyped(page, 'steps.vxs');
   await pressAt(page, 'panel', stepKey);
   assert.equal((await machineState(page)).registers[1], 5);
@@ -169,7 +160,7 @@ const keypadDigit = (digit) => {
 };
 
 test('a keypad read waits with its cue while the page stays live, and four keypad digits finish it', async () => {
-  const { page, errors } = await openPage(browser.context, served.url);
+  const { page, errors } = await openPage(session.context, session.url);
   await page.locator('#editor .source').fill(readSource);
   page.once('dialog', (dialog) => dialog.accept('keys.vxs'));
   await menu(page, 'File', 'SaveAs...');
@@ -195,7 +186,7 @@ test('a keypad read waits with its cue while the page stays live, and four keypa
 });
 
 test('a sys reader call is answered by the reader area of the same page', async () => {
-  const { page, errors } = await openPage(browser.context, served.url);
+  const { page, errors } = await openPage(session.context, session.url);
   await page.locator('#editor .source').fill('%c\n        sys $109            ; REG-1 := the reader status\n        hlt\n');
   page.once('dialog', (dialog) => dialog.accept('status.vxs'));
   await menu(page, 'File', 'SaveAs...');
@@ -228,7 +219,7 @@ test('a sys reader call is answered by the reader area of the same page', async 
 });
 
 test('painting only the changed areas leaves each canvas as a whole repaint of its list', async () => {
-  const { page, errors } = await openPage(browser.context, served.url);
+  const { page, errors } = await openPage(session.context, session.url);
   await loadTyped(page, 'paint.vxs');
   await pressAt(page, 'panel', runKey);
   await waitForStop(page);

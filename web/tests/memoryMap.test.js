@@ -2,20 +2,11 @@
 // desktop: button 1 marks a break and describes the word, another button offers a replacement
 // from the DATA row in the "About to" box, F9 watches the cell the ADDRESS row names, F10 runs
 // a call whole and Shift+F11 runs out of one.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { serveSite, launchBrowser, openPage, menu, areaOrigin } from './pageHarness.js';
+import { pageSession, openPage, menu, areaOrigin } from './pageHarness.js';
 
-let served;
-let browser;
-before(async () => {
-  served = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser.close();
-  await served.close();
-});
+const session = pageSession();
 
 const callSource = `%c
         lda r1, 5
@@ -80,7 +71,7 @@ function cellShows(page, address, colour) {
 }
 
 test('button 1 held on a cell marks a break and describes its word; let go, the line goes back; pressed again it clears', async () => {
-  const { page, errors } = await openPage(browser.context, served.url);
+  const { page, errors } = await openPage(session.context, session.url);
   await loadTyped(page, 'marks.vxs', callSource);
   const loaded = await state(page);
   const origin = await areaOrigin(page, 'memory');
@@ -114,7 +105,7 @@ const offerCases = [
 
 for (const c of offerCases) {
   test(`another button offers a replacement in the "About to" box: ${c.name}`, async () => {
-    const { page, errors } = await openPage(browser.context, served.url);
+    const { page, errors } = await openPage(session.context, session.url);
     await loadTyped(page, `offer${c.button}${c.answer}.vxs`, callSource);
     await click(page, 'panel', keys.ffff);
     assert.equal((await state(page)).dataSwitches, 0xffff);
@@ -142,7 +133,7 @@ for (const c of offerCases) {
 }
 
 test('F9 in the memory map watches the cell the ADDRESS row names, and F9 again stops it', async () => {
-  const { page, errors } = await openPage(browser.context, served.url);
+  const { page, errors } = await openPage(session.context, session.url);
   await loadTyped(page, 'watch.vxs', callSource);
   await click(page, 'panel', keys.inc);
   await click(page, 'panel', keys.inc);
@@ -164,7 +155,7 @@ async function waitForStop(page) {
 }
 
 test('F10 runs the call whole and stops on the word after it', async () => {
-  const { page, errors } = await openPage(browser.context, served.url);
+  const { page, errors } = await openPage(session.context, session.url);
   await loadTyped(page, 'over.vxs', callSource);
   await click(page, 'panel', keys.step);
   assert.equal((await state(page)).pc, 1);
@@ -181,7 +172,7 @@ test('F10 runs the call whole and stops on the word after it', async () => {
 });
 
 test('Shift+F11 runs out of the call the PC stands in; outside a call it says there is none', async () => {
-  const { page, errors } = await openPage(browser.context, served.url);
+  const { page, errors } = await openPage(session.context, session.url);
   await loadTyped(page, 'out.vxs', callSource);
   await click(page, 'panel', keys.step);
   await page.keyboard.press('Shift+F11');
@@ -199,7 +190,7 @@ test('Shift+F11 runs out of the call the PC stands in; outside a call it says th
 });
 
 test('F1 lists every function key; F2, F3 and F4 bring the editor, the map and OPER to the focus', async () => {
-  const { page, errors } = await openPage(browser.context, served.url);
+  const { page, errors } = await openPage(session.context, session.url);
   await click(page, 'panel', { x: 10, y: 330 + 10 }); // the focus on the panel, off every key
   await page.keyboard.press('F1');
   const list = await page.locator('#message').textContent();
@@ -216,7 +207,7 @@ test('F1 lists every function key; F2, F3 and F4 bring the editor, the map and O
 });
 
 test('the function keys work with the focus in the editor and in OPER too', async () => {
-  const { page, errors } = await openPage(browser.context, served.url);
+  const { page, errors } = await openPage(session.context, session.url);
   await loadTyped(page, 'keysFrom.vxs', callSource);
   await page.locator('#editor .source').click();
   await page.keyboard.press('F7');

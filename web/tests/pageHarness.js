@@ -1,6 +1,7 @@
 // What every browser test needs: build/web served on 127.0.0.1 by a small server of the
 // test's own, and Debian's chromium (the one on PATH, never a downloaded browser) driven by
 // playwright-core.
+import { before, after, beforeEach, afterEach } from 'node:test';
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { execFileSync } from 'node:child_process';
@@ -59,6 +60,26 @@ export async function launchBrowser() {
     rmSync(profile, { recursive: true, force: true });
   };
   return { context, close };
+}
+
+// The site served and a browser, both closed when done: for the whole test file, or for each
+// test (`fresh`, so that every test starts with empty storage), with a scratch folder of the
+// name `scratch` begins with if asked. `session.url`, `session.context` (and
+// `session.scratch`) are there from the first test on.
+export function pageSession({ fresh = false, scratch } = {}) {
+  const session = {};
+  (fresh ? beforeEach : before)(async () => {
+    const served = await serveSite();
+    const browser = await launchBrowser();
+    Object.assign(session, { url: served.url, context: browser.context, served, browser });
+    if (scratch) session.scratch = mkdtempSync(path.join(tmpdir(), scratch));
+  });
+  (fresh ? afterEach : after)(async () => {
+    await session.browser?.close();
+    await session.served?.close();
+    if (session.scratch) rmSync(session.scratch, { recursive: true, force: true });
+  });
+  return session;
 }
 
 // Opens the page and waits until it is live; the page's console errors fail the caller.

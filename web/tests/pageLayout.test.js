@@ -1,18 +1,9 @@
 // The page opens with its five areas, each at its desktop window's size, from this origin only.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { serveSite, launchBrowser, openPage } from './pageHarness.js';
+import { pageSession, openPage } from './pageHarness.js';
 
-let served;
-let browser;
-before(async () => {
-  served = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser.close();
-  await served.close();
-});
+const session = pageSession();
 
 const areas = [
   { id: 'panel', width: 545, height: 640, title: 'TAVIK-B v3.5' },
@@ -24,8 +15,8 @@ const areas = [
 
 test('the five areas stand at their windows sizes, apart, each with its title', async () => {
   const requests = [];
-  browser.context.on('request', (r) => requests.push(r.url()));
-  const { page, errors } = await openPage(browser.context, served.url);
+  session.context.on('request', (r) => requests.push(r.url()));
+  const { page, errors } = await openPage(session.context, session.url);
   const boxes = [];
   for (const area of areas) {
     const box = await page.locator(`#${area.id}`).boundingBox();
@@ -43,13 +34,13 @@ test('the five areas stand at their windows sizes, apart, each with its title', 
   }
   assert.deepEqual(errors, []);
   assert.ok(requests.length > 5);
-  for (const url of requests) assert.ok(url.startsWith(served.url), `${url} is from another origin`);
+  for (const url of requests) assert.ok(url.startsWith(session.url), `${url} is from another origin`);
 });
 
 test('a narrow screen stacks the areas rather than shrinking them', async () => {
-  const page = await browser.context.newPage();
+  const page = await session.context.newPage();
   await page.setViewportSize({ width: 800, height: 700 });
-  await page.goto(served.url);
+  await page.goto(session.url);
   await page.waitForSelector('body[data-ready="true"]');
   for (const area of areas) {
     const box = await page.locator(`#${area.id}`).boundingBox();
@@ -59,7 +50,7 @@ test('a narrow screen stacks the areas rather than shrinking them', async () => 
 });
 
 test('the page forbids everything from another origin and any code made at run time', async () => {
-  const { page } = await openPage(browser.context, served.url);
+  const { page } = await openPage(session.context, session.url);
   const policy = await page.locator('meta[http-equiv="Content-Security-Policy"]').getAttribute('content');
   assert.match(policy, /default-src 'none'/);
   assert.match(policy, /script-src 'self' 'wasm-unsafe-eval';/);
@@ -77,7 +68,7 @@ test('the page forbids everything from another origin and any code made at run t
 
 test('the page opened from the disk, with no server, goes live too', async () => {
   const { site } = await import('./pageHarness.js');
-  const { page, errors } = await openPage(browser.context, `file://${site}/index.html`);
+  const { page, errors } = await openPage(session.context, `file://${site}/index.html`);
   assert.equal(await page.evaluate(() => window.editorArea.currentName()), 'untitled.vxs');
   assert.ok((await page.evaluate(() => window.programsFolder.names())).includes('hello.vxs'));
   assert.deepEqual(errors, []);

@@ -1,23 +1,14 @@
 // Links that carry a program: #vxs= opens its source in the editor, #vxh= is read and checked;
 // a damaged link says so in one line and changes nothing.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { serveSite, launchBrowser, openPage, menu, desktopAssembly } from './pageHarness.js';
+import { pageSession, openPage, menu, desktopAssembly } from './pageHarness.js';
 
 const tools = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../tools');
-let served;
-let browser;
-before(async () => {
-  served = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser.close();
-  await served.close();
-});
+const session = pageSession();
 
 const b64url = (text) => Buffer.from(text, 'utf8').toString('base64url');
 const editorText = (page) => page.evaluate(() => window.editorArea.text());
@@ -31,7 +22,7 @@ test('a #vxs= link opens its source under its name, untitled.vxs without one', a
     { hash: `#vxs=${b64url(source)}`, name: 'untitled.vxs' },
   ];
   for (const c of cases) {
-    const { page } = await openPage(browser.context, served.url + c.hash);
+    const { page } = await openPage(session.context, session.url + c.hash);
     assert.equal(await editorText(page), source, c.hash);
     assert.equal(await page.evaluate(() => window.editorArea.currentName()), c.name);
     assert.equal(await page.locator('[data-title-of="editor"]').textContent(), c.name);
@@ -40,26 +31,26 @@ test('a #vxs= link opens its source under its name, untitled.vxs without one', a
 
 test('the teacher\'s script makes the link the page opens', async () => {
   const file = path.resolve(tools, '../programs/hello.vxs');
-  const link = execFileSync('bash', [path.join(tools, 'vxsLink.sh'), served.url, file], { encoding: 'utf8' }).trim();
+  const link = execFileSync('bash', [path.join(tools, 'vxsLink.sh'), session.url, file], { encoding: 'utf8' }).trim();
   assert.doesNotMatch(link, /\s/);
-  const { page } = await openPage(browser.context, link);
+  const { page } = await openPage(session.context, link);
   const { readFileSync } = await import('node:fs');
   assert.equal(await editorText(page), readFileSync(file, 'utf8'));
   assert.equal(await page.evaluate(() => window.editorArea.currentName()), 'hello.vxs');
 });
 
 test('Copy Link gives the link of the current source', async () => {
-  const { page } = await openPage(browser.context, served.url);
+  const { page } = await openPage(session.context, session.url);
   await page.locator('#source').click();
   await page.keyboard.type('        hlt ; done');
   await menu(page, 'File', 'Copy Link');
   await page.waitForFunction(() => window.editorArea.lastLink());
   const link = await page.evaluate(() => window.editorArea.lastLink());
-  assert.equal(link, `${served.url}#vxs=${b64url('        hlt ; done')}&name=untitled.vxs`);
+  assert.equal(link, `${session.url}#vxs=${b64url('        hlt ; done')}&name=untitled.vxs`);
 });
 
 test('a damaged link says so in one line and leaves the editor as it was', async () => {
-  const { page } = await openPage(browser.context, served.url);
+  const { page } = await openPage(session.context, session.url);
   await page.locator('#source').click();
   await page.keyboard.type('; kept');
   const kept = await editorText(page);
@@ -84,7 +75,7 @@ test('a damaged link says so in one line and leaves the editor as it was', async
 });
 
 test('a sound #vxh= link is read and handed to the machine hook', async () => {
-  const { page } = await openPage(browser.context, served.url);
+  const { page } = await openPage(session.context, session.url);
   const hex = desktopAssembly('count.vxs', '        lda r1, 5\n        hlt\n', '0').files['count.vxh'].toString('utf8');
   await page.evaluate(() => {
     window.handed = null;

@@ -1,34 +1,21 @@
 // The panel's PTR key in the page: a tape loaded and started in the reader area is read in one
 // burst into memory from the address the ADDRESS row names, word by word as the reader model
 // of the desktop build sends its bytes.
-import { test, beforeEach, afterEach } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, writeFileSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { writeFileSync, readFileSync } from 'node:fs';
 import path from 'node:path';
-import { serveSite, launchBrowser, openPage, areaOrigin, desktopAssembly, site } from './pageHarness.js';
+import { pageSession, openPage, areaOrigin, desktopAssembly, site } from './pageHarness.js';
 
 const answers = path.resolve(site, '../tests/web/tavik_reader_answers');
-let served;
-let browser;
-let scratch;
-beforeEach(async () => {
-  served = await serveSite();
-  browser = await launchBrowser();
-  scratch = mkdtempSync(path.join(tmpdir(), 'tavik-ptr-'));
-});
-afterEach(async () => {
-  await browser.close();
-  await served.close();
-  rmSync(scratch, { recursive: true, force: true });
-});
+const session = pageSession({ fresh: true, scratch: 'tavik-ptr-' });
 
 const state = (page) => page.evaluate(() => window.machineArea.state());
 
 function tapeFile() {
   const source = readFileSync(path.resolve(site, '../../programs/tapemsg.vxs'), 'utf8');
-  const file = path.join(scratch, 'tapemsg.vx8');
+  const file = path.join(session.scratch, 'tapemsg.vx8');
   writeFileSync(file, desktopAssembly('tapemsg.vxs', source, '8').files['tapemsg.vx8']);
   return file;
 }
@@ -73,7 +60,7 @@ for (const c of burstCases) {
     const file = tapeFile();
     const words = burstWords(file);
     assert.ok(words.length > 4 && c.start + words.length <= 256, `a tape of ${words.length} words`);
-    const { page, errors } = await openPage(browser.context, served.url);
+    const { page, errors } = await openPage(session.context, session.url);
     for (const k of [0, 1, 2, 3]) await pressAddressKey(page, k);
     await pressFfff(page);
     await pressLoadMem(page);
@@ -101,7 +88,7 @@ for (const c of burstCases) {
 
 test('PTR with a tape loaded but the reader not started stores nothing', async () => {
   const file = tapeFile();
-  const { page, errors } = await openPage(browser.context, served.url);
+  const { page, errors } = await openPage(session.context, session.url);
   await pressReader(page, 'load');
   await page.locator('.chooserFile').setInputFiles(file);
   await page.waitForSelector('.chooser', { state: 'detached' });

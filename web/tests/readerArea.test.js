@@ -1,28 +1,15 @@
 // The tape reader area: a tape loaded through its LOAD button, its rows painted, its buttons
 // worked by the pointer at tapeunit's positions, and requests answered as the reader model
 // of the desktop build answers them.
-import { test, beforeEach, afterEach } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, writeFileSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { writeFileSync, readFileSync } from 'node:fs';
 import path from 'node:path';
-import { serveSite, launchBrowser, openPage, areaOrigin, desktopAssembly, site } from './pageHarness.js';
+import { pageSession, openPage, areaOrigin, desktopAssembly, site } from './pageHarness.js';
 
 const answers = path.resolve(site, '../tests/web/tavik_reader_answers');
-let served;
-let browser;
-let scratch;
-beforeEach(async () => {
-  served = await serveSite();
-  browser = await launchBrowser();
-  scratch = mkdtempSync(path.join(tmpdir(), 'tavik-tape-'));
-});
-afterEach(async () => {
-  await browser.close();
-  await served.close();
-  rmSync(scratch, { recursive: true, force: true });
-});
+const session = pageSession({ fresh: true, scratch: 'tavik-tape-' });
 
 // The panel's buttons in the reader window: 40 px images at x 21 on the panel, 330 px down.
 const button = { pty: 40, load: 90, alloc: 140, run: 190 };
@@ -49,7 +36,7 @@ function modelAnswers(steps) {
 function tapeFile() {
   const source = readFileSync(path.resolve(site, '../../programs/tapemsg.vxs'), 'utf8');
   const tape = desktopAssembly('tapemsg.vxs', source, '8').files['tapemsg.vx8'];
-  const file = path.join(scratch, 'tapemsg.vx8');
+  const file = path.join(session.scratch, 'tapemsg.vx8');
   writeFileSync(file, tape);
   return file;
 }
@@ -60,7 +47,7 @@ const pixel = (page, x, y) => page.evaluate(([px, py]) => [...document.querySele
 
 test('a loaded tape shows its rows, and buttons and requests answer as the reader model does', async () => {
   const file = tapeFile();
-  const { page, errors } = await openPage(browser.context, served.url);
+  const { page, errors } = await openPage(session.context, session.url);
   const steps = [
     ['press', 'load', file], ['press', 'run'], ['request', 'status'], ['request', 'requestdata'],
     ['request', 'getdata'], ['request', 'requestdata'], ['request', 'getdata'], ['press', 'pty'],
@@ -103,7 +90,7 @@ test('a loaded tape shows its rows, and buttons and requests answer as the reade
 
 test('a tape from the programs folder loads through the same dialog', async () => {
   const file = tapeFile();
-  const { page } = await openPage(browser.context, served.url);
+  const { page } = await openPage(session.context, session.url);
   const bytes = [...readFileSync(file)];
   await page.evaluate((b) => window.programsFolder.write({ 'tapemsg.vx8': Uint8Array.from(b) }), bytes);
   await pressButton(page, 'load');
@@ -115,8 +102,8 @@ test('a tape from the programs folder loads through the same dialog', async () =
 });
 
 test('a file that is not a tape gets a clear line', async () => {
-  const { page } = await openPage(browser.context, served.url);
-  const binary = path.join(scratch, 'picture.vx8');
+  const { page } = await openPage(session.context, session.url);
+  const binary = path.join(session.scratch, 'picture.vx8');
   writeFileSync(binary, Buffer.from([0x47, 0x49, 0x46, 0x38, 0x00, 0xff, 0x10]));
   const before = await snapshot(page);
   await loadFromComputer(page, binary);
@@ -124,7 +111,7 @@ test('a file that is not a tape gets a clear line', async () => {
   assert.deepEqual(await snapshot(page), { ...before, reports: [] });
 
   // Text that is not tape rows loads as tapeunit loads it, with the bad character status.
-  const text = path.join(scratch, 'letter.vx8');
+  const text = path.join(session.scratch, 'letter.vx8');
   writeFileSync(text, 'Dear students,\nthis is a letter.\n');
   await loadFromComputer(page, text);
   const expected = modelAnswers([['press', 'load', text]])[0];
@@ -135,7 +122,7 @@ test('a file that is not a tape gets a clear line', async () => {
 });
 
 test('a press between the buttons, on their rims or on the tape bed does nothing', async () => {
-  const { page } = await openPage(browser.context, served.url);
+  const { page } = await openPage(session.context, session.url);
   const at = await areaOrigin(page, 'reader');
   const before = await snapshot(page);
   // On the rims (x 23 and 61, y 2 px inside the image), between pty and load, on the tape bed.
@@ -150,7 +137,7 @@ test('a press between the buttons, on their rims or on the tape bed does nothing
 
 test('LOAD on a reader the simulator has polled resets it first, and a cancelled dialog leaves it reset', async () => {
   const file = tapeFile();
-  const { page } = await openPage(browser.context, served.url);
+  const { page } = await openPage(session.context, session.url);
   await loadFromComputer(page, file);
   await page.evaluate(() => window.readerArea.request('status'));
   assert.equal((await snapshot(page)).lamps[2], 1, 'alloc lit by the status request');

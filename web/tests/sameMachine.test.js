@@ -1,34 +1,21 @@
 // The page's machine is the machine of `taviksim --batch`: generated programs, run in the page
 // with its RUN key and keypad worked by the pointer, end with the registers, memory, console
 // and stop the desktop build's batch run gives them.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, writeFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { serveSite, launchBrowser, openPage, areaOrigin, site } from './pageHarness.js';
+import { pageSession, openPage, areaOrigin, site } from './pageHarness.js';
 import { generateProgram } from './programGenerator.js';
 
 const taviksim = path.resolve(site, '../run/taviksim');
-let served;
-let browser;
-let scratch;
-before(async () => {
-  served = await serveSite();
-  browser = await launchBrowser();
-  scratch = mkdtempSync(path.join(tmpdir(), 'tavik-same-'));
-});
-after(async () => {
-  await browser.close();
-  await served.close();
-  rmSync(scratch, { recursive: true, force: true });
-});
+const session = pageSession({ scratch: 'tavik-same-' });
 
 function batchRun(name, text, keypad) {
-  writeFileSync(path.join(scratch, name), text);
+  writeFileSync(path.join(session.scratch, name), text);
   const args = ['--batch', ...(keypad.length ? ['--keypad', keypad.join(',')] : []), name];
-  const run = spawnSync(taviksim, args, { cwd: scratch, encoding: 'utf8', env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });
+  const run = spawnSync(taviksim, args, { cwd: session.scratch, encoding: 'utf8', env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });
   assert.equal(run.stderr, '', name);
   return JSON.parse(run.stdout);
 }
@@ -71,7 +58,7 @@ const seeds = [1, 2, 3, 5, 8, 13, 21, 34];
 const hex4 = (n) => n.toString(16).toUpperCase().padStart(4, '0');
 
 test('generated programs end in the page as they end under taviksim --batch', async () => {
-  const { page, errors } = await openPage(browser.context, served.url);
+  const { page, errors } = await openPage(session.context, session.url);
   let keypadReads = 0;
   let loops = 0;
   const opcodes = new Set();

@@ -2,20 +2,11 @@
 // kept in sight, breaks set and cleared from the strip beside the text, from Ctrl+B and from
 // the memory map, Run to Line (Ctrl+R), and no marks where the listing no longer describes
 // the text or memory.
-import { test, beforeEach, afterEach } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { serveSite, launchBrowser, openPage, areaOrigin, menu } from './pageHarness.js';
+import { pageSession, openPage, areaOrigin, menu } from './pageHarness.js';
 
-let served;
-let browser;
-beforeEach(async () => {
-  served = await serveSite();
-  browser = await launchBrowser();
-});
-afterEach(async () => {
-  await browser.close();
-  await served.close();
-});
+const session = pageSession({ fresh: true });
 
 // A call to a subroutine that stands far below, out of sight of the first lines: line 2 is
 // the word at 0, the call (line 3) at 1, line 4 at 2, the halt at 3, the subroutine's lines
@@ -100,7 +91,7 @@ const darkred = 'rgb(139, 0, 0)';
 const navy = [0, 0, 128];
 
 test('F7, F8, F10 and Shift+F11 move the marked line with the PC, through the call and back, keeping it in sight', async () => {
-  const { page, errors } = await openPage(browser.context, served.url);
+  const { page, errors } = await openPage(session.context, session.url);
   await loadTyped(page, 'call.vxs', callSource);
   await page.waitForFunction(() => window.editorArea.sourceMarks().pc === 2);
   assert.deepEqual(await rowsMarked(page, 'pc'), [2]);
@@ -140,7 +131,7 @@ test('F7, F8, F10 and Shift+F11 move the marked line with the PC, through the ca
 });
 
 test('a press in the strip sets the break mark of the line\'s word and a second clears it; the map\'s marks show too', async () => {
-  const { page, errors } = await openPage(browser.context, served.url);
+  const { page, errors } = await openPage(session.context, session.url);
   await loadTyped(page, 'call.vxs', callSource);
   await page.waitForFunction(() => window.editorArea.sourceMarks().pc === 2);
 
@@ -183,7 +174,7 @@ test('a press in the strip sets the break mark of the line\'s word and a second 
 });
 
 test('Run to Line (Ctrl+R) stops at the text cursor\'s line, marks no cell and types nothing; Ctrl+B and the menu set breaks', async () => {
-  const { page, errors } = await openPage(browser.context, served.url);
+  const { page, errors } = await openPage(session.context, session.url);
   await loadTyped(page, 'call.vxs', callSource);
   await page.waitForFunction(() => window.editorArea.sourceMarks().pc === 2);
   await clickLine(page, 4);
@@ -209,7 +200,7 @@ test('Run to Line (Ctrl+R) stops at the text cursor\'s line, marks no cell and t
 });
 
 test('an edited line, a cleared memory or no listing at all gives no marks, and the console says why', async () => {
-  const { page, errors } = await openPage(browser.context, served.url);
+  const { page, errors } = await openPage(session.context, session.url);
   const lastLine = async () => (await consoleText(page)).trimEnd().split('\n').pop();
   await page.locator('#editor .source').fill(callSource);
   await clickLine(page, 4);
@@ -290,7 +281,7 @@ const runCases = [
 
 for (const { name, keys, during } of runCases) {
   test(`${name}; a break set from the strip during it stops it, and the mark shows at the stop`, async () => {
-    const { page, errors } = await openPage(browser.context, served.url);
+    const { page, errors } = await openPage(session.context, session.url);
     await loadTyped(page, 'loop.vxs', loopSource);
     await page.waitForFunction(() => window.editorArea.sourceMarks().pc === 2);
     for (const key of keys) await pressKey(page, key);

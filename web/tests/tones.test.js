@@ -1,20 +1,11 @@
 // Tones in the page: a program's note is scheduled on the browser's audio at the pitch of the
 // desktop's note file, for the time the machine's gate and tempo give it (no longer than the
 // desktop's files last), and nothing sounds before the user has pressed something.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { serveSite, launchBrowser, openPage, menu, areaOrigin, desktopAssembly } from './pageHarness.js';
+import { pageSession, openPage, menu, areaOrigin, desktopAssembly } from './pageHarness.js';
 
-let served;
-let browser;
-before(async () => {
-  served = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser.close();
-  await served.close();
-});
+const session = pageSession();
 
 // A program that sets the tone attributes (when it has them), plays one tone and halts.
 const toneSource = (attributes, tone) => `%c
@@ -61,7 +52,7 @@ const noteCases = [
 
 for (const c of noteCases) {
   test(`a played note is scheduled at its pitch for its sounding time: ${c.name}`, async () => {
-    const { page, errors } = await openPage(browser.context, served.url);
+    const { page, errors } = await openPage(session.context, session.url);
     await loadTyped(page, `tone${c.tone}.vxs`, toneSource(c.attributes, c.tone));
     await runToHalt(page);
     const notes = await page.evaluate(() => window.tonePlayer.scheduled());
@@ -75,7 +66,7 @@ for (const c of noteCases) {
 }
 
 test('a note at gate 0 lasts its time but schedules no sound', async () => {
-  const { page, errors } = await openPage(browser.context, served.url);
+  const { page, errors } = await openPage(session.context, session.url);
   await loadTyped(page, 'silent.vxs', toneSource('005A', '4506'));
   await runToHalt(page);
   assert.deepEqual(await page.evaluate(() => window.tonePlayer.scheduled()), []);
@@ -83,7 +74,7 @@ test('a note at gate 0 lasts its time but schedules no sound', async () => {
 });
 
 test('a boot program\'s note before any press is not played; after a press the audio is there', async () => {
-  const { page, errors } = await openPage(browser.context, served.url);
+  const { page, errors } = await openPage(session.context, session.url);
   const { files } = desktopAssembly('bootTone.vxs', toneSource('0C5A', '4506'), '0');
   await page.evaluate(async (bytes) => {
     await window.programsFolder.write({ 'programb.vxh': Uint8Array.from(bytes) });
@@ -107,7 +98,7 @@ test('a boot program\'s note before any press is not played; after a press the a
 });
 
 test('stepped with F7, a note ends by the clock: the tone status after its time is 0', async () => {
-  const { page, errors } = await openPage(browser.context, served.url);
+  const { page, errors } = await openPage(session.context, session.url);
   const source = `%c
         ld r1, attrs
         sys $1D3            ; tone attributes from REG-1
