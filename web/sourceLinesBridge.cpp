@@ -88,8 +88,10 @@ json PageSourceLines::marks()
     json pc = nullptr;
     json breaks = json::array();
     if (listing) {
+        const int at = machine.programCounter();
         if (!machine.runsAtFullSpeed())
-            if (const std::optional<int> line = listing->lineAt(machine.programCounter()); line && lineAsListed(*line))
+            if (const std::optional<int> line = listing->lineHolding(at, static_cast<std::uint16_t>(machine.memoryWord(at)));
+                line && lineAsListed(*line))
                 pc = *line;
         for (const ListingMap::Word& word : listing->words())
             if (word.address < memoryCells && machine.breakMark(word.address) && lineAsListed(word.line) &&

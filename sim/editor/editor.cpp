@@ -718,8 +718,10 @@ void Editor::follow_machine()
     std::vector<int> breaks;
     if (listing) {
         MachineAccess& machine = context.machine;
+        const int at = machine.programCounter();
         if (!machine.runsAtFullSpeed())
-            if (const std::optional<int> line = listing->lineAt(machine.programCounter()); line && line_as_listed(*line))
+            if (const std::optional<int> line = listing->lineHolding(at, static_cast<std::uint16_t>(machine.memoryWord(at)));
+                line && line_as_listed(*line))
                 pc = line;
         for (const ListingMap::Word& word : listing->words())
             if (word.address < 256 && machine.breakMark(word.address) && line_as_listed(word.line) &&

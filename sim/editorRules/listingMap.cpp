@@ -122,6 +122,15 @@ std::optional<int> ListingMap::lineAt(int address) const
     return found->line;
 }
 
+std::optional<int> ListingMap::lineHolding(int address, std::uint16_t inMemory) const
+{
+    const auto found =
+        std::find_if(listed.begin(), listed.end(), [address](const Word& word) { return word.address == address; });
+    if (found == listed.end() || found->word != inMemory)
+        return std::nullopt;
+    return found->line;
+}
+
 std::vector<int> ListingMap::addressesOf(int line) const
 {
     std::vector<int> addresses;

@@ -24,6 +24,9 @@ public:
 
     // The source line whose statement gave the word at `address`.
     std::optional<int> lineAt(int address) const;
+    // The same while memory still holds the word that line gave there: a word written over
+    // since (by a tape load, a store, the memory map) is no longer that line's.
+    std::optional<int> lineHolding(int address, std::uint16_t inMemory) const;
     // The addresses the words of source line `line` took, in order; none for a line that gave
     // no word (a comment, a blank line, an equate).
     std::vector<int> addressesOf(int line) const;

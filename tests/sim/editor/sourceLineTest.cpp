@@ -360,6 +360,22 @@ TEST_F(SourceLines, AnotherSourceOpenedShowsNoMarks)
     EXPECT_EQ(breakLines(), std::vector<int>{});
 }
 
+TEST_F(SourceLines, AWordWrittenOverSinceTheLoadMarksNoLine)
+{
+    typeAssembleAndLoad();
+    key(Qt::Key_F7);
+    ASSERT_EQ(pcLines(), std::vector<int>{callLine});
+    // A tape read into the program's place, or a store, changes the words without a load:
+    // the word now under the PC is no longer the one its line gave.
+    sim.access->storeWord(2, 0x1111);
+    key(Qt::Key_F7); // the call: the PC at the subroutine, whose word stays
+    EXPECT_EQ(pcLines(), std::vector<int>{subroutineLine});
+    key(Qt::Key_F7);
+    key(Qt::Key_F7); // back to the word after the call, written over
+    EXPECT_EQ(sim.machine->pc(), 2);
+    EXPECT_EQ(pcLines(), std::vector<int>{});
+}
+
 TEST_F(SourceLines, LoadingAnotherProgramClearsTheMap)
 {
     typeAssembleAndLoad();

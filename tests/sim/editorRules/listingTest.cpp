@@ -37,6 +37,15 @@ TEST(ListingMap, GivesTheLineOfEveryWord)
     EXPECT_EQ(map->words().at(7).word, 0x6F00);
 }
 
+TEST(ListingMap, AWordWrittenOverIsNoLongerItsLines)
+{
+    const std::optional<ListingMap> map = ListingMap::read(subroutineListing);
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->lineHolding(3, 0x1111), 6);
+    EXPECT_EQ(map->lineHolding(3, 0x1112), std::nullopt) << "a tape or a store put another word there";
+    EXPECT_EQ(map->lineHolding(8, 0x0000), std::nullopt);
+}
+
 TEST(ListingMap, KeepsEachSourceLineAsTheFileHoldsIt)
 {
     const std::optional<ListingMap> map = ListingMap::read(subroutineListing);
