@@ -45,19 +45,6 @@ FileGrade::Outcome gradedCase(const Grading& grading, std::size_t index)
     return FileGrade::runCase(grading.cases, grading.tapes, *grading.program, grading.workingDir, index);
 }
 
-// A tape image read as --grade reads one; nothing, with the reason, when it cannot be read.
-std::optional<tapeunit::TapeImage> readTape(const fs::path& path, const std::string& name, std::string& why)
-{
-    if (const std::optional<std::string> kind = PreparedProgram::notARegularFile(path)) {
-        why = "cannot read the tape image " + name + ": " + *kind;
-        return std::nullopt;
-    }
-    std::optional<tapeunit::TapeImage> image = tapeunit::read_tape_image(path.string());
-    if (!image)
-        why = "cannot read the tape image " + name;
-    return image;
-}
-
 class GradeSession {
 public:
     std::string call(std::string_view requestText)
@@ -103,21 +90,15 @@ private:
                 error.replace(0, casesPath.size(), name);
             return {{"refused", "taviksim: " + error}};
         }
+        auto made = std::make_unique<Grading>();
+        std::optional<FileGrade::Tapes> tapes = FileGrade::readTapes(*cases, name, false, &error);
+        if (!tapes)
+            return {{"refused", "taviksim: " + error}};
+        made->tapes = std::move(*tapes);
         // The page has no model solution to take such values from: refused as --grade refuses
         // them without --solution.
         if (const std::optional<std::string> why = cases->withoutSolution(name))
             return {{"refused", "taviksim: " + *why}};
-        auto made = std::make_unique<Grading>();
-        for (const GradeCase& c : cases->cases) {
-            if (!c.tape || made->tapes.contains(*c.tape))
-                continue;
-            std::string why;
-            std::optional<tapeunit::TapeImage> image = readTape(*c.tape, c.tapeName, why);
-            if (!image)
-                return {{"refused", "taviksim: " + name + ":" + std::to_string(c.tapeAt.line) + ":"
-                                        + std::to_string(c.tapeAt.column) + ": case \"" + c.name + "\": " + why}};
-            made->tapes.emplace(*c.tape, std::move(*image));
-        }
         made->cases = std::move(*cases);
         made->workingDir = request.at("workingDir").get<std::string>();
         const std::string file = request.at("file").get<std::string>();

@@ -84,24 +84,6 @@ int BatchRunner::jobs(const BatchOptions& options) const
 
 namespace {
 
-// A tape image read as the tape reader reads it, whatever its rows hold; nothing when the
-// file cannot be read. `name` is the tape as the teacher typed it.
-std::optional<tapeunit::TapeImage> readTape(const fs::path& path, const std::string& name, bool followLinks,
-                                            std::string& why)
-{
-    std::optional<std::string> kind = PreparedProgram::refusedLink(path, followLinks);
-    if (!kind)
-        kind = PreparedProgram::notARegularFile(path);
-    if (kind) {
-        why = "cannot read the tape image " + name + ": " + *kind;
-        return std::nullopt;
-    }
-    std::optional<tapeunit::TapeImage> image = tapeunit::read_tape_image(path.string());
-    if (!image)
-        why = "cannot read the tape image " + name;
-    return image;
-}
-
 std::string signalName(int signal)
 {
     switch (signal) {
@@ -125,7 +107,8 @@ std::optional<std::optional<tapeunit::TapeImage>> BatchRunner::tapeOf(const Batc
     if (!options.tape)
         return std::optional<tapeunit::TapeImage>();
     std::string why;
-    std::optional<tapeunit::TapeImage> image = readTape(fs::path(workingDir) / *options.tape, *options.tape, options.followLinks, why);
+    std::optional<tapeunit::TapeImage> image =
+        FileGrade::readTape(fs::path(workingDir) / *options.tape, *options.tape, options.followLinks, &why);
     if (!image) {
         err("taviksim: " + why + '\n');
         return std::nullopt;
@@ -205,19 +188,12 @@ std::optional<BatchRunner::CaseFile> BatchRunner::caseFile(const std::string& na
         err("taviksim: " + error + '\n');
         return std::nullopt;
     }
-    CaseFile file{casesPath, *cases, {}, std::move(*cases)};
-    for (const GradeCase& c : file.read.cases) {
-        if (!c.tape || file.tapes.contains(*c.tape))
-            continue;
-        std::string why;
-        std::optional<tapeunit::TapeImage> image = readTape(*c.tape, c.tapeName, options.followLinks, why);
-        if (!image) {
-            err("taviksim: " + name + ":" + std::to_string(c.tapeAt.line) + ":" + std::to_string(c.tapeAt.column)
-                + ": case \"" + c.name + "\": " + why + '\n');
-            return std::nullopt;
-        }
-        file.tapes.emplace(*c.tape, std::move(*image));
+    std::optional<FileGrade::Tapes> tapes = FileGrade::readTapes(*cases, name, options.followLinks, &error);
+    if (!tapes) {
+        err("taviksim: " + error + '\n');
+        return std::nullopt;
     }
+    CaseFile file{casesPath, *cases, std::move(*tapes), std::move(*cases)};
     if (!resolve || !file.read.needsSolution())
         return file;
     if (!options.solution) {

@@ -248,3 +248,38 @@ std::string FileGrade::csvRow() const
         row += ',' + std::to_string(c.points);
     return row + ',' + std::to_string(points) + '\n';
 }
+
+std::optional<tapeunit::TapeImage> FileGrade::readTape(const std::filesystem::path& path, const std::string& name,
+                                                       bool followLinks, std::string* why)
+{
+    std::optional<std::string> kind = PreparedProgram::refusedLink(path, followLinks);
+    if (!kind)
+        kind = PreparedProgram::notARegularFile(path);
+    if (kind) {
+        *why = "cannot read the tape image " + name + ": " + *kind;
+        return std::nullopt;
+    }
+    std::optional<tapeunit::TapeImage> image = tapeunit::read_tape_image(path.string());
+    if (!image)
+        *why = "cannot read the tape image " + name;
+    return image;
+}
+
+std::optional<FileGrade::Tapes> FileGrade::readTapes(const GradeCases& cases, const std::string& casesName,
+                                                     bool followLinks, std::string* error)
+{
+    Tapes tapes;
+    for (const GradeCase& c : cases.cases) {
+        if (!c.tape || tapes.contains(*c.tape))
+            continue;
+        std::string why;
+        std::optional<tapeunit::TapeImage> image = readTape(*c.tape, c.tapeName, followLinks, &why);
+        if (!image) {
+            *error = casesName + ":" + std::to_string(c.tapeAt.line) + ":" + std::to_string(c.tapeAt.column)
+                + ": case \"" + c.name + "\": " + why;
+            return std::nullopt;
+        }
+        tapes.emplace(*c.tape, std::move(*image));
+    }
+    return tapes;
+}

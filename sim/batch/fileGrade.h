@@ -41,6 +41,16 @@ struct FileGrade {
 
     // The tape images the cases read, by their paths, read once before anything runs.
     using Tapes = std::map<std::filesystem::path, tapeunit::TapeImage>;
+    // A tape image read as the tape reader reads it, whatever its rows hold; nothing, with
+    // `why` set, when it is a link not to be followed, not a regular file, or cannot be read.
+    // `name` is the tape as the teacher typed it.
+    static std::optional<tapeunit::TapeImage> readTape(const std::filesystem::path& path, const std::string& name,
+                                                       bool followLinks, std::string* why);
+    // Every tape the cases name, each read once. Nothing, with `error` set to one line naming
+    // the case file as `casesName`, the `tape` key's line and column and the case, when one
+    // cannot be read.
+    static std::optional<Tapes> readTapes(const GradeCases& cases, const std::string& casesName, bool followLinks,
+                                          std::string* error);
 
     // What one case of one file came to, with what the file's line says of the file itself.
     struct Outcome {
