@@ -2,15 +2,12 @@
 
 #include "editorRules/sourceNames.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <utility>
 
 using nlohmann::json;
 
 namespace {
-
-constexpr int memoryCells = 256;
 
 std::filesystem::path listingPath(const std::string& name, const std::string& programsFolder)
 {
@@ -19,8 +16,13 @@ std::filesystem::path listingPath(const std::string& name, const std::string& pr
 
 } // namespace
 
-PageSourceLines::PageSourceLines(MachineAccess& machine_, std::function<int()> memoryReplaced_)
-    : machine(machine_), memoryReplaced(std::move(memoryReplaced_))
+PageSourceLines::PageSourceLines(MachineAccess& machine, std::function<int()> memoryReplaced_)
+    : memoryReplaced(std::move(memoryReplaced_)),
+      lines(machine, [this](int line) -> std::optional<std::string> {
+          if (line < 1 || line > static_cast<int>(textLines.size()))
+              return std::nullopt;
+          return textLines[static_cast<std::size_t>(line - 1)];
+      })
 {
 }
 
@@ -40,19 +42,11 @@ void PageSourceLines::afterAssembly(const std::string& name, const std::string& 
 
 void PageSourceLines::loaded(const std::string& name, const std::optional<std::string>& listingText)
 {
-    listing.reset();
+    lines.drop();
     replacedAtLoad = memoryReplaced();
     // A listing of another assembly (or of none) would point at the wrong lines.
-    if (listed != name || !listingText)
-        return;
-    std::optional<ListingMap> map = ListingMap::read(*listingText);
-    if (!map)
-        return;
-    // The loader may have taken another file than the one this listing lists.
-    for (const ListingMap::Word& word : map->words())
-        if (word.address < memoryCells && machine.memoryWord(word.address) != word.word)
-            return;
-    listing = std::move(map);
+    if (listed == name && listingText)
+        lines.take(*listingText);
 }
 
 void PageSourceLines::textChanged(const std::string& text)
@@ -70,37 +64,17 @@ void PageSourceLines::textChanged(const std::string& text)
 
 void PageSourceLines::dropWhenReplaced()
 {
-    if (listing && memoryReplaced() != replacedAtLoad)
-        listing.reset();
-}
-
-bool PageSourceLines::lineAsListed(int line) const
-{
-    if (!listing || line < 1 || line > static_cast<int>(textLines.size()))
-        return false;
-    const std::optional<std::string> source = listing->sourceLine(line);
-    return source && *source == textLines[static_cast<std::size_t>(line - 1)];
+    if (lines.following() && memoryReplaced() != replacedAtLoad)
+        lines.drop();
 }
 
 json PageSourceLines::marks()
 {
     dropWhenReplaced();
-    json pc = nullptr;
-    json breaks = json::array();
-    if (listing) {
-        const int at = machine.programCounter();
-        if (!machine.runsAtFullSpeed())
-            if (const std::optional<int> line = listing->lineHolding(at, static_cast<std::uint16_t>(machine.memoryWord(at)));
-                line && lineAsListed(*line))
-                pc = *line;
-        for (const ListingMap::Word& word : listing->words())
-            if (word.address < memoryCells && machine.breakMark(word.address) && lineAsListed(word.line) &&
-                (breaks.empty() || breaks.back() != word.line))
-                breaks.push_back(word.line);
-    }
-    json now = {{"pc", pc}, {"breaks", breaks}};
-    handedOut = now;
-    return now;
+    const SourceLines::Marks now = lines.marks();
+    json marked = {{"pc", now.pc ? json(*now.pc) : json(nullptr)}, {"breaks", now.breaks}};
+    handedOut = marked;
+    return marked;
 }
 
 std::optional<json> PageSourceLines::changedMarks()
@@ -112,46 +86,14 @@ std::optional<json> PageSourceLines::changedMarks()
     return now;
 }
 
-std::vector<int> PageSourceLines::statementAddresses(int line, std::optional<std::string>& said) const
-{
-    if (!listing) {
-        said = noListing;
-        return {};
-    }
-    const std::optional<int> statement = listing->statementFrom(line);
-    std::vector<int> addresses;
-    if (statement && lineAsListed(*statement))
-        for (const int address : listing->addressesOf(*statement))
-            if (address < memoryCells)
-                addresses.push_back(address);
-    if (addresses.empty())
-        said = "No word in memory from line " + std::to_string(line) + " on";
-    return addresses;
-}
-
 std::optional<std::string> PageSourceLines::toggleBreak(int line)
 {
     dropWhenReplaced();
-    std::optional<std::string> said;
-    const std::vector<int> addresses = statementAddresses(line, said);
-    if (addresses.empty())
-        return said;
-    const bool marked =
-        std::any_of(addresses.begin(), addresses.end(), [this](int address) { return machine.breakMark(address); });
-    if (marked)
-        for (const int address : addresses)
-            machine.setBreakMark(address, false);
-    else
-        machine.setBreakMark(addresses.front(), true);
-    return std::nullopt;
+    return lines.toggleBreak(line);
 }
 
 std::optional<std::string> PageSourceLines::runTo(int line)
 {
     dropWhenReplaced();
-    std::optional<std::string> said;
-    const std::vector<int> addresses = statementAddresses(line, said);
-    if (!addresses.empty())
-        machine.runTo(addresses.front());
-    return said;
+    return lines.runTo(line);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/machineAccess.h"
-#include "editorRules/listingMap.h"
+#include "editorRules/sourceLines.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-// The page editor's source lines: which line the PC's word came from, which lines carry a
-// break, and the breaks and run-to asked by line, with the desktop editor's rules for when the
-// listing may be trusted. The page only draws the marks and passes the pointer and keys on.
+// The page editor's source lines: the desktop editor's rules (SourceLines) over the page's
+// files. The page has no file times, so a listing is one only the last assembly of the
+// source wrote. The page only draws the marks and passes the pointer and keys on.
 class PageSourceLines {
 public:
     // `memoryReplaced` counts the loads and memory clears so far: the program the listing
@@ -40,17 +40,13 @@ public:
     // The marks when they differ from the ones last handed out.
     std::optional<nlohmann::json> changedMarks();
 
-    static constexpr const char* noListing = "No source lines known: Save&Assemble with tavika, then Load...";
+    static constexpr const char* noListing = SourceLines::noListing;
 
 private:
-    bool lineAsListed(int line) const;
-    // The addresses of the statement at or after `line`, or the console line that says why none.
-    std::vector<int> statementAddresses(int line, std::optional<std::string>& said) const;
     void dropWhenReplaced();
 
-    MachineAccess& machine;
     std::function<int()> memoryReplaced;
-    std::optional<ListingMap> listing;
+    SourceLines lines;
     int replacedAtLoad = 0;
     // The source whose last assembly wrote a listing.
     std::optional<std::string> listed;

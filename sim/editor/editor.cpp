@@ -209,7 +209,7 @@ void Editor::build_widgets()
     textArea->marginClicked = [this](int line) { toggle_break(line); };
     // An edit may take a marked line away from what the listing says it is.
     connect(textArea->document(), &QTextDocument::contentsChanged, this, [this] {
-        if (listing)
+        if (sourceLines.following())
             follow_machine();
     });
     sourceLayout->addWidget(textArea);
@@ -660,11 +660,12 @@ void Editor::load()
     forget_listing();
     iconise();
     context.machine.loadProgram((progdir + QLatin1Char('/') + currentfilename).toStdString());
-    listing = loaded_listing();
+    if (const std::optional<std::string> listing = loaded_listing())
+        sourceLines.take(*listing);
     follow_machine();
 }
 
-std::optional<ListingMap> Editor::loaded_listing() const
+std::optional<std::string> Editor::loaded_listing() const
 {
     // morsk2 writes no listing: one lying there is tavika's, of another assembly.
     if (assembledBy != AssemblerChoice::Tavika)
@@ -689,66 +690,46 @@ std::optional<ListingMap> Editor::loaded_listing() const
     QFile text(QString::fromStdU16String(listingFile.u16string()));
     if (!text.open(QIODevice::ReadOnly))
         return std::nullopt;
-    std::optional<ListingMap> map = ListingMap::read(decodeSource(text.readAll()).text.toStdString());
-    if (!map)
-        return std::nullopt;
-    // The loader may have taken another file (by the file code, from its dialog), or none.
-    for (const ListingMap::Word& word : map->words())
-        if (word.address < 256 && context.machine.memoryWord(word.address) != word.word)
-            return std::nullopt;
-    return map;
+    return decodeSource(text.readAll()).text.toStdString();
 }
 
 void Editor::forget_listing()
 {
-    listing.reset();
+    sourceLines.drop();
     follow_machine();
 }
 
-bool Editor::line_as_listed(int line) const
+std::optional<std::string> Editor::text_line(int line) const
 {
     const QTextBlock block = textArea->document()->findBlockByNumber(line - 1);
-    const std::optional<std::string> listed = listing ? listing->sourceLine(line) : std::nullopt;
-    return block.isValid() && listed && block.text() == QString::fromStdString(*listed);
+    if (!block.isValid())
+        return std::nullopt;
+    return block.text().toStdString();
 }
 
 void Editor::follow_machine()
 {
-    std::optional<int> pc;
-    std::vector<int> breaks;
-    if (listing) {
-        MachineAccess& machine = context.machine;
-        const int at = machine.programCounter();
-        if (!machine.runsAtFullSpeed())
-            if (const std::optional<int> line = listing->lineHolding(at, static_cast<std::uint16_t>(machine.memoryWord(at)));
-                line && line_as_listed(*line))
-                pc = line;
-        for (const ListingMap::Word& word : listing->words())
-            if (word.address < 256 && machine.breakMark(word.address) && line_as_listed(word.line) &&
-                (breaks.empty() || breaks.back() != word.line))
-                breaks.push_back(word.line);
-    }
-    if (pc == pcLine && breaks == breakLines)
+    SourceLines::Marks now = sourceLines.marks();
+    if (now == shown)
         return;
-    const bool moved = pc != pcLine;
-    pcLine = pc;
-    breakLines = std::move(breaks);
+    const bool moved = now.pc != shown.pc;
+    shown = std::move(now);
     show_marks();
-    if (moved && pcLine)
-        keep_in_view(*pcLine);
+    if (moved && shown.pc)
+        keep_in_view(*shown.pc);
 }
 
 void Editor::show_marks()
 {
     QList<QTextEdit::ExtraSelection> marks;
-    for (const int line : breakLines)
+    for (const int line : shown.breaks)
         marks.append(wholeLine(textArea->document()->findBlockByNumber(line - 1), breakTag()));
     // The search marks lie over the breaks: an assembly's failure is news.
     marks.append(searchMarks);
-    if (pcLine)
-        marks.append(wholeLine(textArea->document()->findBlockByNumber(*pcLine - 1), pcTag()));
+    if (shown.pc)
+        marks.append(wholeLine(textArea->document()->findBlockByNumber(*shown.pc - 1), pcTag()));
     textArea->setExtraSelections(marks);
-    textArea->setMarginMarks(breakLines, pcLine);
+    textArea->setMarginMarks(shown.breaks, shown.pc);
 }
 
 // Scrolls, leaving the text cursor where the student left it.
@@ -764,43 +745,17 @@ void Editor::keep_in_view(int line)
     textArea->verticalScrollBar()->setValue(std::max(0, block.firstLineNumber() - lines / 3));
 }
 
-std::vector<int> Editor::statement_addresses(int line)
-{
-    if (!listing) {
-        consoleLine(QStringLiteral("No source lines known: Save&Assemble with tavika, then Load..."));
-        return {};
-    }
-    const std::optional<int> statement = listing->statementFrom(line);
-    std::vector<int> addresses;
-    if (statement && line_as_listed(*statement))
-        for (const int address : listing->addressesOf(*statement))
-            if (address < 256)
-                addresses.push_back(address);
-    if (addresses.empty())
-        consoleLine(QStringLiteral("No word in memory from line %1 on").arg(line));
-    return addresses;
-}
-
 void Editor::toggle_break(int line)
 {
-    const std::vector<int> addresses = statement_addresses(line);
-    if (addresses.empty())
-        return;
-    MachineAccess& machine = context.machine;
-    const bool marked = std::any_of(addresses.begin(), addresses.end(), [&machine](int a) { return machine.breakMark(a); });
-    if (marked)
-        for (const int address : addresses)
-            machine.setBreakMark(address, false);
-    else
-        machine.setBreakMark(addresses.front(), true);
+    if (const std::optional<std::string> said = sourceLines.toggleBreak(line))
+        consoleLine(*said);
     follow_machine();
 }
 
 void Editor::run_to(int line)
 {
-    const std::vector<int> addresses = statement_addresses(line);
-    if (!addresses.empty())
-        context.machine.runTo(addresses.front());
+    if (const std::optional<std::string> said = sourceLines.runTo(line))
+        consoleLine(*said);
 }
 
 void Editor::break_at_line()

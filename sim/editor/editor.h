@@ -3,7 +3,7 @@
 #include "editor/sourceArea.h"
 #include "editor/sourceEncoding.h"
 #include "editorRules/assemblerCommand.h"
-#include "editorRules/listingMap.h"
+#include "editorRules/sourceLines.h"
 #include "editorRules/typingHints.h"
 
 #include <QObject>
@@ -140,13 +140,10 @@ private:
     // The search marks, the break lines and the PC line drawn together, the PC line on top.
     void show_marks();
     // The listing of the program just loaded, when it is the loaded program's own: written by
-    // tavika no earlier than the hex program file, every word of it in memory.
-    std::optional<ListingMap> loaded_listing() const;
-    // Whether source line `line` reads as the listing has it: an edit since the assembly
-    // moves lines, and a mark there would point at the wrong one.
-    bool line_as_listed(int line) const;
-    // The addresses in memory of the first line from `line` on that gave a word.
-    std::vector<int> statement_addresses(int line);
+    // tavika no earlier than the hex program file. Nothing when there is none such.
+    std::optional<std::string> loaded_listing() const;
+    // Source line `line` (from 1) as the text reads now.
+    std::optional<std::string> text_line(int line) const;
     void keep_in_view(int line);
     void appendRed(const QString& output);
 
@@ -176,9 +173,8 @@ private:
     std::optional<AssemblerChoice> assembledBy; // the assembler of the last Save&Assemble
 
     QList<QTextEdit::ExtraSelection> searchMarks;
-    // The map from addresses to source lines of the program Load... loaded, while it is in
-    // memory; what the editor last marked by it.
-    std::optional<ListingMap> listing;
-    std::optional<int> pcLine;
-    std::vector<int> breakLines;
+    // The source lines of the program Load... loaded, while it is in memory; what the editor
+    // last marked by them.
+    SourceLines sourceLines{context.machine, [this](int line) { return text_line(line); }};
+    SourceLines::Marks shown;
 };
