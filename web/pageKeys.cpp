@@ -2,27 +2,6 @@
 
 #include "switches/functionKeys.h"
 
-#include <sstream>
-
-std::vector<std::string> wrappedLines(const std::string& text, double width, int points, const CanvasMeasure& measure)
-{
-    std::vector<std::string> lines;
-    std::istringstream words(text);
-    std::string word, line;
-    while (words >> word) {
-        const std::string longer = line.empty() ? word : line + ' ' + word;
-        if (!line.empty() && measure.text(points, longer).width > width) {
-            lines.push_back(line);
-            line = word;
-        } else {
-            line = longer;
-        }
-    }
-    if (!line.empty())
-        lines.push_back(line);
-    return lines;
-}
-
 bool pressFunctionKey(const std::string& name, bool repeated, Machine& machine, KeyPanel& panel,
                       FunctionKeyEffect& effect)
 {

@@ -7,10 +7,6 @@
 #include <string>
 #include <vector>
 
-// The lines of a text wrapped at `width` pixels, broken at its spaces as CanvasMeasure::wrapped
-// counts them (a word longer than the width stands alone on its line).
-std::vector<std::string> wrappedLines(const std::string& text, double width, int points, const CanvasMeasure& measure);
-
 // What a function key leaves for the page to do itself: F1's list to show, or the area F2-F4
 // bring to the front ("editor", "memory", "oper").
 struct FunctionKeyEffect {

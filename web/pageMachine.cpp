@@ -74,7 +74,7 @@ json itemJson(const DisplayList& list, DisplayList::Index i, const CanvasMeasure
         if (item.wrap > 0) {
             json lines = json::array();
             double dy = 0;
-            for (const std::string& line : wrappedLines(item.text, item.wrap, item.points, measure)) {
+            for (const std::string& line : measure.wrappedLines(item.points, item.text, item.wrap)) {
                 lines.push_back({line, (item.w - measure.text(item.points, line).width) / 2, dy});
                 dy += measure.lineHeight(item.points);
             }

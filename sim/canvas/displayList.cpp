@@ -38,8 +38,13 @@ CanvasBox CanvasMeasure::ink(int points, const std::string& text) const
 
 CanvasMeasure::Size CanvasMeasure::wrapped(int points, const std::string& text, double width) const
 {
+    return {width, double(wrappedLines(points, text, width).size() * lineHeight(points))};
+}
+
+std::vector<std::string> CanvasMeasure::wrappedLines(int points, const std::string& text, double width) const
+{
     // Word by word: a word goes on the line while the line still fits.
-    int lines = 0;
+    std::vector<std::string> lines;
     std::string line;
     std::size_t at = 0;
     while (at <= text.size()) {
@@ -47,14 +52,15 @@ CanvasMeasure::Size CanvasMeasure::wrapped(int points, const std::string& text, 
         const std::string word = text.substr(at, space - at);
         const std::string longer = line.empty() ? word : line + ' ' + word;
         if (!line.empty() && this->text(points, longer).width > width) {
-            ++lines;
+            lines.push_back(line);
             line = word;
         } else {
             line = longer;
         }
         at = space + 1;
     }
-    return {width, double((lines + 1) * lineHeight(points))};
+    lines.push_back(line);
+    return lines;
 }
 
 void CanvasMeasure::fit(CanvasItem& item) const

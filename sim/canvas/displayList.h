@@ -85,6 +85,8 @@ public:
     // The size of a text wrapped at `width` pixels, broken at spaces where it can be: as wide
     // as the width, as high as its lines.
     virtual Size wrapped(int points, const std::string& text, double width) const;
+    // The lines such a text breaks into by that rule, for a front end that draws them itself.
+    std::vector<std::string> wrappedLines(int points, const std::string& text, double width) const;
     // Where the glyphs of a one-line text lie within its laid-out box; the whole box when the
     // front end cannot tell.
     virtual CanvasBox ink(int points, const std::string& text) const;
